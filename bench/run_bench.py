@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Runs every benchmark of the program against its peers and prints one table.
+
+    bench/run_bench.py BUILD_DIR [RUNS]
+
+BUILD_DIR holds a Release build (plotari-cli, bench/bench_formula, bench/bench_document,
+bench/bench_window). Each end-to-end row runs plotari-cli and gnuplot RUNS times, one after the
+other in turn, and reports medians of the wall time and of the peak resident memory.
+"""
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-bench")
+RUNS = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+CLI = os.path.join(BUILD, "plotari-cli")
+WORK = tempfile.mkdtemp(prefix="plotari-bench-")
+ENV = dict(os.environ, QT_QPA_PLATFORM="offscreen", LC_ALL="C.UTF-8")
+ENV.setdefault("XDG_RUNTIME_DIR", WORK)
+
+
+def run(argv, stdin=None):
+    """Wall seconds and peak resident MiB of one process; fails loudly when it fails."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(argv, stdin=subprocess.PIPE if stdin else subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=ENV)
+    if stdin:
+        proc.stdin.write(stdin.encode())
+        proc.stdin.close()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    out = proc.stdout.read().decode(errors="replace")
+    err = proc.stderr.read().decode(errors="replace")
+    code = os.waitstatus_to_exitcode(status)
+    if code != 0:
+        sys.exit(f"{argv[0]} failed ({code}): {err.strip()[:400]}")
+    return wall, usage.ru_maxrss / 1024.0, out
+
+
+def medians(samples):
+    return (statistics.median(s[0] for s in samples), statistics.median(s[1] for s in samples))
+
+
+def gnuplot_script(body, picture):
+    return (f"set terminal pngcairo size 1122,793\nset output '{picture}'\n" + body)
+
+
+def side_by_side(name, plotari_argv, gnuplot_body):
+    ours, theirs = [], []
+    for _ in range(RUNS):
+        ours.append(run(plotari_argv)[:2])
+        theirs.append(run(["gnuplot"], gnuplot_script(gnuplot_body, f"{WORK}/g.png"))[:2])
+    (t1, m1), (t2, m2) = medians(ours), medians(theirs)
+    return [name, f"{t1 * 1000:.0f} ms", f"{t2 * 1000:.0f} ms", f"{t1 / t2:.3f}",
+            f"{m1:.0f}", f"{m2:.0f}"]
+
+
+def google_benchmark(binary, extra=()):
+    """Median real time (ms) and per_eval (ns) of each benchmark, by name."""
+    out = subprocess.run(
+        [binary, "--benchmark_format=json", f"--benchmark_repetitions={RUNS}",
+         "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.1", *extra],
+        check=True, capture_output=True, text=True, env=ENV).stdout
+    result = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"]
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        result[name] = (b["real_time"] * scale, b.get("per_eval", 0.0) * 1e9)
+    return result
+
+
+def table(title, header, rows):
+    print(f"\n{title}\n")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join("---" for _ in header) + "|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+
+def main():
+    print(f"machine: {os.cpu_count()} cores, "
+          + subprocess.run(["sh", "-c", "grep -m1 'model name' /proc/cpuinfo | cut -d: -f2"],
+                           capture_output=True, text=True).stdout.strip()
+          + f"; {RUNS} runs per row, medians")
+
+    evals = google_benchmark(os.path.join(BUILD, "bench", "bench_formula"))
+    rows = []
+    for name in ["x^2+1", "sin(x)*cos(x)+x/3", "sqrt(x^2+y^2)-1", "exp(-x^2)*sin(10*x)",
+                 "log(2,x)", "sigma[n(1,100),x^n/n]"]:
+        ours = evals.get(f"plotari/{name}", (0, 0))[1]
+        mu = evals.get(f"muparser/{name}")
+        native = evals.get(f"native/{name}", (0, 0))[1]
+        rows.append([f"`{name}`", f"{ours:.1f}", f"{mu[1]:.1f}" if mu else "—",
+                     f"{ours / mu[1]:.2f}" if mu else "—", f"{native:.1f}"])
+    table("Evaluation, ns per evaluation (bench_formula)",
+          ["formula", "plotari", "muparser", "plotari / muparser", "native C++"], rows)
+
+    png = f"{WORK}/p.png"
+    rows = []
+    for n in [1000, 100000, 1000000]:
+        rows.append(side_by_side(
+            f"explicit `sin(x)*cos(x)+x/3`, {n} divisions",
+            [CLI, "--plot", f"explicit:sin(x)*cos(x)+x/3:x(-10,10)[{n}]", "--png", png],
+            f"set samples {n + 1}\nplot [-10:10] sin(x)*cos(x)+x/3\n"))
+    rows.append(side_by_side(
+        "parametric `x=cos(3t), y=sin(2t)`, 10^6 divisions",
+        [CLI, "--plot", "param:x=cos(3*t):y=sin(2*t):t(0,6.283185)[1000000]", "--png", png],
+        "set parametric\nset samples 1000001\nplot [0:6.283185] cos(3*t),sin(2*t)\n"))
+    rows.append(side_by_side(
+        "polar `r=1+cos(t)`, 10^6 divisions",
+        [CLI, "--plot", "polar:r=1+cos(t):t(0,6.283185)[1000000]", "--png", png],
+        "set polar\nset samples 1000001\nplot [0:6.283185] 1+cos(t)\n"))
+    rows.append(side_by_side(
+        "implicit `0=x^2+y^2-1` on −1.5 … 1.5, 1000 × 1000 divisions (gnuplot: zero contour)",
+        [CLI, "--plot", "implicit:0=x^2+y^2-1:x(-1.5,1.5)[1000]:y(-1.5,1.5)[1000]",
+         "--png", png],
+        "set contour base\nset cntrparam levels discrete 0\nunset surface\nset view map\n"
+        "set samples 1001,1001\nset isosamples 1001,1001\n"
+        "splot [-1.5:1.5][-1.5:1.5] x**2+y**2-1\n"))
+    table("End to end to a 1122 × 793 PNG (plotari-cli against gnuplot 5 pngcairo)",
+          ["work", "plotari", "gnuplot", "ratio", "plotari peak MiB", "gnuplot peak MiB"],
+          rows)
+
+    big = f"{WORK}/big.dat"
+    run([CLI, "--plot", "explicit:sin(x)*cos(x)+x/3:x(-10,10)[999999]", "--save", big])
+    docs = google_benchmark(os.path.join(BUILD, "bench", "bench_document"))
+    opened = [run([CLI, "--open", big]) for _ in range(RUNS)]
+    started = [run([os.path.join(BUILD, "bench", "bench_window"), "--startup"])
+               for _ in range(RUNS)]
+    zoomed = [run([os.path.join(BUILD, "bench", "bench_window"), "--zoom", big, "9"])
+              for _ in range(RUNS)]
+    zoom_ms = statistics.median(float(z[2].split()[1]) for z in zoomed)
+    startup_inner = statistics.median(float(s[2].split()[1]) for s in started)
+    open_wall, open_peak = medians(opened)
+    (start_wall, start_peak), (_, zoom_peak) = medians(started), medians(zoomed)
+    rows = [
+        ["open a document of 10^6 points (in process, drawing included)",
+         f"{docs['Open/1000000'][0]:.0f} ms", "—"],
+        ["save a document of 10^6 points (in process)", f"{docs['Save/1000000'][0]:.0f} ms", "—"],
+        ["`plotari-cli --open` 10^6 points, whole process", f"{open_wall * 1000:.0f} ms",
+         f"{open_peak:.0f}"],
+        ["`plotari` start-up to the first painted window (offscreen), whole process",
+         f"{start_wall * 1000:.0f} ms (in process {startup_inner:.0f} ms)", f"{start_peak:.0f}"],
+        ["zoom change with 10^6 points on the paper, repainted", f"{zoom_ms:.1f} ms",
+         f"{zoom_peak:.0f}"],
+    ]
+    table("Documents and the window", ["work", "time", "peak MiB"], rows)
+
+
+if __name__ == "__main__":
+    main()
