@@ -1,9 +1,11 @@
-// Feedback on long sampling in the window: after half a second a busy cursor and a progress
-// dialog with 中止, which abandons the drawing (the document stays as it was); the windows
-// keep repainting while it runs. Installed as the samplers' progress hook.
+// Feedback on long work in the window (sampling, opening or saving a large document): after
+// half a second a busy cursor and a progress dialog with 中止, which abandons the work (the
+// document, and the file, stay as they were); the windows keep repainting while it runs.
+// Installed as the samplers' and the document file's progress hooks.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 
 #include <memory>
 
@@ -19,11 +21,14 @@ public:
 
     // The hook: 0 starts a sampling, 1 ends it; false once 中止 was pressed.
     bool operator()(double done);
+    // The same for a document being read or written, with its own texts.
+    bool FileWork(double done, bool writing);
     // The dialog while it is shown (null before the delay has passed).
     QProgressDialog* Dialog() const { return dialog_.get(); }
 
 private:
     void Finish();
+    bool Report(double done, const char* label, const char* title);
 
     QWidget* owner_;
     int delay_ms_;
