@@ -56,9 +56,9 @@ int main(int argc, char* argv[]) {
         // The input dialog is a tool window of the main window: it stays above the paper.
         if (!window.Start(win_Inst)) return 0;
         // plotari FILE opens the document FILE as 開く would.
-        const QStringList arguments = QCoreApplication::arguments();
-        if (arguments.size() > 1) {
-            window.Graph()->OpenGraphFile(arguments.at(1).toStdString(), g_shifth, g_shiftv);
+        // The name as bytes, as the file system spells it (Qt has taken its own options out).
+        if (argc > 1) {
+            window.Graph()->OpenGraphFile(argv[1], g_shifth, g_shiftv);
             window.ResetUndo();
             window.NoteRecent();
             window.InvalidateAll();

@@ -18,17 +18,29 @@ void Quiet_Qt(QtMsgType type, const QMessageLogContext&, const QString& message)
         std::abort();
     }
 }
+// Flushes what was written; a result that could not reach standard output (a full disk, a
+// closed pipe) is a failure, said on standard error.
+int Finish_Output(int status) {
+    std::cout.flush();
+    std::cerr.flush();
+    const bool written = !std::cout.fail() && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    std::fflush(nullptr);
+    if (written) return status;
+    std::cerr << "plotari-cli: 結果を標準出力に書けませんでした\n";
+    std::cerr.flush();
+    return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--help") {
         std::cout << Cli_Usage();
-        return 0;
+        return Finish_Output(0);
     }
     if (args.size() == 1 && args[0] == "--version") {
         std::cout << "plotari-cli " PLOTARI_VERSION "\n";
-        return 0;
+        return Finish_Output(0);
     }
     std::vector<CliAction> actions;
     std::string reason;
@@ -47,8 +59,5 @@ int main(int argc, char** argv) {
     // Every file is written and closed by now, and nothing is left on a clipboard: the output
     // is flushed and the process ends without taking Qt and its fonts apart, a few
     // milliseconds of every run.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    std::_Exit(status);
+    std::_Exit(Finish_Output(status));
 }

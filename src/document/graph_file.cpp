@@ -188,14 +188,16 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     if (!WriteDocument(&writer)) return -2;
     if (writer.Abandoned()) return -3;
     // The old file stays whole until the new one is completely on disk.
-    const int written = Write_FileSafely(path, writer.Bytes());
+    std::string failure;
+    const int written = Write_FileSafely(path, writer.Bytes(), &failure);
     if (written == 0) {
-        MessageBoxA(h_pWnd, "ファイルのオープンに失敗しました", "open error", MB_OK);
+        MessageBoxA(h_pWnd, ("ファイルのオープンに失敗しました" + failure).c_str(), "open error",
+                    MB_OK);
         return -2;
     }
     if (written < 0) {
-        MessageBoxA(h_pWnd, "ファイルの書き込みに失敗しました。\n元のファイルはそのままです",
-                    "write error", MB_OK);
+        MessageBoxA(h_pWnd, ("ファイルの書き込みに失敗しました。" + failure).c_str(), "write error",
+                    MB_OK);
         return -2;
     }
     sinfo_flag = 0;
@@ -253,8 +255,9 @@ namespace {
 // The open file behind a document being read; closed when this goes.
 class OpenedFile {
 public:
+    // Without waiting: a pipe or a device is refused before anything is read from it.
     explicit OpenedFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~OpenedFile() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -275,6 +278,19 @@ int GraphOnWin::OpenGraphFile(const std::string& path, LONG h_shift, LONG v_shif
         work.reset();
         MessageBoxA(h_pWnd, "ファイルのオープンに失敗しました", "open error", MB_OK);
         return -1;
+    }
+    // A save of this file that is under way finishes first; one that was cut short in a
+    // hard-linked file may have left it part old, part new, and its complete copy beside it.
+    Wait_ForSaves(file.Descriptor());
+    const std::string interrupted = Interrupted_SaveCopy(path);
+    if (!interrupted.empty()) {
+        MessageBoxA(
+            h_pWnd,
+            ("このファイルへの前回の保存は途中で止まったため、中身が古いものと新しいもので"
+             "混ざっているかもしれません。\n保存した内容の完全な写しは次のファイルにあります: " +
+             interrupted)
+                .c_str(),
+            "read warning", MB_OK);
     }
     // The size and the magic are looked at before anything is read: a file that cannot be a
     // document, however large, costs neither time nor memory.
@@ -568,13 +584,18 @@ int GraphOnWin::PrnGraphTableData(std::ostream& output) {
     return graph_view->PutGrpLnLink()->PrnGraphTableData(output);
 }
 
-int Write_GraphTable(GraphOnWin* graph, const std::string& path) {
+int Write_GraphTable(GraphOnWin* graph, const std::string& path, std::string* failure_note) {
     ReplacingFile file;
-    if (!file.Begin(path)) return 0;
+    if (!file.Begin(path)) {
+        if (failure_note != nullptr) *failure_note = file.FailureNote();
+        return 0;
+    }
     std::ostringstream output;
     output.imbue(std::locale::classic());
     graph->PrnGraphTableData(output);
-    return output.good() && file.Write(output.str()) && file.Commit() ? 1 : 0;
+    if (output.good() && file.Write(output.str()) && file.Commit()) return 1;
+    if (failure_note != nullptr) *failure_note = file.FailureNote();
+    return -1;
 }
 
 int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
@@ -587,9 +608,15 @@ int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
         MessageBoxA(hWnd, "出力先のオープンに失敗", "file open fail", MB_OK);
         return 0;
     }
-    // A stream that cannot be opened or written is reported too.
-    if (!Write_GraphTable(graph, csv_name)) {
-        MessageBoxA(hWnd, "出力先のオープンに失敗", "file open fail", MB_OK);
+    // A stream that cannot be opened or written is reported too, with its cause.
+    std::string failure;
+    const int written = Write_GraphTable(graph, csv_name, &failure);
+    if (written == 0) {
+        MessageBoxA(hWnd, ("出力先のオープンに失敗" + failure).c_str(), "file open fail", MB_OK);
+        return 0;
+    }
+    if (written < 0) {
+        MessageBoxA(hWnd, ("出力先への書き込みに失敗" + failure).c_str(), "file write fail", MB_OK);
         return 0;
     }
     return 1;

@@ -304,7 +304,9 @@ int CanPrint(const GraphOnWin* graph);
 // What that receiver does with one request: the sampled series added to the document.
 int Hand_ToGraphDocument(struct GraphRequest& request);
 
-// The CSV table of the graph's series into path (1), 0 when it cannot be written.
-int Write_GraphTable(GraphOnWin* graph, const std::string& path);
+// The CSV table of the graph's series into path: 1 written, 0 the file cannot be made, -1
+// writing failed (the old file stays); failure_note receives the cause.
+int Write_GraphTable(GraphOnWin* graph, const std::string& path,
+                     std::string* failure_note = nullptr);
 // グラフデータ出力: asks for the file and writes the table; 1 written, 0 not (after a message).
 int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph);

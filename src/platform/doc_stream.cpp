@@ -9,17 +9,24 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 bool Read_WholeFile(const std::string& path, std::vector<unsigned char>* bytes) {
     bytes->clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a pipe or a device is refused before anything is read from it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return false;
     }
-    bytes->reserve(static_cast<size_t>(info.st_size));
+    try {
+        bytes->reserve(static_cast<size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return false;
+    }
     unsigned char buffer[1 << 16];
     bool ok = true;
     for (;;) {

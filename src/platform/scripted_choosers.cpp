@@ -1,5 +1,6 @@
 #include "platform/scripted_choosers.h"
 
+#include "platform/message_box.h"
 #include "platform/window.h"
 
 namespace {
@@ -23,6 +24,11 @@ int ScriptedChoosers::FileName(OPENFILENAMEA* ofn) {
     file_requests.push_back(*ofn);
     initial_file = ofn->lpstrFile ? ofn->lpstrFile : "";
     if (!confirm || file_path.empty()) return 0;
+    // A name cut to fit would be another file: it is refused as the window's dialog does.
+    if (ofn->lpstrFile == nullptr || file_path.size() + 1 > ofn->nMaxFile) {
+        MessageBoxA(ofn->hwndOwner, "ファイル名が長すぎます", "file name", MB_OK);
+        return 0;
+    }
     Copy_ToBuffer(ofn->lpstrFile, ofn->nMaxFile, file_path.c_str());
     const size_t slash = file_path.find_last_of('/');
     const std::string title = slash == std::string::npos ? file_path : file_path.substr(slash + 1);

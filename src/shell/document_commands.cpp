@@ -1,6 +1,7 @@
 // The document's changes as one user makes them (see the header).
 #include "shell/document_commands.h"
 
+#include <new>
 #include <utility>
 
 #include "document/graph_on_win.h"
@@ -26,7 +27,25 @@ void DocumentCommands::Finish(GraphOnWin* graph, bool known, UndoHistory::State 
     }
 }
 
+namespace {
+// A command that runs out of memory part-way stops with a message; the window goes on.
+template <class Run>
+int Within_Memory(PaperHost* host, Run run) {
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        MessageBoxA(host != nullptr ? host->OwnerHandle() : nullptr,
+                    "メモリが足りないため、この操作を中止しました", "memory error", MB_OK);
+        return 0;
+    }
+}
+}  // namespace
+
 int DocumentCommands::Command(GraphOnWin* graph, int id) {
+    return Within_Memory(host_, [&] { return RunCommand(graph, id); });
+}
+
+int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
     auto run = [&] { return Handle_Of_Menu(host_, id, graph, state_, &g_shifth, &g_shiftv); };
     // A document of 最近使ったファイル is opened as 開く opens one.
     const int kind = id >= kCmdRecent1 && id <= kCmdRecentLast ? int(kCmdOpen) : id;
@@ -77,6 +96,10 @@ int DocumentCommands::Command(GraphOnWin* graph, int id) {
 }
 
 int DocumentCommands::Receive(GraphOnWin* graph, GraphRequest& request) {
+    return Within_Memory(host_, [&] { return RunReceive(graph, request); });
+}
+
+int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     UndoHistory::State before;
     const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
     const int result = Hand_ToGraphDocument(request);

@@ -27,6 +27,8 @@ public:
     const UndoHistory& History() const { return history_; }
 
 private:
+    int RunCommand(GraphOnWin* graph, int id);
+    int RunReceive(GraphOnWin* graph, GraphRequest& request);
     // Keeps the step, or takes a change that broke the file's limits back.
     void Finish(GraphOnWin* graph, bool known, UndoHistory::State before, bool changed = false);
 

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,6 +24,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
+
+#include <unistd.h>
 
 #include <iterator>
 
@@ -40,6 +43,27 @@
 #include "platform/gdi.h"
 
 namespace {
+
+// A path as the recent list keeps it: the text itself when it is UTF-8, otherwise a file
+// URL whose escapes keep every byte (a name from an old archive in another encoding).
+QString Recent_Entry(const std::string& path) {
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() == bytes && !text.startsWith(QStringLiteral("file://"))) return text;
+    return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
+}
+
+std::string Recent_Path(const QString& entry) {
+    if (!entry.startsWith(QStringLiteral("file://"))) return entry.toStdString();
+    return QByteArray::fromPercentEncoding(entry.mid(7).toLatin1()).toStdString();
+}
+
+// A dropped file's path as bytes: the URL's escapes say them exactly.
+std::string Local_Path(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+bool Path_Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 constexpr COLORREF LIGHT_GRAY = RGB(192, 192, 192);
 
@@ -297,7 +321,9 @@ void MainWindow::UpdateMenus() {
         const int index = id - kCmdRecent1;
         if (index < recent.size()) {
             const QString number = index == 9 ? QString("1&0") : QString("&%1").arg(index + 1);
-            action->setText(number + " " + QFileInfo(recent[index]).fileName());
+            action->setText(
+                number + " " +
+                QFileInfo(QFile::decodeName(Recent_Path(recent[index]).c_str())).fileName());
             action->setToolTip(recent[index]);
             action->setStatusTip(recent[index]);
             action->setEnabled(true);
@@ -334,26 +360,28 @@ void MainWindow::Remember(std::unique_ptr<Remembered> kept) {
 
 void MainWindow::NoteRecent() {
     if (!remembered_ || graph_->reference_file.empty()) return;
-    const QString path = QString::fromStdString(graph_->reference_file);
-    if (!QFileInfo::exists(path)) return;
-    remembered_->AddRecent(path);
+    const std::string& path = graph_->reference_file;
+    if (!Path_Exists(path)) return;
+    const QString entry = Recent_Entry(path);
+    remembered_->AddRecent(entry);
     remembered_->Save();
-    Add_ToDesktopRecent(path);
+    // The desktop's list holds UTF-8 names only.
+    if (!entry.startsWith(QStringLiteral("file://"))) Add_ToDesktopRecent(entry);
 }
 
 bool MainWindow::OpenRecent(int index) {
     if (!remembered_ || index < 0 || index >= remembered_->Recent().size()) return false;
-    const QString path = remembered_->Recent().at(index);
-    if (!QFileInfo::exists(path)) {
-        remembered_->RemoveRecent(path);
+    const QString entry = remembered_->Recent().at(index);
+    const std::string path = Recent_Path(entry);
+    if (!Path_Exists(path)) {
+        remembered_->RemoveRecent(entry);
         remembered_->Save();
         const std::string text =
-            "ファイルが見つかりません。最近使ったファイルの一覧から外しました\n" +
-            path.toStdString();
+            "ファイルが見つかりません。最近使ったファイルの一覧から外しました\n" + path;
         MessageBoxA(OwnerHandle(), text.c_str(), "最近使ったファイル", MB_OK);
         return false;
     }
-    const int result = graph_->OpenDroppedFile(path.toStdString(), g_shifth, g_shiftv);
+    const int result = graph_->OpenDroppedFile(path, g_shifth, g_shiftv);
     InvalidateAll();
     return result == 1;
 }
@@ -498,8 +526,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile() || !graph_) return;
     event->acceptProposedAction();
-    if (graph_->OpenDroppedFile(urls.first().toLocalFile().toStdString(), g_shifth, g_shiftv) ==
-        1) {
+    if (graph_->OpenDroppedFile(Local_Path(urls.first()), g_shifth, g_shiftv) == 1) {
         commands_.Opened(graph_.get());
         NoteRecent();
     }

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -281,7 +282,12 @@ int Create_BMPFile(HWND hwnd, const char* fileName, const BITMAPINFOHEADER* head
     std::unique_ptr<unsigned char[]> pixels = Create_BMPDate(hwnd, bitmap, header);
     if (!pixels) return 0;
     std::string file;
-    file.reserve(54 + header->biSizeImage);
+    try {
+        file.reserve(54 + size_t{header->biSizeImage});
+    } catch (const std::bad_alloc&) {
+        MessageBoxA(hwnd, "ビットマップファイルメモリ獲得に失敗", "fail file", MB_OK);
+        return 0;
+    }
     file += "BM";
     Put_LE(&file, 54u + header->biSizeImage, 4);
     Put_LE(&file, 0, 4);  // two reserved 16-bit zeros
@@ -299,23 +305,30 @@ int Create_BMPFile(HWND hwnd, const char* fileName, const BITMAPINFOHEADER* head
     Put_LE(&file, header->biClrImportant, 4);
     file.append(reinterpret_cast<const char*>(pixels.get()), header->biSizeImage);
     // Written whole or not at all; a failure is a message, never the end of the program.
-    const int written = Write_FileSafely(fileName, file);
+    std::string failure;
+    const int written = Write_FileSafely(fileName, file, &failure);
     if (written == 0) {
-        MessageBoxA(hwnd, "ファイルハンドル獲得に失敗", "fail getfilehandle", MB_OK);
+        MessageBoxA(hwnd, ("ファイルハンドル獲得に失敗" + failure).c_str(), "fail getfilehandle",
+                    MB_OK);
         return 0;
     }
     if (written < 0) {
-        MessageBoxA(hwnd, "カラー指数コピー失敗", "fail color indices", MB_OK);
+        MessageBoxA(hwnd, ("カラー指数コピー失敗" + failure).c_str(), "fail color indices", MB_OK);
         return 0;
     }
     return 1;
 }
 
-int Save_JpegFile(const char* fileName, const unsigned char* pixels, const JpgRec& record) {
+int Save_JpegFile(const char* fileName, const unsigned char* pixels, const JpgRec& record,
+                  std::string* failure_note) {
     if (pixels == nullptr || record.picwidth <= 0 || record.picheight <= 0) return -1;
     ReplacingFile file;
-    if (!file.Begin(fileName) || file.Stream() == nullptr) return 0;
-    return Compress(file.Stream(), pixels, record) && file.Commit() ? 1 : 0;
+    if (file.Begin(fileName) && file.Stream() != nullptr &&
+        Compress(file.Stream(), pixels, record) && file.Commit()) {
+        return 1;
+    }
+    if (failure_note != nullptr) *failure_note = file.FailureNote();
+    return 0;
 }
 
 int SaveGraph_ToJpgFile(HWND hwnd, const QImage& bitmap, const BITMAPINFOHEADER* header,
@@ -331,9 +344,13 @@ int SaveGraph_ToJpgFile(HWND hwnd, const QImage& bitmap, const BITMAPINFOHEADER*
     record.linesize = static_cast<int32_t>(Row_Bytes(header->biWidth));
     record.bitCount = 24;
     if (dpi != kScreenDpi) record.dpi = dpi;
-    const int result = Save_JpegFile(fileName, pixels.get(), record);
+    std::string failure;
+    const int result = Save_JpegFile(fileName, pixels.get(), record, &failure);
     // A JPEG that cannot be written is reported as the BMP writer does.
-    if (result == 0) MessageBoxA(hwnd, "JPEGファイルの書き込みに失敗", "fail jpeg file", MB_OK);
+    if (result == 0) {
+        MessageBoxA(hwnd, ("JPEGファイルの書き込みに失敗" + failure).c_str(), "fail jpeg file",
+                    MB_OK);
+    }
     return result;
 }
 
@@ -361,7 +378,8 @@ int Save_PaperPicture(HWND hwnd, GraphOnWin* graph, LONG width, LONG height,
             ReplacingFile file;
             if (!file.Begin(path) || file.Stream() == nullptr ||
                 !Write_PngFile(picture, file.Stream()) || !file.Commit()) {
-                MessageBoxA(hwnd, "PNGファイルの書き込みに失敗", "fail png file", MB_OK);
+                MessageBoxA(hwnd, ("PNGファイルの書き込みに失敗" + file.FailureNote()).c_str(),
+                            "fail png file", MB_OK);
                 return 0;
             }
             return 1;

@@ -18,8 +18,15 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <string>
 
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
@@ -32,14 +39,44 @@ namespace {
 int stop_prnt = 0;
 const char kPrintFailed[] = "印刷に失敗しました";
 
-bool Ends_Svg(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char tail[16] = {};
-    const bool read = std::fseek(file, -7, SEEK_END) == 0 && std::fread(tail, 1, 7, file) == 7;
-    std::fclose(file);
-    return read && std::string(tail).find("</svg>") != std::string::npos;
-}
+// A file in memory that Qt's print engine writes by name (it offers no other way); what it
+// wrote is then put in the user's file with every byte checked, under the name as bytes.
+class EngineOutput {
+public:
+    EngineOutput() : fd_(::memfd_create("plotari-print", MFD_CLOEXEC)) {}
+    ~EngineOutput() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    EngineOutput(const EngineOutput&) = delete;
+    EngineOutput& operator=(const EngineOutput&) = delete;
+    bool Usable() const { return fd_ >= 0; }
+    QString Name() const { return QStringLiteral("/proc/self/fd/%1").arg(fd_); }
+    // The whole PDF the engine wrote; false when it is cut short or cannot be read.
+    bool Read_Pdf(std::string* bytes) const {
+        bytes->clear();
+        struct stat info;
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0 || info.st_size <= 0) return false;
+        try {
+            bytes->resize(static_cast<size_t>(info.st_size));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t got =
+                ::pread(fd_, &(*bytes)[done], bytes->size() - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            done += static_cast<size_t>(got);
+        }
+        const size_t end = bytes->find_last_not_of("\r\n ");
+        return bytes->compare(0, 5, "%PDF-") == 0 && end != std::string::npos && end >= 4 &&
+               bytes->compare(end - 4, 5, "%%EOF") == 0;
+    }
+
+private:
+    int fd_;
+};
 
 // The printer chosen last: the dialog offers it again.
 QPrinter& Kept_Printer() {
@@ -206,19 +243,26 @@ int Print_OnPrinter(GraphOnWin* graph, QPrinter* printer, int copies, QWidget* o
     stop.show();
     stop.activateWindow();
     printer->setDocName(PRINT_DOCUMENT_NAME);
-    // Printed to a file: written beside it and put in place only when the print ran to the
-    // end, so a stopped print leaves no half-drawn file and the old one whole.
+    // Printed to a file: drawn into memory and put in place only when the print ran to the
+    // end, so a stopped or failed print leaves no half-drawn file and the old one whole.
     const QString chosen_file = printer->outputFileName();
+    const EngineOutput output;
     ReplacingFile file;
     bool file_ok = true;
     if (!chosen_file.isEmpty()) {
-        file_ok = file.Begin(chosen_file.toStdString());
-        if (file_ok) printer->setOutputFileName(QString::fromStdString(file.TemporaryPath()));
+        file_ok = output.Usable() && file.Begin(QFile::encodeName(chosen_file).toStdString());
+        if (file_ok) printer->setOutputFileName(output.Name());
     }
     int printed = file_ok ? Print_Pages(graph, printer, copies) : 0;
+    std::string failure;
     if (!chosen_file.isEmpty()) {
         printer->setOutputFileName(chosen_file);
-        if (printed && !stop_prnt && !file.Commit()) printed = 0;
+        std::string pdf;
+        if (printed && !stop_prnt &&
+            (!output.Read_Pdf(&pdf) || !file.Write(pdf) || !file.Commit())) {
+            printed = 0;
+        }
+        if (!printed) failure = file.FailureNote();
     }
     stop.hide();
     if (input) input->setEnabled(true);
@@ -227,7 +271,7 @@ int Print_OnPrinter(GraphOnWin* graph, QPrinter* printer, int copies, QWidget* o
         main->activateWindow();
     }
     if (!printed && !stop_prnt) {
-        MessageBoxA(nullptr, kPrintFailed, "print error", MB_OK);
+        MessageBoxA(nullptr, (kPrintFailed + failure).c_str(), "print error", MB_OK);
         return 0;
     }
     return 1;
@@ -237,20 +281,23 @@ int Print_ToPdf(GraphOnWin* graph, const std::string& path) {
     if (graph == nullptr) return 0;
     ReplacingFile file;
     if (!file.Begin(path)) {
-        MessageBoxA(nullptr, kPrintFailed, "print error", MB_OK);
+        MessageBoxA(nullptr, (kPrintFailed + file.FailureNote()).c_str(), "print error", MB_OK);
         return 0;
     }
+    const EngineOutput output;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(file.TemporaryPath()));
+    printer.setOutputFileName(output.Name());
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(true);
     printer.setDocName(PRINT_DOCUMENT_NAME);
     if (!Check_Printer(printer, 2)) return 0;
     stop_prnt = 0;
-    if (!Print_Pages(graph, &printer, 1) || !file.Commit()) {
-        MessageBoxA(nullptr, kPrintFailed, "print error", MB_OK);
+    std::string pdf;
+    if (!output.Usable() || !Print_Pages(graph, &printer, 1) || !output.Read_Pdf(&pdf) ||
+        !file.Write(pdf) || !file.Commit()) {
+        MessageBoxA(nullptr, (kPrintFailed + file.FailureNote()).c_str(), "print error", MB_OK);
         return 0;
     }
     return 1;
@@ -281,21 +328,13 @@ bool Write_Svg(GraphOnWin* graph, QIODevice* out) {
 
 int Print_ToSvg(GraphOnWin* graph, const std::string& path) {
     if (graph == nullptr) return 0;
-    ReplacingFile file;
-    if (!file.Begin(path)) {
-        MessageBoxA(nullptr, "SVGファイルの書き込みに失敗", "fail svg file", MB_OK);
-        return 0;
-    }
-    bool written = false;
-    {
-        QFile out(QString::fromStdString(file.TemporaryPath()));
-        written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && Write_Svg(graph, &out) &&
-                  out.flush();
-    }
-    // The generator says nothing of a failed write: the file's end tells.
-    const bool whole = written && Ends_Svg(file.TemporaryPath());
-    if (!whole || !file.Commit()) {
-        MessageBoxA(nullptr, "SVGファイルの書き込みに失敗", "fail svg file", MB_OK);
+    QByteArray svg;
+    std::string failure;
+    if (!Sheet_AsSvg(graph, &svg) ||
+        Write_FileSafely(path, std::string(svg.constData(), static_cast<size_t>(svg.size())),
+                         &failure) != 1) {
+        MessageBoxA(nullptr, ("SVGファイルの書き込みに失敗" + failure).c_str(), "fail svg file",
+                    MB_OK);
         return 0;
     }
     return 1;

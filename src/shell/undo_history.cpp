@@ -1,5 +1,6 @@
 #include "shell/undo_history.h"
 
+#include <new>
 #include <utility>
 
 #include "platform/message_box.h"
@@ -23,12 +24,19 @@ bool UndoHistory::Snapshot(GraphOnWin* graph, State* state) {
     MoveFrame* selected = graph->selectobject;
     const int selection = selected != nullptr ? selected->BoderFlag() : 0;
     if (selected != nullptr) selected->BoderFlag() = 0;
-    bool ok = graph->DocumentBytes(&state->document, true);
+    bool ok = false;
+    try {
+        ok = graph->DocumentBytes(&state->document, true);
+        ok = ok && graph->ViewState(&state->view);
+        state->file = graph->reference_file;
+    } catch (const std::bad_alloc&) {
+        // No room for a copy of a large document: the step cannot be taken back, but the
+        // document itself is as it was.
+        ok = false;
+    }
     if (selected != nullptr) selected->BoderFlag() = selection;
     Set_MessageSink(previous);
-    ok = ok && graph->ViewState(&state->view);
-    state->file = graph->reference_file;
-    if (!ok) state->view.clear();
+    if (!ok) *state = State();
     return ok;
 }
 

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/utility.h"
+#include "platform/recording_message_sink.h"
 #include "platform/scripted_choosers.h"
 
 namespace {
@@ -211,10 +213,16 @@ TEST(Utility, FileDialogsGoThroughChoosers) {
     EXPECT_EQ(selected, 9);
     EXPECT_EQ(GetOpen_FilePath(nullptr, full, title, filter, "csv", "open"), 0);
 
-    // A path longer than the buffer is cut, never overrun.
+    // A path longer than the buffer is refused (cut, it would name another file); a long
+    // file title is only cut, never overrun.
     choosers.confirm = true;
-    choosers.file_path = "/" + std::string(400, 'p');
+    choosers.file_path = "/" + std::string(258, 'p');
     EXPECT_NE(GetOpen_FilePath(nullptr, full, title, filter, "dat", "open"), 0);
     EXPECT_EQ(std::strlen(full), 259u);
     EXPECT_EQ(std::strlen(title), 63u);
+    RecordingMessageSink boxes;
+    choosers.file_path = "/" + std::string(259, 'q');
+    EXPECT_EQ(GetOpen_FilePath(nullptr, full, title, filter, "dat", "open"), 0);
+    EXPECT_EQ(full, "/" + std::string(258, 'p'));
+    EXPECT_EQ(boxes.Lines(), std::vector<std::string>{"file name: ファイル名が長すぎます"});
 }

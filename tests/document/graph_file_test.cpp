@@ -218,7 +218,7 @@ TEST(GraphFile, SavingRefusalsAndMessages) {
     EXPECT_EQ(Read_Bytes(path), before);
     const std::vector<std::string> expected = {
         "no write date: 書き込めるデータがありません", "no new date: 更新されたものがありません",
-        "open error: ファイルのオープンに失敗しました",
+        "open error: ファイルのオープンに失敗しました\n保存先のフォルダがありません。",
         "write error: Shift-JIS (CP932) で書けない文字があるため保存できません。\n"
         "タイトル、系列名、フォント名を確かめてください\n書けない文字: 「😀」"};
     EXPECT_EQ(boxes.Lines(), expected);

@@ -162,12 +162,15 @@ TEST(PictureExport, FailuresAreReported) {
         {PictureFormat::Bmp, "fail getfilehandle: ファイルハンドル獲得に失敗"},
         {PictureFormat::Jpeg, "fail jpeg file: JPEGファイルの書き込みに失敗"},
         {PictureFormat::Png, "fail png file: PNGファイルの書き込みに失敗"},
+        {PictureFormat::Svg, "fail svg file: SVGファイルの書き込みに失敗"},
     };
     for (const auto& row : rows) {
         boxes.Clear();
         EXPECT_EQ(
             Save_PaperPicture(nullptr, &doc.graph, 100, 100, "/nonexistent-dir/x", row.format), 0);
-        EXPECT_EQ(boxes.Lines(), std::vector<std::string>{row.message});
+        // The writer's words, then the cause.
+        EXPECT_EQ(boxes.Lines(),
+                  std::vector<std::string>{row.message + "\n保存先のフォルダがありません。"});
     }
     HeadlessWindow paper(100, 100);
     GraphOnWin empty(&paper, 0, 0, kPaperTwipWidth, kPaperTwipHeight, nullptr, 0, 0, 100, nullptr,

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
@@ -45,7 +46,8 @@ void Run_Hook(HookProc hook, QWidget* dialog, LPARAM data) {
 }
 
 int Store_Path(OPENFILENAMEA* ofn, const QString& chosen) {
-    const std::string path = chosen.toStdString();
+    // The name as the file system spells it.
+    const std::string path = QFile::encodeName(chosen).toStdString();
     if (ofn->lpstrFile == nullptr || path.size() + 1 > ofn->nMaxFile) {
         MessageBoxA(ofn->hwndOwner, "ファイル名が長すぎます", "file name", MB_OK);
         return 0;
