@@ -24,6 +24,9 @@ public:
     double y;
 };
 
+// Two doubles and nothing else: an array of points is the document file's layout of them.
+static_assert(sizeof(PointDbl) == 2 * sizeof(double), "a point is its two coordinates");
+
 // One data series: at least one point and an optional name (UTF-8; at most 254 bytes once
 // written in CP932).
 class PointArray {
@@ -45,6 +48,7 @@ public:
     int ArrayNum() const { return num_of_array; }
     // The points in order, ArrayNum() of them.
     const PointDbl* Points() const { return array.data(); }
+    PointDbl* Points() { return array.data(); }
 
     // 0 and an empty name when the text is null or takes 255 bytes or more.
     int SetTheName(const char* the_source);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <locale>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "data/utility.h"
@@ -17,6 +18,7 @@
 #include "platform/cp932.h"
 #include "platform/message_box.h"
 #include "platform/file_replace.h"
+#include "platform/memory_room.h"
 #include "platform/numeric.h"
 
 namespace {
@@ -51,13 +53,17 @@ private:
     bool writing_;
 };
 
-// About the size of a document's file: the series' points and a little for everything else.
+// About the size of a document's file: the series' points and room for everything else (the
+// axes' labels take 272 bytes each), so that collecting it seldom needs a second buffer.
+// What opening any document takes beyond its points: buffers, the reading window, drawing.
+constexpr uint64_t kOpeningOverhead = uint64_t(64) << 20;
+
 size_t Expected_FileSize(GraphView* view) {
-    size_t size = 4096;
+    size_t size = 65536;
     const GrpLnLink* lines = view->PutGrpLnLink();
     for (size_t i = 0; i < lines->Count() && i <= static_cast<size_t>(INT16_MAX); ++i) {
         GraphLine* line = lines->Array(static_cast<short>(i));
-        if (line) size += 256 + 16 * static_cast<size_t>(line->PutPointArray()->ArrayNum());
+        if (line) size += 512 + 16 * static_cast<size_t>(line->PutPointArray()->ArrayNum());
     }
     return size;
 }
@@ -184,7 +190,9 @@ int GraphOnWin::SaveGraphToFile() {
 int GraphOnWin::WriteToFile(const std::string& path) {
     const FileWork work(true);
     DocWriter writer;
-    writer.SetProgress(work.Progress(), Expected_FileSize(graph_view.get()));
+    const size_t expected = Expected_FileSize(graph_view.get());
+    writer.SetProgress(work.Progress(), expected);
+    writer.Reserve(expected);
     if (!WriteDocument(&writer)) return -2;
     if (writer.Abandoned()) return -3;
     // The old file stays whole until the new one is completely on disk.
@@ -302,6 +310,14 @@ int GraphOnWin::OpenGraphFile(const std::string& path, LONG h_shift, LONG v_shif
         std::memcmp(magic, kMagic, sizeof kMagic) == 0;
     int read = 0;
     bool input_failed = false;
+    // The points are held two and a half times over once open (the series, their places on
+    // the paper, the copy that tells a later change): a file that needs more than the
+    // machine can give is refused before anything is read.
+    if (plausible && size / 2 * 5 + kOpeningOverhead > Memory_Room()) {
+        work.reset();
+        MessageBoxA(h_pWnd, "メモリが足りないため、このデータは読めません。", "read error", MB_OK);
+        return 0;
+    }
     if (plausible) {
         DocReader reader(file.Descriptor(), static_cast<size_t>(size));
         reader.SetProgress(work->Progress());
@@ -414,6 +430,7 @@ bool GraphOnWin::DocumentBytes(std::string* bytes, bool keeps_utf8) {
     if (!graph_view) return true;
     DocWriter writer;
     writer.keeps_utf8 = keeps_utf8;
+    writer.Reserve(Expected_FileSize(graph_view.get()));
     if (!WriteDocument(&writer)) return false;
     *bytes = writer.TakeBytes();
     return true;
@@ -519,12 +536,17 @@ int GraphOnWin::ReadDataDivide(DocReader* h_File, const int* axisflag_array, LON
             h_File->Fail();
             return -1;
         }
-        std::vector<double> x(static_cast<size_t>(points));
-        std::vector<double> y(static_cast<size_t>(points));
+        // The points are read straight into the series: one copy of them, not three.
+        PointArray series(points);
+        PointDbl* read_into = series.Points();
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        h_File->GetBytes(read_into, static_cast<size_t>(points) * sizeof(PointDbl));
+#else
         for (int32_t p = 0; p < points; ++p) {
-            h_File->GetDouble(&x[static_cast<size_t>(p)]);
-            h_File->GetDouble(&y[static_cast<size_t>(p)]);
+            h_File->GetDouble(&read_into[p].x);
+            h_File->GetDouble(&read_into[p].y);
         }
+#endif
         int32_t kind = 0, style = 0, width = 0, radius = 0;
         uint32_t line_color = 0, marker_color = 0;
         if (!h_File->Get32(&kind) || !h_File->GetU32(&line_color) || !h_File->Get32(&style) ||
@@ -537,9 +559,8 @@ int GraphOnWin::ReadDataDivide(DocReader* h_File, const int* axisflag_array, LON
             h_File->Fail();
             return -1;
         }
-        PointArray series(points, x.data(), y.data(), nullptr);
         series.SetTheName(name.c_str());
-        date[i] = series;
+        date[i] = std::move(series);
         kinds[i] = kind;
         line_colors[i] = line_color;
         styles[i] = style;

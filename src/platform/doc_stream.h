@@ -73,6 +73,9 @@ public:
     }
     const std::string& Bytes() const { return bytes_; }
     std::string TakeBytes() { return std::move(bytes_); }
+    // Room for a document of about this size at once: growing by doubling would, for a
+    // large one, hold up to twice its size for a moment.
+    void Reserve(size_t size) { bytes_.reserve(size); }
     size_t Size() const { return bytes_.size(); }
 
 private:
@@ -137,10 +140,17 @@ public:
         std::memcpy(value, &v, sizeof v);
         return true;
     }
+    // A megabyte at a time, so that a long read reports its progress and can be abandoned.
     bool GetBytes(void* out, size_t size) {
-        if (!Fits(size)) return false;
-        if (size > 0 && !Copy(out, size)) return false;
-        position_ += size;
+        if (size == 0) return Fits(0);
+        auto* into = static_cast<unsigned char*>(out);
+        while (size > 0) {
+            const size_t step = size < kProgressStep ? size : kProgressStep;
+            if (!Fits(step) || !Copy(into, step)) return false;
+            position_ += step;
+            into += step;
+            size -= step;
+        }
         return true;
     }
     bool Skip(size_t size) {

@@ -60,9 +60,11 @@ int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
             const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
             const int result = run();
             UndoHistory::State after;
-            if (graph != nullptr &&
-                (!known || !UndoHistory::Snapshot(graph, &after) || !(after == before))) {
+            if (graph == nullptr) return result;
+            if (!UndoHistory::Snapshot(graph, &after)) {
                 history_.Reset(graph);
+            } else if (!known || !(after == before)) {
+                history_.Reset(after);
             }
             return result;
         }

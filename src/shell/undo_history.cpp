@@ -1,5 +1,6 @@
 #include "shell/undo_history.h"
 
+#include <functional>
 #include <new>
 #include <utility>
 
@@ -47,7 +48,9 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
                                                   v_shift, nullptr, true) == 1 &&
                           graph->RestoreViewState(state.view, h_shift, v_shift);
     graph->reference_file = name;
-    graph->SetModified(saved_known_ && state.document == saved_ ? 0 : 1);
+    const bool saved = saved_known_ && state.document.size() == saved_size_ &&
+                       std::hash<std::string>{}(state.document) == saved_hash_;
+    graph->SetModified(saved ? 0 : 1);
     return restored;
 }
 
@@ -87,8 +90,21 @@ void UndoHistory::Reset(GraphOnWin* graph) {
     if (changed) changed();
 }
 
+void UndoHistory::Reset(const State& now) {
+    steps_.clear();
+    bytes_ = 0;
+    MarkSaved(now, true);
+    if (changed) changed();
+}
+
 void UndoHistory::MarkSaved(GraphOnWin* graph) {
     State state;
-    saved_known_ = graph != nullptr && Snapshot(graph, &state);
-    saved_ = std::move(state.document);
+    const bool known = graph != nullptr && Snapshot(graph, &state);
+    MarkSaved(state, known);
+}
+
+void UndoHistory::MarkSaved(const State& state, bool known) {
+    saved_known_ = known;
+    saved_size_ = state.document.size();
+    saved_hash_ = std::hash<std::string>{}(state.document);
 }

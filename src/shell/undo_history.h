@@ -50,6 +50,9 @@ public:
     bool Restore(GraphOnWin* graph, const State& state, LONG h_shift, LONG v_shift) const;
     // A document opened or started anew: nothing to undo, and this is the saved state.
     void Reset(GraphOnWin* graph);
+    // The same with the document's state now already at hand (for a large one, a second
+    // copy costs as much as the opening).
+    void Reset(const State& now);
     // The document was saved: its state now is the saved one.
     void MarkSaved(GraphOnWin* graph);
 
@@ -60,7 +63,11 @@ public:
 private:
     std::deque<State> steps_;
     size_t bytes_ = 0;
-    std::string saved_;  // the document part of the saved state
+    void MarkSaved(const State& state, bool known);
+    // The document part of the saved state, by its size and hash: a copy would double the
+    // memory a large document takes.
+    size_t saved_size_ = 0;
+    size_t saved_hash_ = 0;
     bool saved_known_ = true;
 };
 

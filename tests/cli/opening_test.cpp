@@ -69,11 +69,12 @@ TEST(Opening, AHugeFileIsRefusedWithoutBeingReadAndTheGraphStays) {
             setrlimit(RLIMIT_AS, &limit);
             const Outcome r =
                 Run_Cli({"--plot", "explicit:x*2:x(0,1)[4]", "--open", big, "--save", kept});
-            // The save question (answered No) and then the refusal, nothing else.
+            // The save question (answered No) and then the refusal by size, before anything
+            // is read, nothing else.
             const bool refused =
                 r.status == 1 && r.err ==
                                      "Do you save data?: 現在のデータを保存しますか?\n"
-                                     "read error: このデータは読めません。\n";
+                                     "read error: メモリが足りないため、このデータは読めません。\n";
             _exit(refused ? 0 : 1);
         }
         int status = 0;
