@@ -24,7 +24,7 @@ const WriteFaults* g_faults = nullptr;
 
 // New files are named ".NAME~HASH.RANDOM.plotari-part" while they are linked in; the complete
 // copy a hard-linked file's save keeps until the file itself holds it is
-// ".NAME~HASH.plotari-saved". NAME is the target's name cut to fit, HASH tells the names
+// ".NAME~HASH.INODE.plotari-saved". NAME is the target's name cut to fit, HASH tells the names
 // that cutting made alike apart.
 const char kPartEnd[] = ".plotari-part";
 const char kSavedEnd[] = ".plotari-saved";
@@ -76,7 +76,17 @@ std::string Sibling_Stem(const std::string& target) {
     return Folder_Of(target) + "/." + name.substr(0, keep) + hash;
 }
 
-std::string Saved_Name(const std::string& target) { return Sibling_Stem(target) + kSavedEnd; }
+// Named after the file's inode as well, so that opening the file under any of its names in
+// the folder finds it.
+std::string Saved_End(ino_t inode) {
+    char end[40];
+    std::snprintf(end, sizeof end, ".%llx%s", static_cast<unsigned long long>(inode), kSavedEnd);
+    return end;
+}
+
+std::string Saved_Name(const std::string& target, ino_t inode) {
+    return Sibling_Stem(target) + Saved_End(inode);
+}
 
 std::string Part_Name(const std::string& target) {
     uint64_t random = 0;
@@ -228,6 +238,7 @@ bool ReplacingFile::Begin(const std::string& path) {
     written_ = 0;
     target_exists_ = false;
     links_ = 0;
+    inode_ = 0;
     if (path.empty()) return Fail(WriteCause::Failed);
     if (path.size() >= PATH_MAX) return Fail(WriteCause::NameTooLong);
     target_ = Resolve_Links(path);
@@ -262,6 +273,7 @@ bool ReplacingFile::Begin(const std::string& path) {
         if (::stat(target_.c_str(), &now) == 0 && now.st_ino == locked.st_ino &&
             now.st_dev == locked.st_dev) {
             links_ = static_cast<unsigned long>(locked.st_nlink);
+            inode_ = locked.st_ino;
             break;
         }
     }
@@ -384,7 +396,7 @@ bool ReplacingFile::Commit() {
     }
     Sync_Folder(Folder_Of(target_));
     // A complete copy an earlier interrupted save kept is now out of date.
-    ::unlink(Saved_Name(target_).c_str());
+    if (target_exists_) ::unlink(Saved_Name(target_, inode_).c_str());
     Discard();
     return true;
 }
@@ -394,7 +406,7 @@ bool ReplacingFile::Commit() {
 // the space for the bytes is reserved, so a full disk stops the save before the file
 // changes; a kill or a failure during the copy leaves that copy there to be found.
 bool ReplacingFile::Copy_IntoTarget() {
-    const std::string saved = Saved_Name(target_);
+    const std::string saved = Saved_Name(target_, inode_);
     if ((g_faults != nullptr && g_faults->fail_rename)) return Fail_Errno(g_faults->error);
     if (::rename(named_.c_str(), saved.c_str()) != 0) return Fail_Errno(errno);
     named_ = saved;  // removed again unless the copy fails half-way
@@ -491,10 +503,24 @@ int Write_FileSafely(const std::string& path, const std::string& bytes, std::str
 
 std::string Interrupted_SaveCopy(const std::string& path) {
     const std::string target = Resolve_Links(path);
-    if (target.empty()) return std::string();
-    const std::string saved = Saved_Name(target);
     struct stat info;
-    return ::lstat(saved.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? saved : std::string();
+    if (target.empty() || ::stat(target.c_str(), &info) != 0) return std::string();
+    const std::string end = Saved_End(info.st_ino);
+    const std::string folder = Folder_Of(target);
+    std::string found;
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) return found;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        struct stat copy;
+        if (name.size() > 1 && name[0] == '.' && Ends_With(name, end.c_str()) &&
+            ::lstat((folder + "/" + name).c_str(), &copy) == 0 && S_ISREG(copy.st_mode)) {
+            found = folder + "/" + name;
+            break;
+        }
+    }
+    ::closedir(entries);
+    return found;
 }
 
 bool Wait_ForSaves(int fd) { return Lock_Waiting(fd, LOCK_SH); }

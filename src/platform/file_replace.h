@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <string>
 
+#include <sys/types.h>
+
 // Why a file could not be written.
 enum class WriteCause {
     None,
@@ -75,6 +77,7 @@ private:
     bool target_exists_ = false;
     bool unnamed_ = false;  // made without a name, linked in only when complete
     unsigned long links_ = 0;
+    ino_t inode_ = 0;
     uint64_t written_ = 0;
     WriteCause cause_ = WriteCause::None;
 };

@@ -59,6 +59,8 @@ inline Outcome Run_Cli(const std::vector<std::string>& args, uid_t as_user = kAs
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         unsetenv("DISPLAY");
+        // A run that hangs (a pipe opened for reading, say) ends instead of the whole test.
+        alarm(300);
         execv(PLOTARI_CLI, argv.data());
         _exit(127);
     }
