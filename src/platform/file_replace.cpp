@@ -16,6 +16,7 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -512,10 +513,12 @@ std::string Interrupted_SaveCopy(const std::string& path) {
     if (entries == nullptr) return found;
     while (const dirent* entry = ::readdir(entries)) {
         const std::string name = entry->d_name;
+        if (name.size() <= 1 || name[0] != '.' || !Ends_With(name, end.c_str())) continue;
+        std::string copy_path = folder;
+        copy_path.append("/").append(name);
         struct stat copy;
-        if (name.size() > 1 && name[0] == '.' && Ends_With(name, end.c_str()) &&
-            ::lstat((folder + "/" + name).c_str(), &copy) == 0 && S_ISREG(copy.st_mode)) {
-            found = folder + "/" + name;
+        if (::lstat(copy_path.c_str(), &copy) == 0 && S_ISREG(copy.st_mode)) {
+            found = std::move(copy_path);
             break;
         }
     }
@@ -536,7 +539,8 @@ int Remove_StaleNewFiles(const std::string& path) {
     while (const dirent* entry = ::readdir(entries)) {
         const std::string name = entry->d_name;
         if (name.compare(0, stem.size(), stem) != 0 || !Ends_With(name, kPartEnd)) continue;
-        const std::string part = folder + "/" + name;
+        std::string part = folder;
+        part.append("/").append(name);
         const int fd = ::open(part.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
         struct stat info;

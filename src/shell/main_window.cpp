@@ -48,7 +48,7 @@ namespace {
 // URL whose escapes keep every byte (a name from an old archive in another encoding).
 QString Recent_Entry(const std::string& path) {
     const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
-    const QString text = QString::fromUtf8(bytes);
+    QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() == bytes && !text.startsWith(QStringLiteral("file://"))) return text;
     return QStringLiteral("file://") + QString::fromLatin1(bytes.toPercentEncoding("/"));
 }

@@ -353,9 +353,12 @@ TEST(WriterNames, NamesAreBytesAndNeverCut) {
 std::string Acl(std::initializer_list<std::array<uint32_t, 3>> entries) {
     std::string bytes("\x02\x00\x00\x00", 4);
     for (const auto& entry : entries) {
-        for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<char>((entry[0] >> (8 * i)) & 0xff));
-        for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<char>((entry[1] >> (8 * i)) & 0xff));
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((entry[2] >> (8 * i)) & 0xff));
+        for (int i = 0; i < 2; ++i)
+            bytes.push_back(static_cast<char>((entry[0] >> (8 * i)) & 0xff));
+        for (int i = 0; i < 2; ++i)
+            bytes.push_back(static_cast<char>((entry[1] >> (8 * i)) & 0xff));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>((entry[2] >> (8 * i)) & 0xff));
     }
     return bytes;
 }
@@ -371,14 +374,15 @@ std::string Attribute(const std::string& path, const char* name) {
 TEST(WriterNames, AclsAndExtendedAttributesAreKept) {
     const uint32_t kAny = 0xffffffffu;
     // owner rw, user nobody rw, group r, mask rw, others none
-    const std::string shared = Acl({{0x01, 6, kAny}, {0x02, 6, 65534}, {0x04, 4, kAny},
-                                    {0x10, 6, kAny}, {0x20, 0, kAny}});
+    const std::string shared =
+        Acl({{0x01, 6, kAny}, {0x02, 6, 65534}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
     for (const Writer& writer : kWriters) {
         const std::string dir = Make_Dir();
         const std::string path = dir + "/" + writer.name;
         Put_File(path, kOld);
         if (setxattr(path.c_str(), "user.comment", "kept", 4, 0) != 0 ||
-            setxattr(path.c_str(), "system.posix_acl_access", shared.data(), shared.size(), 0) != 0) {
+            setxattr(path.c_str(), "system.posix_acl_access", shared.data(), shared.size(), 0) !=
+                0) {
             Remove_Tree(dir);
             GTEST_SKIP() << "this file system takes no extended attributes or ACLs";
         }
@@ -394,11 +398,11 @@ TEST(WriterNames, AclsAndExtendedAttributesAreKept) {
         Remove_Tree(dir);
     }
     const std::string dir = Make_Dir();
-    const std::string inherited = Acl({{0x01, 6, kAny}, {0x02, 6, 65534}, {0x04, 4, kAny},
-                                       {0x10, 6, kAny}, {0x20, 0, kAny}});
-    ASSERT_EQ(setxattr(dir.c_str(), "system.posix_acl_default", inherited.data(),
-                       inherited.size(), 0),
-              0);
+    const std::string inherited =
+        Acl({{0x01, 6, kAny}, {0x02, 6, 65534}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
+    ASSERT_EQ(
+        setxattr(dir.c_str(), "system.posix_acl_default", inherited.data(), inherited.size(), 0),
+        0);
     const std::string path = dir + "/new.dat";
     EXPECT_EQ(Run_Cli({"--plot", "explicit:x:x(0,1)[4]", "--save", path}).status, 0);
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), inherited);
@@ -427,8 +431,8 @@ public:
             written += block.size();
         }
         close(fd);
-        if (room > 0 &&
-            truncate(filler.c_str(), static_cast<off_t>(written > room ? written - room : 0)) != 0) {
+        if (room > 0 && truncate(filler.c_str(),
+                                 static_cast<off_t>(written > room ? written - room : 0)) != 0) {
             ADD_FAILURE() << "cannot make room on the full disk";
         }
     }
@@ -447,7 +451,8 @@ TEST(WriterDisk, AFullDiskLeavesEveryOldFileWhole) {
         ASSERT_EQ(first.status, 0) << first.err;
         const std::string old_bytes = Read_File(path);
         disk.Fill(0);
-        const Outcome r = Run_Cli({"--plot", "explicit:sin(x):x(-5,5)[20000]", writer.action, path});
+        const Outcome r =
+            Run_Cli({"--plot", "explicit:sin(x):x(-5,5)[20000]", writer.action, path});
         EXPECT_EQ(r.status, 1) << writer.action;
         EXPECT_TRUE(Has(r.err, kDiskFull) && Has(r.err, kOldKept)) << writer.action << r.err;
         EXPECT_EQ(Read_File(path), old_bytes) << writer.action;
