@@ -216,12 +216,13 @@ void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
                 const size_t body_end = pc + 1 + static_cast<size_t>(loop.body_length);
                 double* sum = lane.Slot(++depth);
                 const double* body = lane.Slot(depth + 1);
-                if (loop.last < loop.first) {
-                    Fill(sum, n, 0.0);  // an empty range sums to nothing, its body unread
-                } else if (!loop.body_uses_variable) {
+                if (!loop.body_uses_variable) {
+                    // The count times the body, whatever the count (the tree walk's rule).
                     Run_Range(lane, pc + 1, body_end, depth);
                     const auto terms = static_cast<double>(loop.last - loop.first + 1);
                     for (size_t i = 0; i < n; ++i) sum[i] = terms * body[i];
+                } else if (loop.last < loop.first) {
+                    Fill(sum, n, 0.0);  // no term, the body unread
                 } else {
                     Fill(sum, n, 0.0);
                     for (int64_t k = loop.first; k <= loop.last; ++k) {

@@ -145,11 +145,12 @@ double Sigma_Eval(const CompForm* the_target, const CompForm* the_left, const Co
         sigma.body_uses_var =
             static_cast<int8_t>(SerchRight_Var(the_target, range.range_name.c_str(), '[', ']'));
     }
-    if (last < first) return 0.0;  // an empty range sums to nothing
     if (!sigma.body_uses_var) {
+        // The count times the body, whatever the count: sigma[n(3,1),2] is -2.
         double body = Eval(the_right, right_error, array, ufunc_list, sumv);
         return static_cast<double>(last - first + 1) * body;
     }
+    if (last < first) return 0.0;  // no term: the body is not evaluated
     AscArray<double> terms(sumv);
     double& variable = terms[range.range_name.c_str()];
     double sum = 0.0;
