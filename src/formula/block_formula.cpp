@@ -23,6 +23,7 @@ struct Lane {
     size_t n;       // points in the lane
     double* slots;  // (stack_size + 2) lanes
     double* locals;
+    SumTicker* ticker;
 
     double* Slot(int depth) const { return slots + static_cast<size_t>(depth) * kLane; }
 };
@@ -229,6 +230,9 @@ void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
                         lane.locals[loop.local] = static_cast<double>(k);
                         Run_Range(lane, pc + 1, body_end, depth);
                         for (size_t i = 0; i < n; ++i) sum[i] += body[i];
+                        // Stopped: the lane's values no longer matter, every summation
+                        // around this one stops at its next term.
+                        if (!lane.ticker->Add(static_cast<int64_t>(n))) break;
                     }
                 }
                 pc = body_end - 1;
@@ -256,14 +260,19 @@ BlockFormula::BlockFormula(const CompForm* root, std::vector<const double*> cell
 
 BlockFormula::~BlockFormula() = default;
 
-void BlockFormula::Run(const Input* inputs, double* results, size_t count) const {
-    if (!program_ || count == 0) return;
+bool BlockFormula::Run(const Input* inputs, double* results, size_t count, SumWatch* watch) const {
+    if (!program_ || count == 0) return true;
     std::vector<double> slots((static_cast<size_t>(program_->stack_size) + 2) * kLane);
     std::vector<double> locals(static_cast<size_t>(program_->locals) + 1);
-    for (size_t offset = 0; offset < count; offset += kLane) {
+    SumTicker ticker(watch);
+    for (size_t offset = 0; offset < count && !ticker.Stopped(); offset += kLane) {
         const size_t n = std::min(kLane, count - offset);
-        const Lane lane{*program_, binding_, inputs, offset, n, slots.data(), locals.data()};
+        const Lane lane{*program_, binding_,     inputs,        offset,
+                        n,         slots.data(), locals.data(), &ticker};
         Run_Range(lane, 0, program_->code.size(), 0);
         std::copy(slots.data() + kLane, slots.data() + kLane + n, results + offset);
     }
+    return !ticker.Stopped();
 }
+
+double BlockFormula::SumTerms() const { return program_ ? program_->sum_terms : 0.0; }
