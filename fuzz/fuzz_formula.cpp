@@ -10,8 +10,8 @@
 #include "formula/calc_bin_tree.h"
 #include "formula/create_bin_tree.h"
 #include "formula/formula_input.h"
+#include "formula/summation_guard.h"
 #include "platform/message_box.h"
-#include "platform/numeric.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,18 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AscArray<double> variables;
     Create_SymbolTable<double>(elements, count, variables);
     // A summation over millions of terms is correct but would stall the fuzzer: evaluate
-    // only when all sums together stay small.
-    double terms = 1.0;
-    for (int i = 0; i < count; ++i) {
-        char range_name[256];
-        double low = 0.0;
-        double high = 0.0;
-        if (Get_VariableRange(&elements[i], range_name, sizeof range_name, &low, &high)) {
-            // The bounds as the evaluator converts them.
-            const double span = static_cast<double>(Trunc_ToInt32(high)) - Trunc_ToInt32(low) + 1.0;
-            if (span > 1.0) terms *= span;
-        }
-    }
+    // only when all sums together stay small (out of bounds, the evaluation fails at once).
+    double terms = 0.0;
+    Check_Summations(root, &terms);
     const double samples[] = {0.0, -1.5, 2.0, 1e300};
     for (double value : samples) {
         if (name[0] != '\0' && variables(name)) variables[name] = value;

@@ -613,7 +613,7 @@ int Write_GraphTable(GraphOnWin* graph, const std::string& path, std::string* fa
     }
     std::ostringstream output;
     output.imbue(std::locale::classic());
-    graph->PrnGraphTableData(output);
+    if (graph->PrnGraphTableData(output) != 1) return 0;
     if (output.good() && file.Write(output.str()) && file.Commit()) return 1;
     if (failure_note != nullptr) *failure_note = file.FailureNote();
     return -1;
@@ -627,6 +627,16 @@ int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
         !Save_FilePath(hWnd, csv_name, title, &filter, "csv files(*.csv)\0*.csv\0", "csv",
                        "グラフデータ出力先", sizeof csv_name)) {
         MessageBoxA(hWnd, "出力先のオープンに失敗", "file open fail", MB_OK);
+        return 0;
+    }
+    // The table is in CP932 as the document file is: a name it cannot hold is refused as
+    // saving refuses it, naming the series, before anything is written.
+    std::string refused;
+    if (!graph->graph_view->PutGrpLnLink()->NamesWritable(&refused)) {
+        const std::string text = "Shift-JIS (CP932) で書けない文字が系列名「" + refused +
+                                 "」にあるため出力できません。\n書けない文字: 「" +
+                                 Cp932_Unwritable() + "」";
+        MessageBoxA(hWnd, text.c_str(), "write error", MB_OK);
         return 0;
     }
     // A stream that cannot be opened or written is reported too, with its cause.

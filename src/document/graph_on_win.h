@@ -258,7 +258,8 @@ public:
     // The whole document as the file stores it; 0 after a message when something cannot
     // be stored (a text CP932 cannot hold, too many series).
     int WriteDocument(DocWriter* h_File);
-    // The series as a CSV table.
+    // The series as a CSV table: 1, or 0 when nothing was written (no plot area, or a series
+    // name CP932 cannot hold).
     int PrnGraphTableData(std::ostream& output);
 
     std::unique_ptr<TitleOnWin> title_on_win[5];

@@ -2,6 +2,8 @@
 // series; the document file's layout is fixed to the byte.
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "elements/graph_line.h"
 #include "elements/title_on_win.h"
@@ -120,19 +122,42 @@ int GrpLnLink::PrintDateDivide(DocWriter* h_File) const {
     return 1;
 }
 
+namespace {
+// A series' name in the CSV header: its own, or 0 for a series without one.
+std::string Table_Name(const GraphLine& line) {
+    const char* name = line.PutDateTitle();
+    return name != nullptr && name[0] != '\0' ? name : "0";
+}
+}  // namespace
+
+bool GrpLnLink::NamesWritable(std::string* refused) const {
+    std::string cp932;
+    for (const auto& line : lines) {
+        const std::string name = Table_Name(*line);
+        if (!Utf8_ToCp932(name, &cp932)) {
+            if (refused != nullptr) *refused = name;
+            return false;
+        }
+    }
+    return true;
+}
+
 int GrpLnLink::PrnGraphTableData(std::ostream& output) const {
+    // Every name is converted before anything is written: a table is in one encoding or is
+    // not written at all.
+    std::vector<std::string> names;
+    names.reserve(lines.size());
     int rows = 0;
     for (const auto& line : lines) {
-        // Names in CP932 as every text file of the program; one CP932 cannot hold stays
-        // in the program's own UTF-8 rather than be lost.
-        const char* name = line->PutDateTitle();
-        std::string text = name != nullptr && name[0] != '\0' ? name : "0";
         std::string cp932;
-        if (Utf8_ToCp932(text, &cp932)) text = cp932;
-        output << text << ","
+        if (!Utf8_ToCp932(Table_Name(*line), &cp932)) return 0;
+        names.push_back(std::move(cp932));
+        if (line->PutPointArray()->ArrayNum() > rows) rows = line->PutPointArray()->ArrayNum();
+    }
+    for (const std::string& name : names) {
+        output << name << ","
                << " "
                << ",";
-        if (line->PutPointArray()->ArrayNum() > rows) rows = line->PutPointArray()->ArrayNum();
     }
     output << "\r\n";
     for (int r = 0; r < rows; ++r) {

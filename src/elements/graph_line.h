@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "data/point_array.h"
@@ -118,8 +119,13 @@ public:
     // 0 when a series cannot be written.
     int PrintDateDivide(DocWriter* h_File) const;
     int PrintGData(DocWriter* h_File, short num_element, GraphLine** target_obj) const;
-    // The series as a CSV table (name and a blank per series, then x, y per point).
+    // The series as a CSV table (name and a blank per series, then x, y per point), the names
+    // in CP932 as every file of the program. 1 written; 0 nothing written, because a name
+    // holds a character CP932 cannot (NamesWritable tells which).
     int PrnGraphTableData(std::ostream& output) const;
+    // Whether every series name can be written in CP932; if not, *refused (when given) is the
+    // first name that cannot and Cp932_Unwritable() its character.
+    bool NamesWritable(std::string* refused = nullptr) const;
 
 private:
     bool InRange(int number) const {

@@ -23,6 +23,7 @@ struct Lane {
     size_t n;       // points in the lane
     double* slots;  // (stack_size + 2) lanes
     double* locals;
+    SumTicker* ticker;
 
     double* Slot(int depth) const { return slots + static_cast<size_t>(depth) * kLane; }
 };
@@ -216,18 +217,22 @@ void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
                 const size_t body_end = pc + 1 + static_cast<size_t>(loop.body_length);
                 double* sum = lane.Slot(++depth);
                 const double* body = lane.Slot(depth + 1);
-                if (loop.last < loop.first) {
-                    Fill(sum, n, 0.0);  // an empty range sums to nothing, its body unread
-                } else if (!loop.body_uses_variable) {
+                if (!loop.body_uses_variable) {
+                    // The count times the body, whatever the count (the tree walk's rule).
                     Run_Range(lane, pc + 1, body_end, depth);
                     const auto terms = static_cast<double>(loop.last - loop.first + 1);
                     for (size_t i = 0; i < n; ++i) sum[i] = terms * body[i];
+                } else if (loop.last < loop.first) {
+                    Fill(sum, n, 0.0);  // no term, the body unread
                 } else {
                     Fill(sum, n, 0.0);
                     for (int64_t k = loop.first; k <= loop.last; ++k) {
                         lane.locals[loop.local] = static_cast<double>(k);
                         Run_Range(lane, pc + 1, body_end, depth);
                         for (size_t i = 0; i < n; ++i) sum[i] += body[i];
+                        // Stopped: the lane's values no longer matter, every summation
+                        // around this one stops at its next term.
+                        if (!lane.ticker->Add(static_cast<int64_t>(n))) break;
                     }
                 }
                 pc = body_end - 1;
@@ -255,14 +260,19 @@ BlockFormula::BlockFormula(const CompForm* root, std::vector<const double*> cell
 
 BlockFormula::~BlockFormula() = default;
 
-void BlockFormula::Run(const Input* inputs, double* results, size_t count) const {
-    if (!program_ || count == 0) return;
+bool BlockFormula::Run(const Input* inputs, double* results, size_t count, SumWatch* watch) const {
+    if (!program_ || count == 0) return true;
     std::vector<double> slots((static_cast<size_t>(program_->stack_size) + 2) * kLane);
     std::vector<double> locals(static_cast<size_t>(program_->locals) + 1);
-    for (size_t offset = 0; offset < count; offset += kLane) {
+    SumTicker ticker(watch);
+    for (size_t offset = 0; offset < count && !ticker.Stopped(); offset += kLane) {
         const size_t n = std::min(kLane, count - offset);
-        const Lane lane{*program_, binding_, inputs, offset, n, slots.data(), locals.data()};
+        const Lane lane{*program_, binding_,     inputs,        offset,
+                        n,         slots.data(), locals.data(), &ticker};
         Run_Range(lane, 0, program_->code.size(), 0);
         std::copy(slots.data() + kLane, slots.data() + kLane + n, results + offset);
     }
+    return !ticker.Stopped();
 }
+
+double BlockFormula::SumTerms() const { return program_ ? program_->sum_terms : 0.0; }

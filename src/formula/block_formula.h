@@ -10,6 +10,7 @@
 
 #include "formula/comp_form.h"
 #include "formula/compiled_formula.h"
+#include "formula/summation_guard.h"
 
 class BlockFormula {
 public:
@@ -34,8 +35,14 @@ public:
     bool Ready() const { return program_ != nullptr; }
 
     // results[i] = the formula's value at point i, for i < count. A compiled formula cannot
-    // fail, so there is no error flag. Several threads may run the same formula at once.
-    void Run(const Input* inputs, double* results, size_t count) const;
+    // fail, so there is no error flag; but a long summation asks `watch` (when given) whether
+    // to go on, and false from it stops the run: Run then answers false, and the results are
+    // not to be used. Several threads may run the same formula at once, each with a watch it
+    // may ask.
+    bool Run(const Input* inputs, double* results, size_t count, SumWatch* watch = nullptr) const;
+
+    // The terms its summations add at each point (0 without summations).
+    double SumTerms() const;
 
 private:
     std::unique_ptr<CompiledFormula> program_;

@@ -8,7 +8,7 @@
 #include "formula/range_reader.h"
 #include "formula/compiled_formula.h"
 #include "formula/number_text.h"
-#include "platform/numeric.h"
+#include "formula/summation_guard.h"
 
 AscArray<double> EmptyArray;
 OperationFunction OprFun[20] = {};
@@ -87,7 +87,7 @@ namespace {
 // caller's flag; the summation table is only read, except by sigma, which works on its
 // own copy. Results are those of the operation table, in the same order.
 double Eval(const CompForm* node, int* flag, AscArray<double>& array, UsrFuncArray& ufunc_list,
-            const AscArray<double>& sumv);
+            const AscArray<double>& sumv, SumTicker& ticker);
 
 double Literal(const CompForm* node) {
     EvalCache& cache = node->eval_cache;
@@ -111,7 +111,7 @@ bool Is_PowerOfTwo(const CompForm* node) {
 
 double Sigma_Eval(const CompForm* the_target, const CompForm* the_left, const CompForm* the_right,
                   AscArray<double>& array, int* left_error, int* right_error,
-                  UsrFuncArray& ufunc_list, const AscArray<double>& sumv) {
+                  UsrFuncArray& ufunc_list, const AscArray<double>& sumv, SumTicker& ticker) {
     // The range text is read once and kept with its element.
     EvalCache& range = the_left != nullptr ? the_left->eval_cache : the_target->eval_cache;
     if (the_left == nullptr) {
@@ -135,40 +135,53 @@ double Sigma_Eval(const CompForm* the_target, const CompForm* the_left, const Co
         *left_error = 0;
         return 0.0;
     }
-    // The bounds are converted like every number: a bound that is not a number or does not
-    // fit in 32 bits is -2147483648 (so sigma[n(1,inf),x] is an empty sum).
-    const int64_t first = Trunc_ToInt32(range.range_min);
-    const int64_t last = Trunc_ToInt32(range.range_max);
+    // A bound that is not a number or does not fit in 32 bits would sum something else than
+    // what was written: an error with its own message.
+    int64_t first = 0;
+    int64_t last = 0;
+    if (!Sum_Bound(range.range_min, &first) || !Sum_Bound(range.range_max, &last)) {
+        *left_error = 0;
+        Note_SumFault(SUM_FAULT_BOUND);
+        return 0.0;
+    }
 
     EvalCache& sigma = the_target->eval_cache;
     if (sigma.body_uses_var < 0) {
         sigma.body_uses_var =
             static_cast<int8_t>(SerchRight_Var(the_target, range.range_name.c_str(), '[', ']'));
     }
-    if (last < first) return 0.0;  // an empty range sums to nothing
     if (!sigma.body_uses_var) {
-        double body = Eval(the_right, right_error, array, ufunc_list, sumv);
+        // The count times the body, whatever the count: sigma[n(3,1),2] is -2.
+        double body = Eval(the_right, right_error, array, ufunc_list, sumv, ticker);
         return static_cast<double>(last - first + 1) * body;
     }
+    if (last < first) return 0.0;  // no term: the body is not evaluated
     AscArray<double> terms(sumv);
     double& variable = terms[range.range_name.c_str()];
     double sum = 0.0;
     for (int64_t k = first; k <= last; ++k) {
         variable = static_cast<double>(k);
-        sum += Eval(the_right, right_error, array, ufunc_list, terms);
+        sum += Eval(the_right, right_error, array, ufunc_list, terms, ticker);
+        if (!ticker.Add(1)) {
+            // No longer wanted: the evaluation fails quietly, every summation around this one
+            // stops at its next term.
+            *right_error = 0;
+            Note_SumFault(SUM_FAULT_STOPPED);
+            break;
+        }
     }
     return sum;
 }
 
 double User_Call(const CompForm* node, int* flag, AscArray<double>& array, UsrFuncArray& ufunc_list,
-                 const AscArray<double>& sumv) {
+                 const AscArray<double>& sumv, SumTicker& ticker) {
     int count = node->argm_num;
     AscArray<double> arguments;
     char name[16];
     for (int i = 0; i < count; ++i) {
         const CompForm* slot =
             i < node->list_fnarg.element_num ? node->list_fnarg.CompList[i] : nullptr;
-        double value = Eval(slot, flag, array, ufunc_list, sumv);
+        double value = Eval(slot, flag, array, ufunc_list, sumv, ticker);
         std::snprintf(name, sizeof name, "a%d", i);
         arguments[name] = value;
     }
@@ -176,17 +189,17 @@ double User_Call(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
         std::snprintf(name, sizeof name, "a%d", i);
         ufunc_argArray[name] = arguments[name];
     }
-    return Eval(ufunc_list[node->CompArray], flag, ufunc_argArray, ufunc_list, sumv);
+    return Eval(ufunc_list[node->CompArray], flag, ufunc_argArray, ufunc_list, sumv, ticker);
 }
 
 double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFuncArray& ufunc_list,
-                 const AscArray<double>& sumv) {
+                 const AscArray<double>& sumv, SumTicker& ticker) {
     int code = node->operator_kind;
     if (code >= OP_PLUS && code <= OP_POWER) {
-        double a = Eval(node->left, flag, array, ufunc_list, sumv);
+        double a = Eval(node->left, flag, array, ufunc_list, sumv, ticker);
         // A square by the product where that is provably pow's own result.
         if (code == OP_POWER && Is_PowerOfTwo(node)) return Square_As_Pow(a);
-        double b = Eval(node->right, flag, array, ufunc_list, sumv);
+        double b = Eval(node->right, flag, array, ufunc_list, sumv, ticker);
         switch (code) {
             case OP_PLUS: return a + b;
             case OP_MINUS: return a - b;
@@ -204,7 +217,7 @@ double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
             return 0.0;
         }
         double a0 = Eval(slots.element_num > 0 ? slots.CompList[0] : nullptr, flag, array,
-                         ufunc_list, sumv);
+                         ufunc_list, sumv, ticker);
         switch (code) {
             case OP_SIN: return std::sin(a0);
             case OP_COS: return std::cos(a0);
@@ -222,13 +235,14 @@ double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
             case OP_SQRT: return std::sqrt(a0);
             default: {
                 double a1 = Eval(slots.element_num > 1 ? slots.CompList[1] : nullptr, flag, array,
-                                 ufunc_list, sumv);
+                                 ufunc_list, sumv, ticker);
                 return Op_LogA(a0, a1);
             }
         }
     }
     if (code == OP_SIGMA) {
-        return Sigma_Eval(node, node->left, node->right, array, flag, flag, ufunc_list, sumv);
+        return Sigma_Eval(node, node->left, node->right, array, flag, flag, ufunc_list, sumv,
+                          ticker);
     }
     // An operator or function element without an operation cannot be evaluated.
     *flag = 0;
@@ -236,7 +250,7 @@ double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
 }
 
 double Eval(const CompForm* node, int* flag, AscArray<double>& array, UsrFuncArray& ufunc_list,
-            const AscArray<double>& sumv) {
+            const AscArray<double>& sumv, SumTicker& ticker) {
     if (node == nullptr) {
         *flag = 0;
         return 0.0;
@@ -255,8 +269,8 @@ double Eval(const CompForm* node, int* flag, AscArray<double>& array, UsrFuncArr
         case KIND_NUMBER: return Literal(node);
         case KIND_OPERATOR:
         case KIND_FUNCTION:
-        case KIND_MULTI_OPERATOR: return Operation(node, flag, array, ufunc_list, sumv);
-        case KIND_USER_FUNCTION: return User_Call(node, flag, array, ufunc_list, sumv);
+        case KIND_MULTI_OPERATOR: return Operation(node, flag, array, ufunc_list, sumv, ticker);
+        case KIND_USER_FUNCTION: return User_Call(node, flag, array, ufunc_list, sumv, ticker);
         default: *flag = 0; return 0.0;
     }
 }
@@ -264,10 +278,25 @@ double Eval(const CompForm* node, int* flag, AscArray<double>& array, UsrFuncArr
 }  // namespace
 
 namespace {
+// The summations under a node, checked once before any of them runs (see Check_Summations).
+SumFault Summation_Fault(const CompForm* node) {
+    EvalCache& cache = node->eval_cache;
+    if (cache.sums_fault < 0) cache.sums_fault = Check_Summations(node);
+    return static_cast<SumFault>(cache.sums_fault);
+}
+
+// Every evaluation starts here: its summations are checked before they run, it hears the
+// calling thread's watch, and it leaves behind why it failed in a summation, if it did.
 // A tree evaluated from its root more than once runs as a flat program when it can.
 double Eval_Root(const CompForm* root, int* flag, AscArray<double>& array, UsrFuncArray& ufunc_list,
                  const AscArray<double>& sumv) {
+    Clear_SumFault();
     if (root != nullptr && root->kind != KIND_VARIABLE && root->kind != KIND_NUMBER) {
+        if (const SumFault fault = Summation_Fault(root)) {
+            *flag = 0;
+            Note_SumFault(fault);
+            return 0.0;
+        }
         CompiledSlot& slot = root->eval_cache.compiled;
         if (slot.state == 0) {
             slot.program = Compile_Formula(root);
@@ -275,7 +304,8 @@ double Eval_Root(const CompForm* root, int* flag, AscArray<double>& array, UsrFu
         }
         if (slot.state > 0) return Run_Formula(*slot.program);
     }
-    return Eval(root, flag, array, ufunc_list, sumv);
+    SumTicker ticker(Thread_SumWatch());
+    return Eval(root, flag, array, ufunc_list, sumv, ticker);
 }
 }  // namespace
 
@@ -292,6 +322,17 @@ double BinTreeFunc(CompForm* the_target, int* error_num, AscArray<double>& array
 double SigmaCalc(CompForm* the_target, CompForm* the_left, CompForm* the_right,
                  AscArray<double>& array, int* left_error, int* right_error,
                  UsrFuncArray& ufunc_list, const AscArray<double>& sumv_list) {
+    Clear_SumFault();
+    // The check reads the summation's own range and body: only when those are the ones given.
+    // A bound is the range's fault, too many terms the body's.
+    if (the_target != nullptr && the_target->left == the_left && the_target->right == the_right) {
+        if (const SumFault fault = Summation_Fault(the_target)) {
+            *(fault == SUM_FAULT_BOUND ? left_error : right_error) = 0;
+            Note_SumFault(fault);
+            return 0.0;
+        }
+    }
+    SumTicker ticker(Thread_SumWatch());
     return Sigma_Eval(the_target, the_left, the_right, array, left_error, right_error, ufunc_list,
-                      sumv_list);
+                      sumv_list, ticker);
 }

@@ -37,8 +37,9 @@ double Num_LogA_function(double* a);
 extern AscArray<double> EmptyArray;
 
 // Value of any node. error_num is set to 1 by the caller and cleared here when the value
-// is not valid (an unevaluable node or an unreadable summation range); floating-point
-// faults are not errors and give infinities or NaN.
+// is not valid (an unevaluable node, an unreadable summation range, or a summation fault:
+// a bound outside 32 bits, too many terms, or a watch that stopped it, which Last_SumFault
+// then tells); floating-point faults are not errors and give infinities or NaN.
 double CalcValue(CompForm* target, int* error_num, AscArray<double>& array,
                  UsrFuncArray& ufunc_list, const AscArray<double>& sumv_list);
 double BinTreeFunc(CompForm* the_target, int* error_num, AscArray<double>& array,

@@ -87,8 +87,8 @@ public:
 };
 
 // What the evaluator learns once about an element and keeps: a literal's value, a
-// summation range read from its text, whether a summation body uses its variable, the
-// compiled program of a tree root. Filled on first evaluation; cleared whenever the
+// summation range read from its text, whether a summation body uses its variable, whether the
+// summations under a tree root keep within bounds, the compiled program of a tree root. Filled on first evaluation; cleared whenever the
 // element is (re)written or its formula's variables are bound again.
 struct EvalCache {
     bool number_ready = false;
@@ -98,6 +98,7 @@ struct EvalCache {
     double range_max = 0.0;
     std::string range_name;
     int8_t body_uses_var = -1;  // -1 not known yet
+    int8_t sums_fault = -1;     // of the summations under a root: -1 not checked, else a SumFault
     bool power_of_two = false;  // "^" whose exponent is the literal 2: x*x equals pow(x, 2)
     bool power_checked = false;
     CompiledSlot compiled;

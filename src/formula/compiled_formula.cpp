@@ -6,7 +6,7 @@
 
 #include "formula/calc_bin_tree.h"
 #include "formula/number_text.h"
-#include "platform/numeric.h"
+#include "formula/summation_guard.h"
 
 namespace {
 
@@ -87,7 +87,8 @@ struct Compiler {
     }
 
     // sigma[n(first,last),body]: the running sum is pushed, the body's value lands above it.
-    // Ranges that do not read are errors of the tree walk, which reports them.
+    // Ranges that do not read and bounds that do not fit are errors of the tree walk, which
+    // reports them.
     bool Summation(const CompForm* node) {
         char name[256];
         double min_value = 0.0;
@@ -97,8 +98,7 @@ struct Compiler {
             return false;
         }
         CompiledFormula::Loop loop{};
-        loop.first = Trunc_ToInt32(min_value);
-        loop.last = Trunc_ToInt32(max_value);
+        if (!Sum_Bound(min_value, &loop.first) || !Sum_Bound(max_value, &loop.last)) return false;
         loop.body_uses_variable = SerchRight_Var(node, name, '[', ']') != 0;
         const int local = program->locals++;
         loop.local = local;
@@ -186,7 +186,11 @@ CompiledFormula* Compile_Formula(const CompForm* root) {
 }
 
 std::unique_ptr<CompiledFormula> Compile_BlockProgram(const CompForm* root) {
+    // Summations out of bounds are errors of the tree walk, which reports them.
+    double terms = 0.0;
+    if (Check_Summations(root, &terms) != SUM_FAULT_NONE) return nullptr;
     auto program = std::make_unique<CompiledFormula>();
+    program->sum_terms = terms;
     Compiler compiler(program.get(), true);
     if (!compiler.Node(root) || program->stack_size > kMaxStack || compiler.depth != 1) {
         return nullptr;

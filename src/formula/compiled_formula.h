@@ -75,7 +75,8 @@ struct CompiledFormula {
     std::vector<Instruction> code;
     std::vector<Loop> loops;
     int stack_size = 0;
-    int locals = 0;  // summation variables
+    int locals = 0;          // summation variables
+    double sum_terms = 0.0;  // the terms its summations add per point (Check_Summations)
 };
 
 // Null when the tree holds anything the program cannot express (summation, user functions,

@@ -2,10 +2,13 @@
 // receiver the owning program installs, and the progress of one sampling.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "data/array_cls.h"
 #include "data/grp_date2d.h"
+#include "formula/summation_guard.h"
 
 // What a sampler hands to the graph document.
 struct GraphRequest {
@@ -33,8 +36,11 @@ void Set_ProgressHook(ProgressHook hook);
 // Hands the request to the installed receiver: 1, or 0 when none is installed.
 int Hand_ToReceiver(GraphRequest& request);
 
-// One sampling's progress, for the installed hook.
-class SamplingProgress {
+// One sampling's progress, for the installed hook. It is also the watch of the sampling's
+// long summations (installed for the tree evaluations of the thread that made it; handed to
+// block runs on any thread): on that thread they ask the hook, with the last progress told it,
+// on others they learn whether it answered false.
+class SamplingProgress final : public SumWatch {
 public:
     SamplingProgress();
     ~SamplingProgress();
@@ -47,6 +53,10 @@ public:
     // m that was answered false.
     template <class DoneAt>
     bool ContinueRun(long count, double total, DoneAt done_at, long* refused = nullptr) {
+        if (Abandoned()) {
+            if (refused != nullptr) *refused = 0;
+            return false;
+        }
         if (!Hooked()) return true;
         const unsigned start = samples_;
         for (long m = 255 - static_cast<long>(start & 255u); m < count; m += 256) {
@@ -60,9 +70,19 @@ public:
         return true;
     }
 
+    // Whether the drawing is still wanted (SumWatch): safe on any thread.
+    bool GoOn() override;
+    // Whether the hook answered false.
+    bool Abandoned() const { return abandoned_.load(std::memory_order_relaxed); }
+
 private:
     static bool Hooked();
-    static bool Ask(double done, double total);
+    bool Ask(double done, double total);
 
     unsigned samples_ = 0;
+    double last_done_ = 0.0;
+    double last_total_ = 0.0;
+    std::atomic<bool> abandoned_{false};  // the hook answered false
+    std::thread::id owner_;
+    SumWatch* outer_watch_ = nullptr;
 };

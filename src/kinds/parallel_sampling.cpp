@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <exception>
@@ -35,7 +36,7 @@ int Sampling_Threads() {
 void Set_SamplingThreads(int threads) { chosen_threads.store(threads > 0 ? threads : 0); }
 
 bool Run_Chunks(size_t chunks, int threads, const std::function<void(size_t)>& work,
-                const std::function<bool(size_t)>& report) {
+                const std::function<bool(size_t)>& report, const std::function<bool()>& waiting) {
     if (threads <= 1 || chunks <= 1) {
         for (size_t c = 0; c < chunks; ++c) {
             work(c);
@@ -138,8 +139,17 @@ bool Run_Chunks(size_t chunks, int threads, const std::function<void(size_t)>& w
                 changed.notify_all();  // the lead has moved on
             } else if (claim(&c)) {
                 work_on(lock, c);
-            } else {
+            } else if (!waiting) {
                 changed.wait(lock);
+            } else if (changed.wait_for(lock, std::chrono::milliseconds(RUN_CHUNKS_WAIT_MS)) ==
+                       std::cv_status::timeout) {
+                lock.unlock();
+                const bool go_on = waiting();
+                lock.lock();
+                if (!go_on) {
+                    completed = false;
+                    break;
+                }
             }
         }
     } catch (...) {

@@ -19,5 +19,10 @@ void Set_SamplingThreads(int threads);
 // started more than 4 x threads chunks ahead of the next one to report, so the results waiting
 // to be reported stay few. An exception of
 // work (memory running out) ends the run and is thrown again on the calling thread.
+// `waiting`, when given, is asked on the calling thread every RUN_CHUNKS_WAIT_MS or so while it
+// waits for another thread's chunk (chunks that may take long: 中止 must still be heard); false
+// ends the run as a report answering false does.
 bool Run_Chunks(size_t chunks, int threads, const std::function<void(size_t)>& work,
-                const std::function<bool(size_t)>& report);
+                const std::function<bool(size_t)>& report,
+                const std::function<bool()>& waiting = nullptr);
+constexpr int RUN_CHUNKS_WAIT_MS = 50;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,25 @@ namespace {
 const char kRangeMessage[] = "最小値、最大値が変です";
 const char kEvaluationMessage[] = "関数計算中にエラーが発生しました.終了します";
 const char kGridMessage[] = "格子点の数が多すぎます（一億点まで）。\n分割数を減らしてください";
+const char kSumBoundMessage[] = "sigmaの範囲は-2147483648から2147483647までの数で指定してください";
+const char kSumTermsMessage[] =
+    "sigmaの項の数が多すぎます（一回の計算で一億項まで）。\n範囲を狭めてください";
 
 HWND Owner(DialogControls* hdwnd) { return hdwnd ? hdwnd->Handle() : g_mhDlg; }
 
 void Show(DialogControls* hdwnd, const char* text, const char* caption) {
     MessageBoxA(Owner(hdwnd), text, caption, MB_OK);
+}
+
+// The message of a failed evaluation: a summation out of bounds says what is wrong with it;
+// one stopped because the drawing was abandoned says nothing.
+void Report_Failure(DialogControls* hdwnd, SumFault fault) {
+    switch (fault) {
+        case SUM_FAULT_STOPPED: return;
+        case SUM_FAULT_BOUND: Show(hdwnd, kSumBoundMessage, "invalid value"); return;
+        case SUM_FAULT_TERMS: Show(hdwnd, kSumTermsMessage, "invalid value"); return;
+        default: Show(hdwnd, kEvaluationMessage, "invalid value"); return;
+    }
 }
 
 // A failed evaluation abandons the drawing after its message; the document keeps what it
@@ -34,7 +50,23 @@ bool Evaluate(DialogControls* hdwnd, MathForm* form, CompForm* root, UsrFuncArra
     int flag = 1;
     *value = BinTreeFunc(root, &flag, form->var_array, ufunc_list, EmptyArray);
     if (flag == 0) {
-        Show(hdwnd, kEvaluationMessage, "invalid value");
+        Report_Failure(hdwnd, Last_SumFault());
+        return false;
+    }
+    return true;
+}
+
+// Both components of a parametric curve, evaluated before either failure is reported (the
+// first failure's message).
+bool Evaluate_Both(DialogControls* hdwnd, MathForm* form, UsrFuncArray& ufunc_list, double* x,
+                   double* y) {
+    int x_flag = 1;
+    int y_flag = 1;
+    *x = BinTreeFunc(form->the_formtop, &x_flag, form->var_array, ufunc_list, EmptyArray);
+    const SumFault x_fault = Last_SumFault();
+    *y = BinTreeFunc(form->the_form_ytop, &y_flag, form->var_array, ufunc_list, EmptyArray);
+    if (x_flag == 0 || y_flag == 0) {
+        Report_Failure(hdwnd, x_flag == 0 ? x_fault : Last_SumFault());
         return false;
     }
     return true;
@@ -105,19 +137,34 @@ double Sweep_Value(long i, long divisions, double min_value, double max_value, d
     return i == divisions ? max_value : static_cast<double>(i) * step + min_value;
 }
 
-// Sweep for formulas that run as blocks: fill(begin, end, values) computes the points
-// [begin, end) from their variable values, on any sampling thread. The range message, the
-// progress and 中止 are Sweep's, and `cell` (when given) is left with the value Sweep leaves
-// in it: the last point's, or after 中止 the last point sampled before it.
+// Formulas whose summations may make one chunk long: while the calling thread waits for
+// another's chunk it keeps asking whether the drawing is still wanted.
+std::function<bool()> Waiting(SamplingProgress& progress, const BlockFormula* a,
+                              const BlockFormula* b = nullptr) {
+    const bool sums =
+        (a != nullptr && a->SumTerms() > 0.0) || (b != nullptr && b->SumTerms() > 0.0);
+    if (!sums) return nullptr;
+    return [&progress] { return progress.GoOn(); };
+}
+
+// Sweep for formulas that run as blocks: fill(progress, begin, end, values) computes the
+// points [begin, end) from their variable values, on any sampling thread (the progress is the
+// watch of its summations). The range message, the progress and 中止 are Sweep's, and `cell`
+// (when given) is left with the value Sweep leaves in it: the last point's, or after 中止 the
+// last point sampled before it. `started` is a progress the caller began before it (null:
+// the sweep begins its own); `formula` and `formula2` are what fill runs, if anything (see
+// Waiting).
 template <class Fill>
 bool Sweep_Blocks(DialogControls* hdwnd, double min_value, double max_value, long divisions,
-                  double* cell, Fill fill) {
+                  double* cell, Fill fill, const BlockFormula* formula,
+                  const BlockFormula* formula2 = nullptr, SamplingProgress* started = nullptr) {
     if (!Range_Ok(min_value, max_value, divisions)) {
         Show(hdwnd, kRangeMessage, "invalid value");
         return false;
     }
     const double step = (max_value - min_value) / static_cast<double>(divisions);
-    SamplingProgress progress;
+    std::optional<SamplingProgress> own;
+    SamplingProgress& progress = started != nullptr ? *started : own.emplace();
     const long points = divisions + 1;
     const auto chunks = static_cast<size_t>((points + kChunkPoints - 1) / kChunkPoints);
     auto first = [](size_t c) { return static_cast<long>(c) * kChunkPoints; };
@@ -132,22 +179,23 @@ bool Sweep_Blocks(DialogControls* hdwnd, double min_value, double max_value, lon
                 values[static_cast<size_t>(i - begin)] =
                     Sweep_Value(i, divisions, min_value, max_value, step);
             }
-            fill(begin, end, values.data());
+            fill(progress, begin, end, values.data());
         },
         [&](size_t c) {
             // Sweep asks before every point but the last.
             const long begin = first(c);
             const long end = std::min(divisions, begin + kChunkPoints);
             long refused = 0;
-            if (begin >= end ||
-                progress.ContinueRun(
+            if (begin >= end) return !progress.Abandoned();  // the last point: a sum may stop
+            if (progress.ContinueRun(
                     end - begin, static_cast<double>(divisions),
                     [begin](long m) { return static_cast<double>(begin + m); }, &refused)) {
                 return true;
             }
             refused_at = begin + refused;
             return false;
-        });
+        },
+        Waiting(progress, formula, formula2));
     if (cell != nullptr) {
         const long last = done ? divisions : refused_at - 1;
         if (last >= 0) *cell = Sweep_Value(last, divisions, min_value, max_value, step);
@@ -200,12 +248,13 @@ int ShowResult_Graph_Expl(DialogControls* hdwnd, MathForm* the_target, const cha
     if (In_Blocks(formula)) {
         const bool ok = Sweep_Blocks(
             hdwnd, the_target->var_min, the_target->var_max, the_target->stepnumber_g, variable,
-            [&](long begin, long end, const double* values) {
+            [&](SamplingProgress& progress, long begin, long end, const double* values) {
                 const auto at = static_cast<size_t>(begin);
                 std::copy(values, values + (end - begin), x.begin() + static_cast<ptrdiff_t>(at));
                 const BlockFormula::Input input{values, true};
-                formula.Run(&input, y.data() + at, static_cast<size_t>(end - begin));
-            });
+                formula.Run(&input, y.data() + at, static_cast<size_t>(end - begin), &progress);
+            },
+            &formula);
         return ok ? Draw_Samples(x, y, grp_name, "関数グラフ") : 0;
     }
     bool ok = Sweep(hdwnd, the_target->var_min, the_target->var_max, the_target->stepnumber_g,
@@ -237,45 +286,31 @@ int ShowResult_Graph_Param(DialogControls* hdwnd, MathForm* the_target, const ch
     BlockFormula x_formula(the_target->the_formtop, {parameter});
     BlockFormula y_formula(the_target->the_form_ytop, {parameter});
     if (In_Blocks(x_formula) && In_Blocks(y_formula)) {
-        const bool ok = Sweep_Blocks(hdwnd, the_target->var_min, the_target->var_max, n, parameter,
-                                     [&](long begin, long end, const double* values) {
-                                         const auto at = static_cast<size_t>(begin);
-                                         const auto count = static_cast<size_t>(end - begin);
-                                         const BlockFormula::Input input{values, true};
-                                         x_formula.Run(&input, x.data() + at, count);
-                                         y_formula.Run(&input, y.data() + at, count);
-                                     });
+        const bool ok = Sweep_Blocks(
+            hdwnd, the_target->var_min, the_target->var_max, n, parameter,
+            [&](SamplingProgress& progress, long begin, long end, const double* values) {
+                const auto at = static_cast<size_t>(begin);
+                const auto count = static_cast<size_t>(end - begin);
+                const BlockFormula::Input input{values, true};
+                if (x_formula.Run(&input, x.data() + at, count, &progress)) {
+                    y_formula.Run(&input, y.data() + at, count, &progress);
+                }
+            },
+            &x_formula, &y_formula);
         return ok ? Draw_Samples(x, y, grp_name, "関数グラフ") : 0;
     }
     bool ok = Sweep(hdwnd, the_target->var_min, the_target->var_max, n, [&](long i, double t) {
         *parameter = t;
-        int x_flag = 1;
-        int y_flag = 1;
-        // Both components are evaluated before either failure is reported.
-        x[static_cast<size_t>(i)] = BinTreeFunc(the_target->the_formtop, &x_flag,
-                                                the_target->var_array, ufunc_list, EmptyArray);
-        y[static_cast<size_t>(i)] = BinTreeFunc(the_target->the_form_ytop, &y_flag,
-                                                the_target->var_array, ufunc_list, EmptyArray);
-        if (x_flag == 0 || y_flag == 0) {
-            Show(hdwnd, kEvaluationMessage, "invalid value");
-            return false;
-        }
-        return true;
+        return Evaluate_Both(hdwnd, the_target, ufunc_list, &x[static_cast<size_t>(i)],
+                             &y[static_cast<size_t>(i)]);
     });
     return ok ? Draw_Samples(x, y, grp_name, "関数グラフ") : 0;
 }
 
 int ShowResult_Calc_Param(DialogControls* hdwnd, MathForm* the_target, UsrFuncArray& ufunc_list) {
-    int x_flag = 1;
-    int y_flag = 1;
-    double xv = BinTreeFunc(the_target->the_formtop, &x_flag, the_target->var_array, ufunc_list,
-                            EmptyArray);
-    double yv = BinTreeFunc(the_target->the_form_ytop, &y_flag, the_target->var_array, ufunc_list,
-                            EmptyArray);
-    if (x_flag == 0 || y_flag == 0) {
-        Show(hdwnd, kEvaluationMessage, "invalid value");
-        return 0;
-    }
+    double xv = 0.0;
+    double yv = 0.0;
+    if (!Evaluate_Both(hdwnd, the_target, ufunc_list, &xv, &yv)) return 0;
     std::string list_text;
     if (!Selected_Text(hdwnd, &list_text)) return 0;
     char formula_x[256];
@@ -300,16 +335,17 @@ int PolarCalc_argInfrm(DialogControls* hdwnd, double* x_value, double* y_value,
     if (In_Blocks(formula)) {
         return Sweep_Blocks(
                    hdwnd, the_target->var_min, the_target->var_max, step_numb, angle,
-                   [&](long begin, long end, const double* thetas) {
+                   [&](SamplingProgress& progress, long begin, long end, const double* thetas) {
                        const auto count = static_cast<size_t>(end - begin);
                        std::vector<double> r(count);
                        const BlockFormula::Input input{thetas, true};
-                       formula.Run(&input, r.data(), count);
+                       formula.Run(&input, r.data(), count, &progress);
                        for (size_t k = 0; k < count; ++k) {
                            x_value[static_cast<size_t>(begin) + k] = std::cos(thetas[k]) * r[k];
                            y_value[static_cast<size_t>(begin) + k] = std::sin(thetas[k]) * r[k];
                        }
-                   })
+                   },
+                   &formula)
                    ? 1
                    : 0;
     }
@@ -334,16 +370,20 @@ int PolarCalc_argNofrm(DialogControls* hdwnd, double* x_value, double* y_value,
         Show(hdwnd, kRangeMessage, "invalid value");
         return 0;
     }
+    // The one value of r is part of the drawing: a long summation in it hears 中止.
+    SamplingProgress progress;
     double r = 0.0;
     if (!Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list, &r)) return 0;
-    return Sweep_Blocks(hdwnd, the_target->var_min, the_target->var_max, step_numb, nullptr,
-                        [&](long begin, long end, const double* thetas) {
-                            for (long i = begin; i < end; ++i) {
-                                const double theta = thetas[i - begin];
-                                x_value[i] = std::cos(theta) * r;
-                                y_value[i] = std::sin(theta) * r;
-                            }
-                        })
+    return Sweep_Blocks(
+               hdwnd, the_target->var_min, the_target->var_max, step_numb, nullptr,
+               [&](SamplingProgress&, long begin, long end, const double* thetas) {
+                   for (long i = begin; i < end; ++i) {
+                       const double theta = thetas[i - begin];
+                       x_value[i] = std::cos(theta) * r;
+                       y_value[i] = std::sin(theta) * r;
+                   }
+               },
+               nullptr, nullptr, &progress)
                ? 1
                : 0;
 }
@@ -436,7 +476,8 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
             for (long j = first; j < end; ++j) {
                 const double y = static_cast<double>(j) * dy + y_min;
                 const BlockFormula::Input inputs[] = {{xs.data(), true}, {&y, false}};
-                formula.Run(inputs, values.data(), row_points);
+                // Stopped: the report refuses this chunk.
+                if (!formula.Run(inputs, values.data(), row_points, &progress)) break;
                 double previous = 0.0;
                 for (size_t i = 0; i < row_points; ++i) {
                     if (Accepted(values[i], previous)) {
@@ -475,7 +516,8 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
             }
             std::vector<double>().swap(out.points);  // stored now: free the chunk's copy
             return true;
-        });
+        },
+        Waiting(progress, &formula));
     if (!ok) return 0;
     *x_cell = xs.back();
     *y_cell = static_cast<double>(ny) * dy + y_min;
@@ -511,7 +553,8 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
                     ats[static_cast<size_t>(i)] = static_cast<double>(i) * step + min_value;
                 }
                 const BlockFormula::Input input{ats.data() + begin, true};
-                formula.Run(&input, values.data() + begin, static_cast<size_t>(end - begin));
+                formula.Run(&input, values.data() + begin, static_cast<size_t>(end - begin),
+                            &progress);
             },
             [&](size_t c) {
                 const long begin = static_cast<long>(c) * kChunkPoints;
@@ -530,7 +573,8 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
                     previous = value;
                 }
                 return true;
-            });
+            },
+            Waiting(progress, &formula));
         if (!ok) return 0;
         *cell = ats.back();
     } else {

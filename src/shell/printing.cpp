@@ -24,9 +24,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/file_replace.h"
 #include "platform/message_box.h"
@@ -309,20 +311,123 @@ constexpr int kVectorDpi = 600;
 int Sheet_Width() { return static_cast<int>(std::lround(297.0 / 25.4 * kVectorDpi)); }
 int Sheet_Height() { return static_cast<int>(std::lround(210.0 / 25.4 * kVectorDpi)); }
 
+// Drops from UTF-8 text what XML cannot carry: the control characters other than tab, line
+// feed and carriage return, and the non-characters U+FFFE and U+FFFF.
+void Drop_NonXml(std::string* text) {
+    std::string& t = *text;
+    size_t kept = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
+        if (c == 0xEF && i + 2 < t.size() && static_cast<unsigned char>(t[i + 1]) == 0xBF &&
+            (static_cast<unsigned char>(t[i + 2]) & 0xFE) == 0xBE) {
+            i += 2;
+            continue;
+        }
+        t[kept++] = t[i];
+    }
+    t.resize(kept);
+}
+
+// An attribute value as XML has it between double quotes: the markup characters escaped,
+// tab and line breaks as references, so that they read back as they were (not as blanks).
+std::string Xml_AttributeValue(const std::string& raw) {
+    std::string value;
+    for (const char ch : raw) {
+        switch (ch) {
+            case '&': value += "&amp;"; break;
+            case '<': value += "&lt;"; break;
+            case '>': value += "&gt;"; break;
+            case '"': value += "&quot;"; break;
+            case '\'': value += "&apos;"; break;
+            case '\t': value += "&#9;"; break;
+            case '\n': value += "&#10;"; break;
+            case '\r': value += "&#13;"; break;
+            default: value += ch;
+        }
+    }
+    return value;
+}
+
+// Where the font-family value starting at `from` ends: at the quote before the rest of the
+// generator's font attributes, font-size, font-weight and font-style up to the end of their
+// line. A face name (32 bytes at most, each a character of up to 3 once it is UTF-8) is too
+// short to hold all of that, so the first such place is the end. npos when there is none
+// where a face name could end.
+size_t Family_End(const std::string& svg, size_t from) {
+    static const char* const kRest[] = {"\" font-size=\"", "\" font-weight=\"", "\" font-style=\""};
+    constexpr size_t kLongestFamily = 3 * 32;
+    for (size_t end = svg.find(kRest[0], from);
+         end != std::string::npos && end - from <= kLongestFamily;
+         end = svg.find(kRest[0], end + 1)) {
+        size_t at = end;
+        bool matches = true;
+        for (const char* part : kRest) {
+            const size_t length = std::strlen(part);
+            if (svg.compare(at, length, part) != 0) {
+                matches = false;
+                break;
+            }
+            at = svg.find_first_of("\"\n", at + length);
+            if (at == std::string::npos || svg[at] != '"') {
+                matches = false;
+                break;
+            }
+        }
+        if (matches && svg.compare(at, 3, "\" \n") == 0) return end;
+    }
+    return std::string::npos;
+}
+
+// QSvgGenerator writes font family names into attributes as they are and keeps control
+// characters in texts (which it escapes otherwise): a face such as <&>Fo'nt or a title
+// holding U+0001 would make XML that readers refuse. The generated document with what XML
+// cannot carry dropped and its family names escaped; the generator's own markup is plain
+// ASCII and stays as it is.
+std::string Well_FormedSvg(std::string generated) {
+    Drop_NonXml(&generated);
+    static const char kFamily[] = "font-family=\"";
+    std::string svg;
+    svg.reserve(generated.size());
+    size_t copied = 0;
+    for (size_t at = generated.find(kFamily); at != std::string::npos;
+         at = generated.find(kFamily, copied)) {
+        const size_t value = at + sizeof kFamily - 1;
+        const size_t end = Family_End(generated, value);
+        if (end == std::string::npos) break;
+        svg.append(generated, copied, value - copied);
+        svg += Xml_AttributeValue(generated.substr(value, end - value));
+        copied = end;
+    }
+    svg.append(generated, copied, std::string::npos);
+    return svg;
+}
+
 // The sheet as SVG onto an open device, drawn as printing draws it.
 bool Write_Svg(GraphOnWin* graph, QIODevice* out) {
     const int width = Sheet_Width(), height = Sheet_Height();
-    QSvgGenerator svg;
-    svg.setOutputDevice(out);
-    svg.setSize(QSize(width, height));
-    svg.setViewBox(QRect(0, 0, width, height));
-    svg.setResolution(kVectorDpi);
-    svg.setTitle("Plotari");
-    QPainter painter;
-    if (!painter.begin(&svg)) return false;
-    painter.fillRect(QRect(0, 0, width, height), Qt::white);
-    Draw_Page(graph, &painter, kVectorDpi, kVectorDpi);
-    return painter.end();
+    QByteArray generated;
+    QBuffer buffer(&generated);
+    if (!buffer.open(QIODevice::WriteOnly)) return false;
+    {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(width, height));
+        svg.setViewBox(QRect(0, 0, width, height));
+        svg.setResolution(kVectorDpi);
+        svg.setTitle("Plotari");
+        QPainter painter;
+        if (!painter.begin(&svg)) return false;
+        painter.fillRect(QRect(0, 0, width, height), Qt::white);
+        Draw_Page(graph, &painter, kVectorDpi, kVectorDpi);
+        if (!painter.end()) return false;
+    }
+    buffer.close();
+    std::string raw = generated.toStdString();
+    generated = QByteArray();  // one copy of a large picture at a time
+    const std::string svg = Well_FormedSvg(std::move(raw));
+    return out->write(svg.data(), static_cast<qint64>(svg.size())) ==
+           static_cast<qint64>(svg.size());
 }
 }  // namespace
 

@@ -1,11 +1,12 @@
 // Texts read back as typed, through the real program: a character CP932 would give back as
-// another one is refused when saving, naming it; everything else, face names of up to the
-// 31 bytes the file holds included, comes back byte for byte.
+// another one is refused when saving or exporting the CSV table, naming it; everything else,
+// face names of up to the 31 bytes the file holds included, comes back byte for byte.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "cli_run.h"
 #include "support/temp_dir.h"
@@ -39,6 +40,34 @@ TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
             << row.typed << ": " << r.err;
         EXPECT_NE(access(path.c_str(), F_OK), 0) << row.typed << ": a file was written";
     }
+    rmdir(dir.c_str());
+}
+
+// The CSV table is in CP932 like the document file: a series name it cannot hold is refused
+// by series and character, and the table already there stays as it was.
+TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
+    const std::string dir = Temp_Dir();
+    const std::string path = dir + "/table.csv";
+    const std::vector<std::string> two_series = {"--plot",           "explicit:sin(x):x(-5,5)[4]",
+                                                 "--plot",           "explicit:cos(x):x(-5,5)[4]",
+                                                 "--select-element", "legend-name:0",
+                                                 "--text",           "サイン"};
+    std::vector<std::string> args = two_series;
+    args.insert(args.end(), {"--csv", path});
+    Outcome r = Run_Cli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string old_table = Read_File(path);
+    ASSERT_FALSE(old_table.empty());
+
+    args = two_series;
+    args.insert(args.end(), {"--select-element", "legend-name:1", "--text", "コ¥", "--csv", path});
+    r = Run_Cli(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("write error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("系列名「コ¥」"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("書けない文字: 「¥」"), std::string::npos) << r.err;
+    EXPECT_EQ(Read_File(path), old_table);
+    unlink(path.c_str());
     rmdir(dir.c_str());
 }
 

@@ -450,6 +450,7 @@ TEST(GraphTable, CsvLinesAsTheTableIsLaidOut) {
         std::vector<std::vector<double>> x, y;
         std::vector<const char*> names;
         std::string expected;
+        int result = 1;
     } rows[] = {
         {"one series", {{0, 0.5}}, {{1, 2}}, {"y"}, "y, ,\r\n0,1,\r\n0.5,2,\r\n"},
         {"ragged",
@@ -462,6 +463,14 @@ TEST(GraphTable, CsvLinesAsTheTableIsLaidOut) {
          {{nan, HUGE_VAL}},
          {nullptr},
          "0, ,\r\n1.23457e+06,nan,\r\n1e-05,inf,\r\n"},
+        // Names in CP932, as the document file has them (サ 83 54, イ 83 43, ン 83 93).
+        {"names in CP932",
+         {{1}, {2}},
+         {{3}, {4}},
+         {"サイン", "b"},
+         "\x83\x54\x83\x43\x83\x93, ,b, ,\r\n1,3,2,4,\r\n"},
+        // ¥ would come back as a backslash: nothing is written rather than a mixed table.
+        {"a name CP932 cannot hold", {{1}, {2}}, {{3}, {4}}, {"サイン", "コ¥"}, "", 0},
     };
     for (const auto& row : rows) {
         Document doc;
@@ -470,7 +479,7 @@ TEST(GraphTable, CsvLinesAsTheTableIsLaidOut) {
             if (row.names[s] == nullptr) doc.graph.graph_view->Array(0)->SetDateTitle(nullptr);
         }
         std::ostringstream out;
-        EXPECT_EQ(doc.graph.PrnGraphTableData(out), 1);
+        EXPECT_EQ(doc.graph.PrnGraphTableData(out), row.result) << row.what;
         EXPECT_EQ(out.str(), row.expected) << row.what;
     }
     RecordingMessageSink boxes;

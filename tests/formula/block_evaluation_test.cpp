@@ -161,6 +161,13 @@ TEST(BlockEvaluation, FormulasThatCanFailStayWithThePointEvaluator) {
     EXPECT_FALSE(BlockFormula(&elements[0], {}).Ready());  // the range does not read
     EXPECT_FALSE(BlockFormula(nullptr, {}).Ready());
     EXPECT_FALSE(BlockFormula(&elements[1], {}).Ready());  // a bracket as an operand
+    // Summations out of bounds: a bound beyond 32 bits, too many terms.
+    for (const char* text :
+         {"x+sigma[n(1,1e12),n]", "x*sigma[n(1,1000000),sigma[m(1,1000000),n*m]]"}) {
+        auto parsed = Parse(text);
+        ASSERT_TRUE(parsed->ok) << text;
+        EXPECT_FALSE(BlockFormula(parsed->root, {&parsed->variables["x"]}).Ready()) << text;
+    }
 }
 
 // One formula may run on several threads at once, each with its own inputs.

@@ -14,6 +14,7 @@
 
 #include "reference_evaluator.h"
 #include "formula/compiled_formula.h"
+#include "formula/summation_guard.h"
 
 #include "allocation_counter.h"
 
@@ -112,34 +113,77 @@ TEST(Evaluation, EveryOccurrenceOfAVariableReadsOneCell) {
 struct SigmaRow {
     const char* text;
     double n_outside;
-    double expected;
+    double expected;  // when the evaluation succeeds
+    SumFault fault;   // SUM_FAULT_NONE: it succeeds
 };
 
 // Summation bounds: truncation toward zero, 64-bit counting; a bound that is not a number or
-// does not fit in 32 bits is -2147483648, like every conversion, and is no error.
-TEST(Evaluation, SummationBounds) {
+// does not fit in 32 bits, or more terms than the limit, fail the evaluation with their fault
+// (before any term runs).
+TEST(Evaluation, SummationBoundsAndLimits) {
+    const SumFault ok = SUM_FAULT_NONE;
+    const SumFault bound = SUM_FAULT_BOUND;
     const SigmaRow rows[] = {
-        {"sigma[n(-1.9,1),n]", 0, 0},  // toward zero: -1 ... 1
-        {"sigma[n(5,5),7]", 0, 7},
-        {"sigma[n(1,3),n]*sigma[n(1,2),n]", 0, 18},
-        {"log(2,sigma[k(1,3),k]+2)", 0, 3},
-        {"sigma[n(2147483646,2147483647),n]", 0, 4294967293.0},  // no 32-bit overflow
-        {"sigma[n(1e300,1e300),n]", 0, -2147483648.0},           // one term, at -2^31
-        {"sigma[n(1e17,10),1]", 0, 2147483659.0},                // -2^31 ... 10
-        {"sigma[n(-1e17,-2147483647),1]", 0, 2.0},
-        {"sigma[n(1,inf),x]", 0, 0.0},           // 1 ... -2^31: empty
-        {"sigma[n(1,2147483648),n]", 0, 0.0},    // 2^31 does not fit: empty
-        {"sigma[n(nan,1),1]", 0, 2147483650.0},  // -2^31 ... 1
-        {"sigma[n(1,nan),n]", 0, 0.0},
-        {"sigma[n(nan,3),1]+1", 0, 2147483653.0},
+        {"sigma[n(-1.9,1),n]", 0, 0, ok},  // toward zero: -1 ... 1
+        {"sigma[n(5,5),7]", 0, 7, ok},
+        {"sigma[n(1,3),n]*sigma[n(1,2),n]", 0, 18, ok},
+        {"log(2,sigma[k(1,3),k]+2)", 0, 3, ok},
+        {"sigma[n(2147483646,2147483647),n]", 0, 4294967293.0, ok},  // no 32-bit overflow
+        {"sigma[n(2147483647.9,2147483647),n]", 0, 2147483647.0, ok},
+        {"sigma[n(-2147483648.9,-2147483647),1]", 0, 2.0, ok},
+        {"sigma[n(3,1),n*sigma[m(1,1e12),m]]", 0, 0.0, ok},  // an empty sum's body never runs
+        {"sigma[n(1,2147483648),n]", 0, 0, bound},
+        {"sigma[n(1,1e12),n]", 0, 0, bound},
+        {"sigma[n(1e17,10),1]", 0, 0, bound},
+        {"sigma[n(-2147483649,1),1]", 0, 0, bound},
+        {"sigma[n(1,inf),x]", 0, 0, bound},
+        {"sigma[n(nan,1),1]", 0, 0, bound},
+        {"1+sigma[n(1,3),sigma[m(1,nan),m]]", 0, 0, bound},
+        {"sigma[n(1,1000000),sigma[m(1,1000000),n*m]]", 0, 0, SUM_FAULT_TERMS},
     };
     for (const SigmaRow& row : rows) {
         auto parsed = Parse(row.text);
         ASSERT_TRUE(parsed->ok) << row.text << " at " << parsed->error.formula_position;
         if (parsed->variables("n")) parsed->variables["n"] = row.n_outside;
         int flag = 1;
-        EXPECT_EQ(parsed->Eval(&flag), row.expected) << row.text;
-        EXPECT_EQ(flag, 1) << row.text;
+        const double value = parsed->Eval(&flag);
+        EXPECT_EQ(flag, row.fault == ok ? 1 : 0) << row.text;
+        EXPECT_EQ(Last_SumFault(), row.fault) << row.text;
+        if (row.fault == ok) {
+            EXPECT_EQ(value, row.expected) << row.text;
+        }
+    }
+    // The next evaluation starts without the last one's fault.
+    auto fine = Parse("sigma[n(1,10),n]");
+    int flag = 1;
+    EXPECT_EQ(fine->Eval(&flag), 55.0);
+    EXPECT_EQ(Last_SumFault(), ok);
+}
+
+// The terms one evaluation adds, counted before any runs: each term of a summation around
+// another counts the inner one's terms again, a body without its variable counts once.
+TEST(Evaluation, SummationTermsAreCountedAgainstTheLimit) {
+    const struct {
+        const char* text;
+        double terms;
+        SumFault fault;
+    } rows[] = {
+        {"x+1", 0, SUM_FAULT_NONE},
+        {"sigma[n(1,10),n]", 10, SUM_FAULT_NONE},
+        {"sigma[n(1,10),sigma[m(1,5),n*m]]", 60, SUM_FAULT_NONE},
+        {"sigma[n(1,4),2]+sigma[n(3,1),n]", 1, SUM_FAULT_NONE},
+        {"sigma[n(1,2000000000),sigma[m(1,9),m]]", 10, SUM_FAULT_NONE},
+        {"sin(sigma[n(1,10000),sigma[m(1,9999),m*n]])", 1e8, SUM_FAULT_NONE},  // the limit
+        {"sigma[n(0,100000000),n]", 0, SUM_FAULT_TERMS},
+    };
+    for (const auto& row : rows) {
+        auto parsed = Parse(row.text);
+        ASSERT_TRUE(parsed->ok) << row.text;
+        double terms = -1.0;
+        EXPECT_EQ(Check_Summations(parsed->root, &terms), row.fault) << row.text;
+        if (row.fault == SUM_FAULT_NONE) {
+            EXPECT_EQ(terms, row.terms) << row.text;
+        }
     }
 }
 

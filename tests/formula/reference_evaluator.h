@@ -44,11 +44,11 @@ inline double Sigma(CompForm* the_target, CompForm* the_left, CompForm* the_righ
     }
     int64_t k0 = Truncate(min_value);
     int64_t k1 = Truncate(max_value);
-    if (k1 < k0) return 0.0;
     if (!BodyUsesVar(the_target, name)) {
         double value = CalcValue(the_right, right_error, array, sumv_list);
         return static_cast<double>(k1 - k0 + 1) * value;
     }
+    if (k1 < k0) return 0.0;
     double sum = 0.0;
     int body_error = 1;
     for (int64_t k = k0; k <= k1; ++k) {

@@ -165,7 +165,7 @@ TEST(ExpressionTree, SummationValues) {
         {"sigma[n(1,4),2]", {}, 8},
         {"sigma[n(1.9,3.9),n]", {}, 6},
         {"sigma[n(3,1),n]", {}, 0},
-        {"sigma[n(3,1),2]", {}, 0},
+        {"sigma[n(3,1),2]", {}, -2},  // the count times a body without the variable
         {"sigma[n(1,10),-n]", {}, -55},
         {"sigma[n(1,10),-n^2]", {}, -385},
         {"sigma[n(1,3),sigma[m(1,2),n*m]]", {}, 18},

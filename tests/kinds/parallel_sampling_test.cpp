@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -126,6 +127,47 @@ TEST(RunChunks, FailuresAndAbandoningAreThoseOfOneThread) {
                      std::bad_alloc)
             << threads;
         EXPECT_EQ(reported.size(), 7u) << threads;
+    }
+}
+
+// While the calling thread waits for another's chunk, `waiting` is asked; its false ends the
+// run as a report's would.
+TEST(RunChunks, TheCallerWaitingForAChunkAsksWhetherToGoOn) {
+    for (bool go_on : {true, false}) {
+        std::atomic<int> asked{0};
+        std::atomic<bool> helper_started{false};
+        const auto caller = std::this_thread::get_id();
+        // The caller's chunks wait for a helper to start one; a helper's chunk lasts until the
+        // caller was asked, so the caller is sure to wait for it. Neither waits for ever: a
+        // run that never asks fails below instead of hanging.
+        auto until = [](const std::function<bool()>& condition) {
+            for (int i = 0; i < 200000 && !condition(); ++i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        };
+        std::vector<size_t> reported;
+        const bool completed = Run_Chunks(
+            2, 2,
+            [&](size_t) {
+                if (std::this_thread::get_id() == caller) {
+                    until([&] { return helper_started.load(); });
+                } else {
+                    helper_started = true;
+                    until([&] { return asked.load() > 0; });
+                }
+            },
+            [&](size_t c) {
+                reported.push_back(c);
+                return true;
+            },
+            [&] {
+                ++asked;
+                return go_on;
+            });
+        if (!helper_started) GTEST_SKIP() << "no helper thread could be started";
+        EXPECT_GT(asked.load(), 0);
+        EXPECT_EQ(completed, go_on);
+        EXPECT_EQ(reported.size(), go_on ? 2u : 1u);
     }
 }
 
@@ -285,6 +327,35 @@ TEST_F(ThreadedSamplers, BlocksOnAnyThreadsDoWhatPointByPointSamplingDoes) {
                 EXPECT_EQ(blocks.messages, reference.messages) << where;
             }
         }
+    }
+}
+
+// A long summation hears 中止 while it runs, before its point is done: point by point, and in
+// blocks on the caller and on the other threads; nothing is drawn and nothing is said.
+TEST_F(ThreadedSamplers, ALongSummationStopsWhenTheDrawingIsAbandoned) {
+    char x[256] = "x";
+    double lo = 0.0, hi = 1.0;
+    int n = 10000;  // two chunks of blocks
+    // 10^5 terms per point, 10^9 in all: minutes if nothing stopped it.
+    ASSERT_EQ(FnReg_Explicit("sigma[k(1,100000),k*x]", x, &lo, &hi, &n), 1);
+    MathForm* form = g_mathlist[0];
+    const struct {
+        bool point_by_point;
+        int threads;
+    } rows[] = {{true, 1}, {false, 1}, {false, 2}, {false, 3}};
+    for (const auto& row : rows) {
+        const Heard heard = Draw(row.point_by_point, row.threads, 2, form, [&] {
+            return ShowResult_Graph_Expl(nullptr, form, "s", g_ufunc_list);
+        });
+        const std::string where = std::to_string(row.threads) + " threads, point by point " +
+                                  std::to_string(row.point_by_point);
+        EXPECT_EQ(heard.result, 0) << where;
+        EXPECT_EQ(heard.handed_over, 0) << where;
+        EXPECT_TRUE(heard.messages.empty()) << where;
+        // 0 as it starts, the answer false, 1 as it ends; the false came before the first
+        // sample was counted (sampling itself asks first at sample 255 of 10 000).
+        ASSERT_EQ(heard.progress.size(), 3u) << where;
+        EXPECT_LT(heard.progress[1], 255.0 / 10000.0) << where;
     }
 }
 

@@ -124,15 +124,33 @@ TEST_F(Samplers, RefusedRangesDrawNothing) {
     EXPECT_EQ(handed_over, 0);
 }
 
+// The message says why, for a summation out of bounds; drawn point by point or in blocks.
 TEST_F(Samplers, FailedEvaluationAbandonsTheDrawingAndGoesOn) {
-    // A tree with a missing operand (no formula text makes one) fails to evaluate.
-    MathForm* form = Explicit("x+1", "x", 0, 1, 4);
-    ASSERT_NE(form->the_formtop, nullptr);
-    form->the_formtop->right = nullptr;
-    EXPECT_EQ(ShowResult_Graph_Expl(nullptr, form, "f", g_ufunc_list), 0);
-    EXPECT_EQ(handed_over, 0);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.Lines()[0], "invalid value: 関数計算中にエラーが発生しました.終了します");
+    const struct {
+        const char* formula;
+        const char* message;
+    } rows[] = {
+        {"x+1", "invalid value: 関数計算中にエラーが発生しました.終了します"},
+        {"sigma[n(1,1e12),n]+x",
+         "invalid value: sigmaの範囲は-2147483648から2147483647までの数で指定してください"},
+        {"x*sigma[n(1,1000000),sigma[m(1,1000000),n*m]]",
+         "invalid value: "
+         "sigmaの項の数が多すぎます（一回の計算で一億項まで）。\n範囲を狭めてください"},
+    };
+    for (bool point_by_point : {true, false}) {
+        Set_PointByPointSampling(point_by_point);
+        for (const auto& row : rows) {
+            MathForm* form = Explicit(row.formula, "x", 0, 1, 4);
+            ASSERT_NE(form->the_formtop, nullptr);
+            // A tree with a missing operand (no formula text makes one) fails to evaluate.
+            if (std::string(row.formula) == "x+1") form->the_formtop->right = nullptr;
+            boxes.Clear();
+            EXPECT_EQ(ShowResult_Graph_Expl(nullptr, form, "f", g_ufunc_list), 0) << row.formula;
+            EXPECT_EQ(handed_over, 0);
+            EXPECT_EQ(boxes.Lines(), std::vector<std::string>{row.message}) << row.formula;
+        }
+    }
+    Set_PointByPointSampling(false);
 }
 
 TEST_F(Samplers, ParametricAndPolarCurves) {

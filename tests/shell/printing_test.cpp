@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -201,6 +202,44 @@ TEST(Printing, SvgIsTheA4PaperWithEveryText) {
     EXPECT_TRUE(texts.contains(QString::fromUtf8("x*x")));
     remove(path.c_str());
     rmdir(dir.c_str());
+}
+
+// Faces and texts holding XML's markup characters or control characters still make XML that
+// reads back: the face as it was, the text without the control characters.
+TEST(Printing, SvgIsWellFormedWhateverTheFacesAndTexts) {
+    A4_Landscape();
+    const struct {
+        const char* face;
+        const char* title;
+        const char* read;  // the title as the SVG gives it back
+    } rows[] = {
+        {"<&>Fo'nt", "a\001b", "ab"},
+        // A face looking like the attributes that follow it in the generator's output.
+        {"a\"b\tc\" font-size=\"1", "<x>&\x7f\x02y\x1f\uFFFF", "<x>&\x7fy"},
+    };
+    for (const auto& row : rows) {
+        ComposedGraph doc;
+        TitleOnWin* title = doc.graph.title_on_win[0].get();
+        ASSERT_NE(title, nullptr);
+        title->CoreTitleContSet(row.title);
+        tagLOGFONTA* font = title->PutFontSet()->PutLogFont();
+        std::snprintf(font->lfFaceName, sizeof font->lfFaceName, "%s", row.face);
+        QByteArray svg;
+        ASSERT_TRUE(Sheet_AsSvg(&doc.graph, &svg)) << row.face;
+        QXmlStreamReader xml(svg);
+        QStringList faces;
+        QString texts;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QStringLiteral("text")) {
+                faces << xml.attributes().value("font-family").toString();
+            }
+            if (xml.isCharacters()) texts += xml.text();
+        }
+        EXPECT_FALSE(xml.hasError()) << row.face << ": " << xml.errorString().toStdString();
+        EXPECT_TRUE(faces.contains(QString::fromUtf8(row.face))) << row.face;
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(row.read))) << row.face;
+    }
 }
 
 // The SVG rendered by another program lays the paper out as the screen picture does.
