@@ -105,9 +105,9 @@ int main(int argc, char* argv[]) {
                     window.Command(160);
                     window.Paper()->repaint();
                     times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-                    if (g_zoom != std::atoi(typed)) {
+                    if (g_zoom_main != std::atoi(typed)) {
                         std::fprintf(stderr, "bench_window: zoom %ld, not %s\n",
-                                     static_cast<long>(g_zoom), typed);
+                                     static_cast<long>(g_zoom_main), typed);
                         status = 1;
                     }
                 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "document/graph_on_win.h"
 #include "elements/line_prop.h"
 #include "elements/title_on_win.h"
+#include "frames/element_kind.h"
 #include "frames/trans_unit.h"
 #include "input/formula_dialog.h"
 #include "input/registration.h"
@@ -42,23 +44,6 @@ const std::map<std::string, int> kForms = {
     {"polar", IDC_FORM_POLAR},
 };
 
-// The action lists are laid out as tables.
-// clang-format off
-// The actions that drive the dialogs, the menus and the elements.
-const char* const kDialogActions[] = {
-    "--form", "--type", "--register", "--ok", "--plot", "--select", "--delete", "--set", "--var",
-    "--dep", "--divisions", "--zoom", "--size", "--marker-interval", "--open", "--save", "--csv",
-    "--bmp", "--jpg", "--png", "--svg", "--print-pdf", "--select-element", "--drag", "--text",
-    "--font", "--ticks", "--grid", "--number-style", "--legend", "--line-color", "--marker-color",
-    "--line", "--delete-line", "--undo", "--dpi"};
-// The actions that take an argument.
-const char* const kWithArgument[] = {
-    "--form", "--type", "--plot", "--select", "--set", "--var", "--dep", "--divisions", "--zoom",
-    "--size", "--marker-interval", "--open", "--save", "--csv", "--bmp", "--jpg", "--png", "--svg",
-    "--print-pdf", "--select-element", "--drag", "--text", "--font", "--ticks", "--number-style",
-    "--line-color", "--marker-color", "--line", "--dpi"};
-// clang-format on
-
 // The keys of --ticks: the axis dialog's boxes.
 struct TickKey {
     const char* key;
@@ -74,13 +59,6 @@ const TickKey kTickKeys[] = {
     {"sub-length", IDC_SUBLNG, TickKey::Text},   {"sub-width", IDC_SUBWID, TickKey::Text},
 };
 const char* const kLineKeys[] = {"style", "width", "radius", "interval", "marker"};
-
-bool Is_One_Of(const std::string& name, const char* const* list, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (name == list[i]) return true;
-    }
-    return false;
-}
 
 bool Parse_Int(const std::string& text, long* value) {
     if (text.empty()) return false;
@@ -124,128 +102,159 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
-bool Check_Argument(const CliAction& action, std::string* reason) {
-    const std::string& a = action.argument;
-    if (action.name == "--form" && !kForms.count(a)) {
-        *reason = "--form takes explicit, param, implicit or polar";
-        return false;
-    }
-    if (action.name == "--plot") {
-        size_t colon = a.find(':');
-        if (colon == std::string::npos || !kForms.count(a.substr(0, colon))) {
-            *reason = "--plot takes FORM:TEXT with FORM explicit, param, implicit or polar";
-            return false;
-        }
-    }
+// The checks of the actions' arguments: false with the reason a wrong one is refused.
+bool Check_Form(const std::string& a, std::string* reason) {
+    if (kForms.count(a)) return true;
+    *reason = "--form takes explicit, param, implicit or polar";
+    return false;
+}
+
+bool Check_Plot(const std::string& a, std::string* reason) {
+    const size_t colon = a.find(':');
+    if (colon != std::string::npos && kForms.count(a.substr(0, colon))) return true;
+    *reason = "--plot takes FORM:TEXT with FORM explicit, param, implicit or polar";
+    return false;
+}
+
+bool Check_Entry(const std::string& a, std::string* reason) {
     long number = 0;
-    if (action.name == "--select" && !Parse_Int(a, &number)) {
-        *reason = "--select takes an entry number";
-        return false;
+    if (Parse_Int(a, &number)) return true;
+    *reason = "--select takes an entry number";
+    return false;
+}
+
+bool Check_Assignment(const std::string& a, std::string* reason) {
+    if (a.find('=') != std::string::npos && a[0] != '=') return true;
+    *reason = "--set takes NAME=VALUE";
+    return false;
+}
+
+bool Check_Range(const std::string& a, std::string* reason) {
+    if (Split(a, ',').size() == 3) return true;
+    *reason = "takes NAME,MIN,MAX";
+    return false;
+}
+
+bool Check_Whole(const std::string& a, std::string* reason) {
+    long number = 0;
+    if (Parse_Int(a, &number)) return true;
+    *reason = "takes a whole number";
+    return false;
+}
+
+bool Check_File(const std::string& a, std::string* reason) {
+    if (!a.empty()) return true;
+    *reason = "takes a file name";
+    return false;
+}
+
+bool Check_Dpi(const std::string& a, std::string* reason) {
+    long number = 0;
+    if (Parse_Int(a, &number) &&
+        std::find(std::begin(kPictureResolutions), std::end(kPictureResolutions), number) !=
+            std::end(kPictureResolutions)) {
+        return true;
     }
-    if (action.name == "--set" && (a.find('=') == std::string::npos || a[0] == '=')) {
-        *reason = "--set takes NAME=VALUE";
-        return false;
+    *reason = "--dpi takes 96, 150, 300 or 600";
+    return false;
+}
+
+bool Check_Size(const std::string& a, std::string* reason) {
+    const std::vector<std::string> edges = Split(a, ',');
+    bool ok = edges.size() == 4;
+    long number = 0;
+    for (const std::string& edge : edges) ok = ok && Parse_Int(edge, &number);
+    if (ok) return true;
+    *reason = "--size takes L,T,R,B in millimetres";
+    return false;
+}
+
+bool Check_Element(const std::string& a, std::string* reason) {
+    if (PaperMouse::IsElementName(a)) return true;
+    *reason =
+        "--select-element takes title, axis-title:N, numbers:N, ticks:N, plot, "
+        "legend, legend-line:N, legend-name:N or none";
+    return false;
+}
+
+bool Check_Drag(const std::string& a, std::string* reason) {
+    const size_t at = a.rfind('@');
+    double dx = 0.0, dy = 0.0;
+    const std::vector<std::string> d =
+        Split(at == std::string::npos ? std::string() : a.substr(at + 1), ',');
+    if (at != std::string::npos && PaperMouse::IsElementName(a.substr(0, at)) && d.size() == 2 &&
+        Parse_Double(d[0], &dx) && Parse_Double(d[1], &dy)) {
+        return true;
     }
-    if ((action.name == "--var" || action.name == "--dep") && Split(a, ',').size() != 3) {
-        *reason = action.name + " takes NAME,MIN,MAX";
-        return false;
+    *reason = "--drag takes WHAT@DX,DY (millimetres)";
+    return false;
+}
+
+bool Check_Font(const std::string& a, std::string* reason) {
+    const std::vector<std::string> f = Split(a, ',');
+    long points = 0;
+    bool ok =
+        f.size() >= 2 && !f[0].empty() && Parse_Int(f[1], &points) && points > 0 && points <= 512;
+    for (size_t i = 2; ok && i < f.size(); ++i) {
+        ok = f[i] == "bold" || f[i] == "italic" || Is_Colour(f[i]);
     }
-    if ((action.name == "--zoom" || action.name == "--marker-interval") && !Parse_Int(a, &number)) {
-        *reason = action.name + " takes a whole number";
-        return false;
-    }
-    if ((action.name == "--open" || action.name == "--save" || action.name == "--csv" ||
-         action.name == "--bmp" || action.name == "--jpg" || action.name == "--png" ||
-         action.name == "--svg" || action.name == "--print-pdf") &&
-        a.empty()) {
-        *reason = action.name + " takes a file name";
-        return false;
-    }
-    if (action.name == "--dpi" &&
-        (!Parse_Int(a, &number) ||
-         std::find(std::begin(kPictureResolutions), std::end(kPictureResolutions), number) ==
-             std::end(kPictureResolutions))) {
-        *reason = "--dpi takes 96, 150, 300 or 600";
-        return false;
-    }
-    if (action.name == "--size") {
-        std::vector<std::string> edges = Split(a, ',');
-        bool ok = edges.size() == 4;
-        for (const std::string& edge : edges) ok = ok && Parse_Int(edge, &number);
-        if (!ok) {
-            *reason = "--size takes L,T,R,B in millimetres";
-            return false;
-        }
-    }
-    if (action.name == "--select-element" && !PaperMouse::IsElementName(a)) {
-        *reason =
-            "--select-element takes title, axis-title:N, numbers:N, ticks:N, plot, "
-            "legend, legend-line:N, legend-name:N or none";
-        return false;
-    }
-    if (action.name == "--drag") {
-        const size_t at = a.rfind('@');
-        double dx = 0.0, dy = 0.0;
-        const std::vector<std::string> d =
-            Split(at == std::string::npos ? std::string() : a.substr(at + 1), ',');
-        if (at == std::string::npos || !PaperMouse::IsElementName(a.substr(0, at)) ||
-            d.size() != 2 || !Parse_Double(d[0], &dx) || !Parse_Double(d[1], &dy)) {
-            *reason = "--drag takes WHAT@DX,DY (millimetres)";
-            return false;
-        }
-    }
-    if (action.name == "--font") {
-        const std::vector<std::string> f = Split(a, ',');
-        long points = 0;
-        bool ok = f.size() >= 2 && !f[0].empty() && Parse_Int(f[1], &points) && points > 0 &&
-                  points <= 512;
-        for (size_t i = 2; ok && i < f.size(); ++i) {
-            ok = f[i] == "bold" || f[i] == "italic" || Is_Colour(f[i]);
-        }
-        if (!ok) {
-            *reason = "--font takes FACE,POINTS[,bold][,italic][,RRGGBB] (1 to 512 points)";
-            return false;
-        }
-    }
-    if ((action.name == "--line-color" || action.name == "--marker-color") && !Is_Colour(a)) {
-        *reason = action.name + " takes RRGGBB";
-        return false;
-    }
-    if (action.name == "--ticks" || action.name == "--line") {
-        for (const std::string& pair : Split(a, ',')) {
-            const size_t eq = pair.find('=');
-            const std::string key = pair.substr(0, eq);
-            bool known = false;
-            if (action.name == "--ticks") {
-                for (const TickKey& k : kTickKeys) known = known || key == k.key;
-            } else {
-                for (const char* k : kLineKeys) known = known || key == k;
-            }
-            if (eq == std::string::npos || !known) {
-                *reason = action.name + " takes KEY=VALUE,...; unknown: " + pair;
-                return false;
-            }
-        }
-    }
-    if (action.name == "--number-style") {
-        const std::vector<std::string> n = Split(a, ',');
-        long digits = 0;
-        if (n.size() != 2 || (n[0] != "normal" && n[0] != "exp" && n[0] != "real") ||
-            !Parse_Int(n[1], &digits)) {
-            *reason = "--number-style takes normal|exp|real,DIGITS";
-            return false;
-        }
-    }
-    if (action.name == "--divisions") {
-        std::vector<std::string> counts = Split(a, ',');
-        bool ok = counts.size() == 1 || counts.size() == 2;
-        for (const std::string& count : counts) ok = ok && Parse_Int(count, &number);
-        if (!ok) {
-            *reason = "--divisions takes N or N,M";
+    if (ok) return true;
+    *reason = "--font takes FACE,POINTS[,bold][,italic][,RRGGBB] (1 to 512 points)";
+    return false;
+}
+
+bool Check_Colour(const std::string& a, std::string* reason) {
+    if (Is_Colour(a)) return true;
+    *reason = "takes RRGGBB";
+    return false;
+}
+
+// KEY=VALUE pairs whose keys known() accepts.
+bool Check_Pairs(const std::string& a, std::string* reason,
+                 const std::function<bool(const std::string&)>& known) {
+    for (const std::string& pair : Split(a, ',')) {
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos || !known(pair.substr(0, eq))) {
+            *reason = "takes KEY=VALUE,...; unknown: " + pair;
             return false;
         }
     }
     return true;
+}
+
+bool Check_Ticks(const std::string& a, std::string* reason) {
+    return Check_Pairs(a, reason, [](const std::string& key) {
+        return std::any_of(std::begin(kTickKeys), std::end(kTickKeys),
+                           [&](const TickKey& k) { return key == k.key; });
+    });
+}
+
+bool Check_Line(const std::string& a, std::string* reason) {
+    return Check_Pairs(a, reason, [](const std::string& key) {
+        return std::any_of(std::begin(kLineKeys), std::end(kLineKeys),
+                           [&](const char* k) { return key == k; });
+    });
+}
+
+bool Check_NumberStyle(const std::string& a, std::string* reason) {
+    const std::vector<std::string> n = Split(a, ',');
+    long digits = 0;
+    if (n.size() == 2 && (n[0] == "normal" || n[0] == "exp" || n[0] == "real") &&
+        Parse_Int(n[1], &digits)) {
+        return true;
+    }
+    *reason = "--number-style takes normal|exp|real,DIGITS";
+    return false;
+}
+
+bool Check_Divisions(const std::string& a, std::string* reason) {
+    const std::vector<std::string> counts = Split(a, ',');
+    bool ok = counts.size() == 1 || counts.size() == 2;
+    long number = 0;
+    for (const std::string& count : counts) ok = ok && Parse_Int(count, &number);
+    if (ok) return true;
+    *reason = "--divisions takes N or N,M";
+    return false;
 }
 
 // Message boxes: "CAPTION: TEXT" on standard error, answered as Enter would.
@@ -346,14 +355,6 @@ public:
     std::map<int, bool> enabled;
 };
 
-bool Is_Editing(const std::string& name) {
-    static const char* const kEditing[] = {
-        "--select-element", "--drag",         "--text",   "--font",       "--ticks",
-        "--grid",           "--number-style", "--legend", "--line-color", "--marker-color",
-        "--line",           "--delete-line",  "--undo"};
-    return Is_One_Of(name, kEditing, std::size(kEditing));
-}
-
 class Session {
 public:
     Session(std::ostream& out, std::ostream& err)
@@ -371,7 +372,6 @@ public:
         g_object_array = &document_;
         PAPER_WIDTH = kPaperWidthDmm;
         PAPER_HEIGHT = kPaperHeightDmm;
-        g_zoom = 100;
         g_zoom_main = 100;
         g_shifth = 0;
         g_shiftv = 0;
@@ -396,110 +396,216 @@ public:
     GraphOnWin& Document() { return document_; }
     DocumentCommands& Commands() { return commands_; }
 
-    void Run(const CliAction& action) {
-        const std::string& a = action.argument;
-        if (Is_Editing(action.name)) {
-            Run_Editing(action);
-        } else if (action.name == "--form") {
-            dialog_.Click(kForms.at(a));
-        } else if (action.name == "--type") {
-            Type(IDC_FORMULA_BOX, a);
-        } else if (action.name == "--register") {
-            dialog_.Click(IDC_REGISTER_BUTTON);
-        } else if (action.name == "--ok") {
-            dialog_.Click(IDC_OK_BUTTON);
-        } else if (action.name == "--plot") {
-            size_t colon = a.find(':');
-            dialog_.Click(kForms.at(a.substr(0, colon)));
-            Type(IDC_FORMULA_BOX, a.substr(colon + 1));
-            dialog_.Click(IDC_REGISTER_BUTTON);
-            dialog_.Click(IDC_OK_BUTTON);
-        } else if (action.name == "--select") {
-            long index = 0;
-            Parse_Int(a, &index);
-            if (index < 0 || index >= dialog_.ListBox_GetCount(IDC_LIST_BOX)) {
-                Refuse("no list entry " + a);
-                return;
-            }
-            dialog_.Select(IDC_LIST_BOX, static_cast<int>(index));
-        } else if (action.name == "--delete") {
-            dialog_.Click(IDC_DELETE_BUTTON);
-        } else if (action.name == "--set") {
-            Set_Value(a.substr(0, a.find('=')), a.substr(a.find('=') + 1));
-        } else if (action.name == "--var" || action.name == "--dep") {
-            std::vector<std::string> fields = Split(a, ',');
-            const bool free = action.name == "--var";
-            Type(free ? IDC_VAR_NAME : IDC_DPND_NAME, fields[0]);
-            Type(free ? IDC_VAR_MIN : IDC_DPND_MIN, fields[1]);
-            Type(free ? IDC_VAR_MAX : IDC_DPND_MAX, fields[2]);
-        } else if (action.name == "--zoom") {
-            runner_.Then([a](MemoryDialog& d) {
-                d.Type(IDC_ZOOM_EDIT, a);
-                d.Click(IDOK);
-            });
-            Menu(kCmdZoom);
-        } else if (action.name == "--size") {
-            if (!document_.graph_view) {
-                Refuse("no graph for --size");
-                return;
-            }
-            std::vector<std::string> edges = Split(a, ',');
-            runner_.Then([edges](MemoryDialog& d) {
-                const int ids[4] = {IDC_SIZE_LEFT, IDC_SIZE_TOP, IDC_SIZE_RIGHT, IDC_SIZE_BOTTOM};
-                for (int i = 0; i < 4; ++i) d.Type(ids[i], edges[static_cast<size_t>(i)]);
-                for (int id : {IDC_SIZE_HADJUST, IDC_SIZE_VADJUST}) {
-                    if (d.IsDlgButtonChecked(id) == BST_CHECKED) d.Click(id);
-                }
-                d.Click(IDOK);
-            });
-            Menu(kCmdGraphSize);
-        } else if (action.name == "--marker-interval") {
-            runner_.Then([a](MemoryDialog& d) {
-                d.Type(IDC_MARKER_EDIT, a);
-                d.Click(IDOK);
-            });
-            Menu(kCmdMarkerDefaults);
-        } else if (action.name == "--open" || action.name == "--save" || action.name == "--csv") {
-            // The file dialog answers with the file; a question before it gets No.
-            choosers_.file_path = a;
-            choosers_.filter_index = 1;
-            Menu(action.name == "--open"   ? kCmdOpen
-                 : action.name == "--save" ? kCmdSaveAs
-                                           : kCmdExportData);
-            choosers_.file_path.clear();
-        } else if (action.name == "--bmp" || action.name == "--jpg" || action.name == "--png") {
-            // 図を保存 with the file and the filter of its kind.
-            choosers_.file_path = a;
-            choosers_.filter_index = action.name == "--bmp" ? 1 : action.name == "--jpg" ? 2 : 3;
-            Menu(kCmdSavePicture);
-            choosers_.file_path.clear();
-            choosers_.filter_index = 1;
-        } else if (action.name == "--dpi") {
-            // The resolution chosen in 図を保存 for every picture of the run.
-            long dpi = kScreenDpi;
-            Parse_Int(a, &dpi);
-            const auto* found =
-                std::find(std::begin(kPictureResolutions), std::end(kPictureResolutions), dpi);
-            choosers_.choice = static_cast<int>(found - std::begin(kPictureResolutions));
-        } else if (action.name == "--svg") {
-            if (!Print_ToSvg(&document_, a)) ++refused_;
-        } else if (action.name == "--print-pdf") {
-            // 印刷 of one copy on a PDF printer set to A4 landscape.
-            if (!Print_ToPdf(&document_, a)) ++refused_;
-        } else if (action.name == "--divisions") {
-            if (g_selLB_item < 0 || g_selLB_item >= g_mathlist.PutElementNum()) {
-                Refuse("no current formula for --divisions");
-                return;
-            }
-            std::vector<std::string> counts = Split(a, ',');
-            runner_.Then([counts](MemoryDialog& d) {
-                d.Type(IDC_DIVISIONS_FREE, counts[0]);
-                if (counts.size() > 1) d.Type(IDC_DIVISIONS_DPND, counts[1]);
-                d.Click(IDOK);
-            });
-            dialog_.Click(IDC_DIVISIONS_BUTTON);
-        }
+    void Run(const CliAction& action);
+
+    // What each action runs (the table below names them).
+    void Form(const std::string& a) { dialog_.Click(kForms.at(a)); }
+    void TypeFormula(const std::string& a) { Type(IDC_FORMULA_BOX, a); }
+    void Register(const std::string&) { dialog_.Click(IDC_REGISTER_BUTTON); }
+    void Ok(const std::string&) { dialog_.Click(IDC_OK_BUTTON); }
+    void Plot(const std::string& a) {
+        const size_t colon = a.find(':');
+        dialog_.Click(kForms.at(a.substr(0, colon)));
+        Type(IDC_FORMULA_BOX, a.substr(colon + 1));
+        dialog_.Click(IDC_REGISTER_BUTTON);
+        dialog_.Click(IDC_OK_BUTTON);
     }
+    void SelectEntry(const std::string& a) {
+        long index = 0;
+        Parse_Int(a, &index);
+        if (index < 0 || index >= dialog_.ListBox_GetCount(IDC_LIST_BOX)) {
+            Refuse("no list entry " + a);
+            return;
+        }
+        dialog_.Select(IDC_LIST_BOX, static_cast<int>(index));
+    }
+    void DeleteEntry(const std::string&) { dialog_.Click(IDC_DELETE_BUTTON); }
+    void SetValue(const std::string& a) {
+        Set_Value(a.substr(0, a.find('=')), a.substr(a.find('=') + 1));
+    }
+    void FreeRange(const std::string& a) { TypeRange(a, IDC_VAR_NAME, IDC_VAR_MIN, IDC_VAR_MAX); }
+    void DependentRange(const std::string& a) {
+        TypeRange(a, IDC_DPND_NAME, IDC_DPND_MIN, IDC_DPND_MAX);
+    }
+    void Divisions(const std::string& a) {
+        if (g_selLB_item < 0 || g_selLB_item >= g_mathlist.PutElementNum()) {
+            Refuse("no current formula for --divisions");
+            return;
+        }
+        const std::vector<std::string> counts = Split(a, ',');
+        runner_.Then([counts](MemoryDialog& d) {
+            d.Type(IDC_DIVISIONS_FREE, counts[0]);
+            if (counts.size() > 1) d.Type(IDC_DIVISIONS_DPND, counts[1]);
+            d.Click(IDOK);
+        });
+        dialog_.Click(IDC_DIVISIONS_BUTTON);
+    }
+    void Zoom(const std::string& a) {
+        runner_.Then([a](MemoryDialog& d) {
+            d.Type(IDC_ZOOM_EDIT, a);
+            d.Click(IDOK);
+        });
+        Menu(kCmdZoom);
+    }
+    void Size(const std::string& a) {
+        if (!document_.graph_view) {
+            Refuse("no graph for --size");
+            return;
+        }
+        const std::vector<std::string> edges = Split(a, ',');
+        runner_.Then([edges](MemoryDialog& d) {
+            const int ids[4] = {IDC_SIZE_LEFT, IDC_SIZE_TOP, IDC_SIZE_RIGHT, IDC_SIZE_BOTTOM};
+            for (int i = 0; i < 4; ++i) d.Type(ids[i], edges[static_cast<size_t>(i)]);
+            for (int id : {IDC_SIZE_HADJUST, IDC_SIZE_VADJUST}) {
+                if (d.IsDlgButtonChecked(id) == BST_CHECKED) d.Click(id);
+            }
+            d.Click(IDOK);
+        });
+        Menu(kCmdGraphSize);
+    }
+    void MarkerInterval(const std::string& a) {
+        runner_.Then([a](MemoryDialog& d) {
+            d.Type(IDC_MARKER_EDIT, a);
+            d.Click(IDOK);
+        });
+        Menu(kCmdMarkerDefaults);
+    }
+    // The file dialog answers with the file; a question before it gets No.
+    void Open(const std::string& a) { WithFile(a, 1, kCmdOpen); }
+    void SaveAs(const std::string& a) { WithFile(a, 1, kCmdSaveAs); }
+    void ExportData(const std::string& a) { WithFile(a, 1, kCmdExportData); }
+    // 図を保存 with the file and the filter of its kind.
+    void Bmp(const std::string& a) { WithFile(a, 1, kCmdSavePicture); }
+    void Jpeg(const std::string& a) { WithFile(a, 2, kCmdSavePicture); }
+    void Png(const std::string& a) { WithFile(a, 3, kCmdSavePicture); }
+    // The resolution chosen in 図を保存 for every picture of the run.
+    void Dpi(const std::string& a) {
+        long dpi = kScreenDpi;
+        Parse_Int(a, &dpi);
+        const auto* found =
+            std::find(std::begin(kPictureResolutions), std::end(kPictureResolutions), dpi);
+        choosers_.choice = static_cast<int>(found - std::begin(kPictureResolutions));
+    }
+    void Svg(const std::string& a) {
+        if (!Print_ToSvg(&document_, a)) ++refused_;
+    }
+    // 印刷 of one copy on a PDF printer set to A4 landscape.
+    void PrintPdf(const std::string& a) {
+        if (!Print_ToPdf(&document_, a)) ++refused_;
+    }
+
+    // Editing: the element pop-up menus, on the element last selected.
+    void SelectElement(const std::string& a) {
+        const std::string why = mouse_.Click(a);
+        if (!why.empty()) Refuse(why);
+    }
+    void Drag(const std::string& a) {
+        const size_t at = a.rfind('@');
+        const std::vector<std::string> d = Split(a.substr(at + 1), ',');
+        double dx = 0.0, dy = 0.0;
+        Parse_Double(d[0], &dx);
+        Parse_Double(d[1], &dy);
+        const std::string why = mouse_.Drag(a.substr(0, at), dx, dy);
+        if (!why.empty()) Refuse(why);
+    }
+    void Text(const std::string& a) {
+        runner_.Then([a](MemoryDialog& d) {
+            d.Type(IDC_TITLE_TEXT, a);
+            d.Click(IDOK);
+        });
+        Edit(Selected() == ElementKind::SeriesName ? kCmdSeriesText : kCmdTitleText, "--text");
+    }
+    void Font(const std::string& a) {
+        const ElementKind kind = Selected();
+        const std::vector<std::string> f = Split(a, ',');
+        choosers_.face = f[0];
+        Parse_Int(f[1], &choosers_.points);
+        choosers_.bold = choosers_.italic = choosers_.font_colour_given = false;
+        for (size_t i = 2; i < f.size(); ++i) {
+            if (f[i] == "bold") {
+                choosers_.bold = true;
+            } else if (f[i] == "italic") {
+                choosers_.italic = true;
+            } else {
+                choosers_.font_colour_given = true;
+                choosers_.font_colour = Colour_Of(f[i]);
+            }
+        }
+        Edit(kind == ElementKind::Numbers      ? kCmdNumbersFont
+             : kind == ElementKind::SeriesName ? kCmdSeriesFont
+                                               : kCmdTitleFont,
+             "--font");
+        choosers_.face.clear();
+    }
+    void Ticks(const std::string& a) {
+        const std::vector<std::string> pairs = Split(a, ',');
+        runner_.Then([pairs](MemoryDialog& d) {
+            for (const std::string& pair : pairs) {
+                const std::string key = pair.substr(0, pair.find('='));
+                const std::string value = pair.substr(pair.find('=') + 1);
+                for (const TickKey& k : kTickKeys) {
+                    if (key != k.key) continue;
+                    if (k.kind == TickKey::Text) {
+                        d.Type(k.id, value);
+                    } else if (k.kind == TickKey::Check) {
+                        const bool on = value != "0";
+                        if ((d.IsDlgButtonChecked(k.id) == BST_CHECKED) != on) d.Click(k.id);
+                    } else {
+                        // The inward radio button follows the outward one.
+                        d.Click(value == "in" ? k.id + 10 : k.id);
+                    }
+                }
+            }
+            d.Click(IDOK);
+        });
+        Edit(kCmdAxisTicks, "--ticks");
+    }
+    void Grid(const std::string&) { Edit(kCmdGrid, "--grid"); }
+    void NumberStyle(const std::string& a) {
+        const std::vector<std::string> n = Split(a, ',');
+        const int style = n[0] == "normal" ? 0 : n[0] == "exp" ? 1 : 2;
+        const std::string& digits = n[1];
+        runner_.Then([style, digits](MemoryDialog& d) {
+            d.Select(IDC_NUMSTYLE, style);
+            d.Type(IDC_NUMDIGIT, digits);
+            d.Click(IDOK);
+        });
+        Edit(kCmdNumberStyle, "--number-style");
+    }
+    void Legend(const std::string&) { Edit(kCmdLegend, "--legend"); }
+    void LineColour(const std::string& a) { Colour(a, kCmdLineColor, "--line-color"); }
+    void MarkerColour(const std::string& a) { Colour(a, kCmdMarkerColor, "--marker-color"); }
+    void Line(const std::string& a) {
+        const std::vector<std::string> pairs = Split(a, ',');
+        runner_.Then([pairs](MemoryDialog& d) {
+            for (const std::string& pair : pairs) {
+                const std::string key = pair.substr(0, pair.find('='));
+                const std::string value = pair.substr(pair.find('=') + 1);
+                if (key == "width") d.Type(IDC_LINE_WIDTH, value);
+                if (key == "radius") d.Type(IDC_MARKER_SIZE, value);
+                if (key == "interval") d.Type(IDC_MARKER_INTERVAL, value);
+                if (key == "style") {
+                    d.Click(value == "dot"       ? IDC_STYLE_DOT
+                            : value == "dashdot" ? IDC_STYLE_DASHDOT
+                                                 : IDC_STYLE_SOLID);
+                }
+                if (key == "marker") {
+                    const bool line = value != "markers";
+                    const bool marker = value != "line";
+                    if ((d.IsDlgButtonChecked(IDC_SELECT_LINE) == BST_CHECKED) != line) {
+                        d.Click(IDC_SELECT_LINE);
+                    }
+                    if ((d.IsDlgButtonChecked(IDC_SELECT_MARKER) == BST_CHECKED) != marker) {
+                        d.Click(IDC_SELECT_MARKER);
+                    }
+                }
+            }
+            d.Click(IDOK);
+        });
+        Edit(kCmdLineProp, "--line");
+    }
+    void DeleteLine(const std::string&) { Edit(kCmdDeleteLine, "--delete-line"); }
+    void Undo(const std::string&) { Edit(kCmdUndo, "--undo"); }
 
     int Reported() const { return sink_.shown + refused_; }
 
@@ -522,121 +628,28 @@ private:
         Menu(command);
     }
 
-    void Run_Editing(const CliAction& action) {
-        const std::string& a = action.argument;
-        const int kind = document_.GetSelObjectKind();
-        if (action.name == "--select-element") {
-            const std::string why = mouse_.Click(a);
-            if (!why.empty()) Refuse(why);
-        } else if (action.name == "--drag") {
-            const size_t at = a.rfind('@');
-            const std::vector<std::string> d = Split(a.substr(at + 1), ',');
-            double dx = 0.0, dy = 0.0;
-            Parse_Double(d[0], &dx);
-            Parse_Double(d[1], &dy);
-            const std::string why = mouse_.Drag(a.substr(0, at), dx, dy);
-            if (!why.empty()) Refuse(why);
-        } else if (action.name == "--text") {
-            runner_.Then([a](MemoryDialog& d) {
-                d.Type(IDC_TITLE_TEXT, a);
-                d.Click(IDOK);
-            });
-            Edit(kind == 7 ? kCmdSeriesText : kCmdTitleText, "--text");
-        } else if (action.name == "--font") {
-            const std::vector<std::string> f = Split(a, ',');
-            choosers_.face = f[0];
-            Parse_Int(f[1], &choosers_.points);
-            choosers_.bold = choosers_.italic = choosers_.font_colour_given = false;
-            for (size_t i = 2; i < f.size(); ++i) {
-                if (f[i] == "bold") {
-                    choosers_.bold = true;
-                } else if (f[i] == "italic") {
-                    choosers_.italic = true;
-                } else {
-                    choosers_.font_colour_given = true;
-                    choosers_.font_colour = Colour_Of(f[i]);
-                }
-            }
-            Edit(kind == 2   ? kCmdNumbersFont
-                 : kind == 7 ? kCmdSeriesFont
-                             : kCmdTitleFont,
-                 "--font");
-            choosers_.face.clear();
-        } else if (action.name == "--ticks") {
-            const std::vector<std::string> pairs = Split(a, ',');
-            runner_.Then([pairs](MemoryDialog& d) {
-                for (const std::string& pair : pairs) {
-                    const std::string key = pair.substr(0, pair.find('='));
-                    const std::string value = pair.substr(pair.find('=') + 1);
-                    for (const TickKey& k : kTickKeys) {
-                        if (key != k.key) continue;
-                        if (k.kind == TickKey::Text) {
-                            d.Type(k.id, value);
-                        } else if (k.kind == TickKey::Check) {
-                            const bool on = value != "0";
-                            if ((d.IsDlgButtonChecked(k.id) == BST_CHECKED) != on) d.Click(k.id);
-                        } else {
-                            // The inward radio button follows the outward one.
-                            d.Click(value == "in" ? k.id + 10 : k.id);
-                        }
-                    }
-                }
-                d.Click(IDOK);
-            });
-            Edit(kCmdAxisTicks, "--ticks");
-        } else if (action.name == "--grid") {
-            Edit(kCmdGrid, "--grid");
-        } else if (action.name == "--number-style") {
-            const std::vector<std::string> n = Split(a, ',');
-            const int style = n[0] == "normal" ? 0 : n[0] == "exp" ? 1 : 2;
-            const std::string& digits = n[1];
-            runner_.Then([style, digits](MemoryDialog& d) {
-                d.Select(IDC_NUMSTYLE, style);
-                d.Type(IDC_NUMDIGIT, digits);
-                d.Click(IDOK);
-            });
-            Edit(kCmdNumberStyle, "--number-style");
-        } else if (action.name == "--legend") {
-            Edit(kCmdLegend, "--legend");
-        } else if (action.name == "--line-color" || action.name == "--marker-color") {
-            choosers_.colour_given = true;
-            choosers_.colour = Colour_Of(a);
-            Edit(action.name == "--line-color" ? kCmdLineColor : kCmdMarkerColor,
-                 action.name.c_str());
-            choosers_.colour_given = false;
-        } else if (action.name == "--line") {
-            const std::vector<std::string> pairs = Split(a, ',');
-            runner_.Then([pairs](MemoryDialog& d) {
-                for (const std::string& pair : pairs) {
-                    const std::string key = pair.substr(0, pair.find('='));
-                    const std::string value = pair.substr(pair.find('=') + 1);
-                    if (key == "width") d.Type(IDC_LINE_WIDTH, value);
-                    if (key == "radius") d.Type(IDC_MARKER_SIZE, value);
-                    if (key == "interval") d.Type(IDC_MARKER_INTERVAL, value);
-                    if (key == "style") {
-                        d.Click(value == "dot"       ? IDC_STYLE_DOT
-                                : value == "dashdot" ? IDC_STYLE_DASHDOT
-                                                     : IDC_STYLE_SOLID);
-                    }
-                    if (key == "marker") {
-                        const bool line = value != "markers";
-                        const bool marker = value != "line";
-                        if ((d.IsDlgButtonChecked(IDC_SELECT_LINE) == BST_CHECKED) != line) {
-                            d.Click(IDC_SELECT_LINE);
-                        }
-                        if ((d.IsDlgButtonChecked(IDC_SELECT_MARKER) == BST_CHECKED) != marker) {
-                            d.Click(IDC_SELECT_MARKER);
-                        }
-                    }
-                }
-                d.Click(IDOK);
-            });
-            Edit(kCmdLineProp, "--line");
-        } else if (action.name == "--delete-line") {
-            Edit(kCmdDeleteLine, "--delete-line");
-        } else if (action.name == "--undo") {
-            Edit(kCmdUndo, "--undo");
-        }
+    ElementKind Selected() { return static_cast<ElementKind>(document_.GetSelObjectKind()); }
+
+    void TypeRange(const std::string& a, int name, int min, int max) {
+        const std::vector<std::string> fields = Split(a, ',');
+        Type(name, fields[0]);
+        Type(min, fields[1]);
+        Type(max, fields[2]);
+    }
+
+    void WithFile(const std::string& a, int filter, int command) {
+        choosers_.file_path = a;
+        choosers_.filter_index = filter;
+        Menu(command);
+        choosers_.file_path.clear();
+        choosers_.filter_index = 1;
+    }
+
+    void Colour(const std::string& a, int command, const char* what) {
+        choosers_.colour_given = true;
+        choosers_.colour = Colour_Of(a);
+        Edit(command, what);
+        choosers_.colour_given = false;
     }
 
     void Type(int id, const std::string& text) {
@@ -677,7 +690,113 @@ private:
     int refused_ = 0;
 };
 
+// One action of the command line: its name, the form of its argument (none when null), the
+// check of that argument, what it runs, and the lines --help gives it (a heading before
+// them when the action begins a group; none when an earlier row's lines cover it).
+struct ActionRow {
+    const char* name;
+    const char* argument;
+    bool (*check)(const std::string& argument, std::string* reason);
+    void (Session::*run)(const std::string& argument);
+    const char* usage;
+    const char* heading = "";
+};
+
+// clang-format off
+const ActionRow kActions[] = {
+    {"--form", "explicit|param|implicit|polar", Check_Form, &Session::Form,
+     "choose the formula form"},
+    {"--type", "TEXT", nullptr, &Session::TypeFormula,
+     "the formula box's text becomes TEXT"},
+    {"--register", nullptr, nullptr, &Session::Register, "press 登録"},
+    {"--ok", nullptr, nullptr, &Session::Ok,
+     "press OK: draw or evaluate the current formula"},
+    {"--plot", "FORM:TEXT", Check_Plot, &Session::Plot,
+     "--form FORM --type TEXT --register --ok"},
+    {"--select", "N", Check_Entry, &Session::SelectEntry,
+     "click list entry N (0 is the first)"},
+    {"--delete", nullptr, nullptr, &Session::DeleteEntry, "press 消去"},
+    {"--set", "NAME=VALUE", Check_Assignment, &Session::SetValue,
+     "type VALUE over the value of variable NAME"},
+    {"--var", "NAME,MIN,MAX", Check_Range, &Session::FreeRange,
+     "type into the free-variable boxes"},
+    {"--dep", "NAME,MIN,MAX", Check_Range, &Session::DependentRange,
+     "type into the dependent-variable boxes"},
+    {"--divisions", "N[,M]", Check_Divisions, &Session::Divisions,
+     "set the division counts of the current formula"},
+    {"--zoom", "N", Check_Whole, &Session::Zoom, "倍率変更 with N percent"},
+    {"--size", "L,T,R,B", Check_Size, &Session::Size,
+     "グラフのサイズ変更 with the plot area's edges in mm"},
+    {"--marker-interval", "N", Check_Whole, &Session::MarkerInterval,
+     "マーカー初期値設定 with N"},
+    {"--open", "FILE", Check_File, &Session::Open,
+     "開く, choosing FILE (a save question is answered No)"},
+    {"--save", "FILE", Check_File, &Session::SaveAs,
+     "名前をつけて保存, choosing FILE"},
+    {"--csv", "FILE", Check_File, &Session::ExportData,
+     "グラフデータ出力, choosing FILE"},
+    {"--bmp", "FILE", Check_File, &Session::Bmp,
+     "図を保存 as BMP, JPEG or PNG"},
+    {"--jpg", "FILE", Check_File, &Session::Jpeg, nullptr},
+    {"--png", "FILE", Check_File, &Session::Png, nullptr},
+    {"--dpi", "N", Check_Dpi, &Session::Dpi,
+     "the resolution of those pictures: 96 (the screen's,\n"
+     "                              the default), 150, 300 or 600 dots per inch"},
+    {"--svg", "FILE", Check_File, &Session::Svg,
+     "the paper as an SVG picture, drawn as printing draws it"},
+    {"--print-pdf", "FILE", Check_File, &Session::PrintPdf,
+     "印刷 of one copy on a PDF printer (A4 landscape)"},
+    {"--select-element", "WHAT", Check_Element, &Session::SelectElement,
+     "click WHAT: title, axis-title:N, numbers:N, ticks:N\n"
+     "                              (N 0 left, 1 bottom, 2 right, 3 top), plot, legend,\n"
+     "                              legend-line:N, legend-name:N (N the series), none",
+     "Editing (the element pop-up menus, on the element last selected):\n"},
+    {"--drag", "WHAT@DX,DY", Check_Drag, &Session::Drag,
+     "press on WHAT, move DX, DY mm on the paper, release"},
+    {"--text", "TEXT", nullptr, &Session::Text,
+     "文字内容の変更 of the selected title or series name"},
+    {"--font", "FACE,POINTS[,bold][,italic][,RRGGBB]", Check_Font, &Session::Font,
+     "the selected element's font"},
+    {"--ticks", "KEY=VALUE,...", Check_Ticks, &Session::Ticks,
+     "軸線属性を変更; keys min, max, step, auto (0/1), main (0/1),\n"
+     "                              main-dir (out/in), main-length, main-width, sub (0/1),\n"
+     "                              sub-dir, sub-length, sub-width"},
+    {"--grid", nullptr, nullptr, &Session::Grid,
+     "グリッド線表示切替 of the selected tick frame"},
+    {"--number-style", "normal|exp|real,DIGITS", Check_NumberStyle, &Session::NumberStyle,
+     "表示桁数・スタイルを変更"},
+    {"--legend", nullptr, nullptr, &Session::Legend,
+     "線操作ボックス表示/非表示切り替え"},
+    {"--line-color", "RRGGBB", Check_Colour, &Session::LineColour,
+     "the selected series' colours"},
+    {"--marker-color", "RRGGBB", Check_Colour, &Session::MarkerColour, nullptr},
+    {"--line", "KEY=VALUE,...", Check_Line, &Session::Line,
+     "線の幅(太さ)を変更; keys style (solid, dot, dashdot),\n"
+     "                              width, radius, interval, marker (line, both, markers)"},
+    {"--delete-line", nullptr, nullptr, &Session::DeleteLine,
+     "線を消去 of the selected series (the save question: No)"},
+    {"--undo", nullptr, nullptr, &Session::Undo, "やり直し"},
+};
+// clang-format on
+
+const ActionRow* Action_Named(const std::string& name) {
+    for (const ActionRow& row : kActions) {
+        if (name == row.name) return &row;
+    }
+    return nullptr;
+}
+
+void Session::Run(const CliAction& action) {
+    if (const ActionRow* row = Action_Named(action.name)) (this->*row->run)(action.argument);
+}
+
 }  // namespace
+
+std::vector<std::string> Cli_ActionNames() {
+    std::vector<std::string> names;
+    for (const ActionRow& row : kActions) names.emplace_back(row.name);
+    return names;
+}
 
 bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliAction>* actions,
                       std::string* reason) {
@@ -689,17 +808,22 @@ bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliActio
     for (size_t i = 0; i < args.size(); ++i) {
         CliAction action;
         action.name = args[i];
-        if (!Is_One_Of(action.name, kDialogActions, std::size(kDialogActions))) {
+        const ActionRow* row = Action_Named(action.name);
+        if (row == nullptr) {
             *reason = "unknown action " + action.name;
             return false;
         }
-        if (Is_One_Of(action.name, kWithArgument, std::size(kWithArgument))) {
+        if (row->argument != nullptr) {
             if (i + 1 >= args.size()) {
                 *reason = action.name + " needs an argument";
                 return false;
             }
             action.argument = args[++i];
-            if (!Check_Argument(action, reason)) return false;
+            if (row->check != nullptr && !row->check(action.argument, reason)) {
+                // A check shared by several actions names none of them.
+                if (reason->compare(0, 6, "takes ") == 0) *reason = action.name + " " + *reason;
+                return false;
+            }
         }
         actions->push_back(action);
     }
@@ -711,48 +835,24 @@ bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliActio
 }
 
 std::string Cli_Usage() {
-    return "usage: plotari-cli ACTION...\n"
-           "  --form explicit|param|implicit|polar   choose the formula form\n"
-           "  --type TEXT                 the formula box's text becomes TEXT\n"
-           "  --register                  press 登録\n"
-           "  --ok                        press OK: draw or evaluate the current formula\n"
-           "  --plot FORM:TEXT            --form FORM --type TEXT --register --ok\n"
-           "  --select N                  click list entry N (0 is the first)\n"
-           "  --delete                    press 消去\n"
-           "  --set NAME=VALUE            type VALUE over the value of variable NAME\n"
-           "  --var NAME,MIN,MAX          type into the free-variable boxes\n"
-           "  --dep NAME,MIN,MAX          type into the dependent-variable boxes\n"
-           "  --divisions N[,M]           set the division counts of the current formula\n"
-           "  --zoom N                    倍率変更 with N percent\n"
-           "  --size L,T,R,B              グラフのサイズ変更 with the plot area's edges in mm\n"
-           "  --marker-interval N         マーカー初期値設定 with N\n"
-           "  --open FILE                 開く, choosing FILE (a save question is answered No)\n"
-           "  --save FILE                 名前をつけて保存, choosing FILE\n"
-           "  --csv FILE                  グラフデータ出力, choosing FILE\n"
-           "  --bmp FILE, --jpg FILE, --png FILE   図を保存 as BMP, JPEG or PNG\n"
-           "  --dpi N                     the resolution of those pictures: 96 (the screen's,\n"
-           "                              the default), 150, 300 or 600 dots per inch\n"
-           "  --svg FILE                  the paper as an SVG picture, drawn as printing draws it\n"
-           "  --print-pdf FILE            印刷 of one copy on a PDF printer (A4 landscape)\n"
-           "Editing (the element pop-up menus, on the element last selected):\n"
-           "  --select-element WHAT       click WHAT: title, axis-title:N, numbers:N, ticks:N\n"
-           "                              (N 0 left, 1 bottom, 2 right, 3 top), plot, legend,\n"
-           "                              legend-line:N, legend-name:N (N the series), none\n"
-           "  --drag WHAT@DX,DY           press on WHAT, move DX, DY mm on the paper, release\n"
-           "  --text TEXT                 文字内容の変更 of the selected title or series name\n"
-           "  --font FACE,POINTS[,bold][,italic][,RRGGBB]   the selected element's font\n"
-           "  --ticks KEY=VALUE,...       軸線属性を変更; keys min, max, step, auto (0/1), main "
-           "(0/1),\n"
-           "                              main-dir (out/in), main-length, main-width, sub (0/1),\n"
-           "                              sub-dir, sub-length, sub-width\n"
-           "  --grid                      グリッド線表示切替 of the selected tick frame\n"
-           "  --number-style normal|exp|real,DIGITS   表示桁数・スタイルを変更\n"
-           "  --legend                    線操作ボックス表示/非表示切り替え\n"
-           "  --line-color RRGGBB, --marker-color RRGGBB   the selected series' colours\n"
-           "  --line KEY=VALUE,...        線の幅(太さ)を変更; keys style (solid, dot, dashdot),\n"
-           "                              width, radius, interval, marker (line, both, markers)\n"
-           "  --delete-line               線を消去 of the selected series (the save question: No)\n"
-           "  --undo                      やり直し\n";
+    // Descriptions start at the 31st column, or three spaces after a longer head.
+    constexpr size_t kColumn = 30;
+    std::string usage = "usage: plotari-cli ACTION...\n";
+    for (size_t i = 0; i < std::size(kActions); ++i) {
+        const ActionRow& row = kActions[i];
+        if (row.usage == nullptr) continue;
+        std::string head = "  ";
+        // The actions that share this row's line follow it without lines of their own.
+        for (size_t j = i; j < std::size(kActions) && (j == i || kActions[j].usage == nullptr);
+             ++j) {
+            if (j > i) head += ", ";
+            head += kActions[j].name;
+            if (kActions[j].argument != nullptr) head.append(" ").append(kActions[j].argument);
+        }
+        head.append(head.size() < kColumn ? kColumn - head.size() : 3, ' ');
+        usage.append(row.heading).append(head).append(row.usage).append("\n");
+    }
+    return usage;
 }
 
 struct CliSession::Impl : Session {

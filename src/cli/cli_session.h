@@ -19,6 +19,8 @@ bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliActio
                       std::string* reason);
 
 std::string Cli_Usage();
+// The names of every action, in the order --help lists them.
+std::vector<std::string> Cli_ActionNames();
 
 class GraphOnWin;
 class DocumentCommands;

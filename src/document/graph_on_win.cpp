@@ -1,5 +1,7 @@
 #include "document/graph_on_win.h"
 
+#include "frames/element_kind.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -711,11 +713,11 @@ void GraphOnWin::DeleteAllObject() {
 int GraphOnWin::GetSelObjectKind() const {
     if (selectobject == nullptr) return -1;
     const int kind = selectobject->ObjectType();
-    if (kind == 5 && glist_frame) {
-        // A selected line sample or series name inside the legend.
+    if (Is_Kind(kind, ElementKind::Legend) && glist_frame) {
+        // A selected line sample or series name (a title frame) inside the legend.
         const int part = glist_frame->PutSelObjectKind();
-        if (part == 6) return 6;
-        if (part == 1) return 7;
+        if (Is_Kind(part, ElementKind::LegendLine)) return Kind_Number(ElementKind::LegendLine);
+        if (Is_Kind(part, ElementKind::Title)) return Kind_Number(ElementKind::SeriesName);
     }
     return kind;
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "document/graph_on_win.h"
+
+#include "frames/element_kind.h"
 #include "document/move_obj.h"
 #include "platform/menu.h"
 
@@ -162,16 +164,19 @@ int GraphOnWin::Handle_To_RMouseDown(LPARAM lParam) {
         target->BoderFlag() = 1;
         target->UpdFrmLinePart();
         selectobject = target;
-        move_flag = target->ObjectType() == 1 ? 1 : 0;
+        move_flag = Is_Kind(target->ObjectType(), ElementKind::Title) ? 1 : 0;
     }
     int submenu = -1;
-    switch (selectobject->ObjectType()) {
-        case 1: submenu = 0; break;
-        case 3: submenu = 1; break;
-        case 2: submenu = 2; break;
-        case 5: {
+    // The pop-up menus of "OBJMENU", in the order of its submenus.
+    switch (static_cast<ElementKind>(selectobject->ObjectType())) {
+        case ElementKind::Title: submenu = 0; break;
+        case ElementKind::Ticks: submenu = 1; break;
+        case ElementKind::Numbers: submenu = 2; break;
+        case ElementKind::Legend: {
             const int kind = glist_frame->PutSelObjectKind();
-            submenu = kind == -1 ? 3 : kind == 6 ? 4 : 5;
+            submenu = Is_Kind(kind, ElementKind::None)         ? 3
+                      : Is_Kind(kind, ElementKind::LegendLine) ? 4
+                                                               : 5;
             break;
         }
         default: return 1;

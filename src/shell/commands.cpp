@@ -1,6 +1,8 @@
 // The program's command table and what is made from it (see the header).
 #include "shell/commands.h"
 
+#include "frames/element_kind.h"
+
 #include "shell/close_question.h"
 #include "shell/manual.h"
 
@@ -74,7 +76,6 @@ int Zoom(const CommandCall& c) {
     DialogBoxParamA(win_Inst, Zoom_Dialog_Template(), c.owner, ZoomDlgProc, 0);
     if (g_dlgstate == 1) {
         Change_Zoom(c.host, g_new_zoom, c.graph, c.paper, c.shifth, c.shiftv);
-        g_zoom_main = g_zoom;
     }
     return 1;
 }
@@ -84,9 +85,8 @@ int Zoom(const CommandCall& c) {
 int FitZoom(const CommandCall& c) {
     if (c.graph == nullptr || c.host == nullptr) return 0;
     const auto apply = [&c](LONG zoom) {
-        if (zoom == g_zoom) return false;
+        if (zoom == g_zoom_main) return false;
         Change_Zoom(c.host, zoom, c.graph, c.paper, c.shifth, c.shiftv);
-        g_zoom_main = g_zoom;
         c.host->SettleLayout();
         return true;
     };
@@ -190,9 +190,10 @@ int About(const CommandCall& c) {
 }
 
 // Kinds of the selected element (GetSelObjectKind), as bits.
-constexpr int Kind(int kind) { return 1 << kind; }
+constexpr int Kind(ElementKind kind) { return 1 << Kind_Number(kind); }
 
 using R = CommandRule;
+using E = CommandEffect;
 
 }  // namespace
 
@@ -200,63 +201,71 @@ const std::vector<CommandRow>& Command_Table() {
     static const std::vector<CommandRow> table = {
         // ファイル(&F)
         {kCmdNew, "新規作成(&N)", 'N', true, false, R::Always, 0, NewDocument},
-        {kCmdOpen, "開く(&O) Ctrl+O", 'O', false, false, R::Always, 0, Open},
+        {kCmdOpen, "開く(&O) Ctrl+O", 'O', false, false, R::Always, 0, Open, E::Replace},
         // The window names each item after its document when the menu opens.
-        {CommandId(kCmdRecent1 + 0), "&1", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 1), "&2", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 2), "&3", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 3), "&4", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 4), "&5", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 5), "&6", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 6), "&7", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 7), "&8", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 8), "&9", 0, false, false, R::Always, 0, OpenRecent},
-        {CommandId(kCmdRecent1 + 9), "1&0", 0, false, false, R::Always, 0, OpenRecent},
-        {kCmdSave, "保存(&S) Ctrl+S", 'S', false, false, R::Printable, 0, Save},
-        {kCmdSaveAs, "名前をつけて保存(&A)", 0, false, false, R::Printable, 0, SaveAs},
-        {kCmdSavePicture, "図を保存", 0, false, false, R::Printable, 0, SavePicture},
-        {kCmdExportData, "グラフデータ出力", 0, false, false, R::Printable, 0, ExportData},
+        {CommandId(kCmdRecent1 + 0), "&1", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 1), "&2", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 2), "&3", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 3), "&4", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 4), "&5", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 5), "&6", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 6), "&7", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 7), "&8", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 8), "&9", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {CommandId(kCmdRecent1 + 9), "1&0", 0, false, false, R::Always, 0, OpenRecent, E::Replace},
+        {kCmdSave, "保存(&S) Ctrl+S", 'S', false, false, R::Printable, 0, Save, E::Save},
+        {kCmdSaveAs, "名前をつけて保存(&A)", 0, false, false, R::Printable, 0, SaveAs, E::Save},
+        {kCmdSavePicture, "図を保存", 0, false, false, R::Printable, 0, SavePicture, E::ReadOnly},
+        {kCmdExportData, "グラフデータ出力", 0, false, false, R::Printable, 0, ExportData,
+         E::ReadOnly},
         {kCmdPrintSetup, "印刷設定", 0, false, false, R::NotBuilt, 0, nullptr},
-        {kCmdPrint, "印刷(&P) Ctrl+P", 'P', false, false, R::Printable, 0, Print},
+        {kCmdPrint, "印刷(&P) Ctrl+P", 'P', false, false, R::Printable, 0, Print, E::ReadOnly},
         {kCmdExit, "終了(&X) Alt+F4", 0, false, false, R::Always, 0, Exit},
         // 編集(&E): やり直し is the document's history, run by DocumentCommands.
-        {kCmdUndo, "やり直し(&Z)", 'Z', true, false, R::Undoable, 0, nullptr},
+        {kCmdUndo, "やり直し(&Z)", 'Z', true, false, R::Undoable, 0, nullptr, E::StepBack},
         {kCmdCut, "カット(&T) Ctrl+X", 0, false, false, R::NotBuilt, 0, nullptr},
-        {kCmdCopy, "コピー(&C) Ctrl+C", 'C', false, false, R::Printable, 0, Copy},
+        {kCmdCopy, "コピー(&C) Ctrl+C", 'C', false, false, R::Printable, 0, Copy, E::ReadOnly},
         {kCmdPaste, "貼りつけ(&P) Ctrl+V", 0, false, false, R::NotBuilt, 0, nullptr},
         // 表示(&V): 数式入力 is where every graph begins, so it has a key of its own.
-        {kCmdZoom, "倍率変更", 0, false, false, R::Always, 0, Zoom},
+        {kCmdZoom, "倍率変更", 0, false, false, R::Always, 0, Zoom, E::ReadOnly},
         {kCmdFormulaInput, "数式入力", 'I', true, false, R::Always, 0, FormulaInput},
-        {kCmdZoomWholeSheet, "用紙全体を表示", 0, false, false, R::Always, 0, FitZoom},
-        {kCmdZoomSheetWidth, "用紙の幅に合わせる", 0, false, false, R::Always, 0, FitZoom},
-        {kCmdZoomActualSize, "100%で表示", '0', true, false, R::Always, 0, FitZoom},
+        {kCmdZoomWholeSheet, "用紙全体を表示", 0, false, false, R::Always, 0, FitZoom, E::ReadOnly},
+        {kCmdZoomSheetWidth, "用紙の幅に合わせる", 0, false, false, R::Always, 0, FitZoom,
+         E::ReadOnly},
+        {kCmdZoomActualSize, "100%で表示", '0', true, false, R::Always, 0, FitZoom, E::ReadOnly},
         // グラフ操作(&G) and the element pop-up menus.
-        {kCmdTitleFont, "フォント情報を変更(&F)", 0, false, false, R::Selection, Kind(1),
-         EditElement},
-        {kCmdTitleText, "文字内容の変更(&T)", 0, false, false, R::Selection, Kind(1), EditElement},
-        {kCmdAxisTicks, "軸線属性を変更(&E)", 0, false, false, R::Selection, Kind(3), EditElement},
+        {kCmdTitleFont, "フォント情報を変更(&F)", 0, false, false, R::Selection,
+         Kind(ElementKind::Title), EditElement},
+        {kCmdTitleText, "文字内容の変更(&T)", 0, false, false, R::Selection,
+         Kind(ElementKind::Title), EditElement},
+        {kCmdAxisTicks, "軸線属性を変更(&E)", 0, false, false, R::Selection,
+         Kind(ElementKind::Ticks), EditElement},
         {kCmdGrid, "グリッド線表示切替", 0, false, true, R::TickSelected, 0, EditElement},
-        {kCmdNumbersFont, "フォントを変更(&F)", 0, false, false, R::Selection, Kind(2),
-         EditElement},
-        {kCmdNumberStyle, "表示桁数・スタイルを変更(&T)", 0, false, false, R::Selection, Kind(2),
-         EditElement},
+        {kCmdNumbersFont, "フォントを変更(&F)", 0, false, false, R::Selection,
+         Kind(ElementKind::Numbers), EditElement},
+        {kCmdNumberStyle, "表示桁数・スタイルを変更(&T)", 0, false, false, R::Selection,
+         Kind(ElementKind::Numbers), EditElement},
         {kCmdLegend, "線操作ボックス表示/非表示切り替え", 0, false, false, R::LegendOrHidden,
-         Kind(5), EditElement},
-        {kCmdLineColor, "線の色を変更", 0, false, false, R::Selection, Kind(6), EditElement},
-        {kCmdMarkerColor, "マーカーの色を変更", 0, false, false, R::Selection, Kind(6),
+         Kind(ElementKind::Legend), EditElement},
+        {kCmdLineColor, "線の色を変更", 0, false, false, R::Selection,
+         Kind(ElementKind::LegendLine), EditElement},
+        {kCmdMarkerColor, "マーカーの色を変更", 0, false, false, R::Selection,
+         Kind(ElementKind::LegendLine), EditElement},
+        {kCmdLineProp, "線の幅(太さ)を変更", 0, false, false, R::Selection,
+         Kind(ElementKind::LegendLine), EditElement},
+        {kCmdDeleteLine, "線を消去", 0, false, false, R::Selection, Kind(ElementKind::LegendLine),
          EditElement},
-        {kCmdLineProp, "線の幅(太さ)を変更", 0, false, false, R::Selection, Kind(6), EditElement},
-        {kCmdDeleteLine, "線を消去", 0, false, false, R::Selection, Kind(6), EditElement},
-        {kCmdSeriesFont, "フォント情報を変更(&F)", 0, false, false, R::Selection, Kind(7),
-         EditElement},
-        {kCmdSeriesText, "文字内容の変更(&T)", 0, false, false, R::Selection, Kind(7), EditElement},
+        {kCmdSeriesFont, "フォント情報を変更(&F)", 0, false, false, R::Selection,
+         Kind(ElementKind::SeriesName), EditElement},
+        {kCmdSeriesText, "文字内容の変更(&T)", 0, false, false, R::Selection,
+         Kind(ElementKind::SeriesName), EditElement},
         {kCmdGraphSize, "グラフのサイズ変更", 0, false, false, R::GraphShown, 0, GraphSize},
         {kCmdFitAxesToData, "軸の範囲をデータに合わせる", 0, false, false, R::GraphShown, 0,
          FitAxes},
         {kCmdMarkerDefaults, "マーカー初期値設定", 0, false, false, R::Always, 0, MarkerDefaults},
         // ヘルプ(&H)
-        {kCmdManual, "説明書を見る(&H)", 0, false, false, R::Always, 0, Manual},
-        {kCmdAbout, "このソフトについて(&A)", 0, false, false, R::Always, 0, About},
+        {kCmdManual, "説明書を見る(&H)", 0, false, false, R::Always, 0, Manual, E::ReadOnly},
+        {kCmdAbout, "このソフトについて(&A)", 0, false, false, R::Always, 0, About, E::ReadOnly},
     };
     return table;
 }
@@ -363,7 +372,9 @@ void DisEnaSwitch_GraphMenuItem(int kind, MenuHandle* menu) {
     DisEnable_AllOnObject(menu);
     if (kind < 0 || kind >= 31) return;
     for (const CommandRow& row : Command_Table()) {
-        if ((row.kinds & Kind(kind)) != 0) menu->EnableMenuItem(row.id, true);
+        if ((row.kinds & Kind(static_cast<ElementKind>(kind))) != 0) {
+            menu->EnableMenuItem(row.id, true);
+        }
     }
 }
 

@@ -85,6 +85,16 @@ struct CommandCall {
 };
 using CommandHandler = int (*)(const CommandCall& call);
 
+// What running a command does to the document, as the undo history sees it.
+enum class CommandEffect {
+    Change,    // may change it: one step to take back when it did
+    ReadOnly,  // shows, writes or hands it out and never changes it: no snapshots, which
+               // for a large document cost more than the command itself
+    Replace,   // puts another document in its place: the history starts anew
+    Save,      // changes nothing but what counts as saved
+    StepBack,  // takes the last step back
+};
+
 struct CommandRow {
     CommandId id;
     const char* text;  // the menu text, accelerator hint included
@@ -95,6 +105,7 @@ struct CommandRow {
     CommandRule rule;
     int kinds;               // CommandRule::Selection: the element kinds (bit 1 << kind)
     CommandHandler handler;  // null: the command is not run by Handle_Of_Menu
+    CommandEffect effect = CommandEffect::Change;
 };
 
 // Every command, in menu order.

@@ -6,6 +6,7 @@
 
 #include "document/graph_on_win.h"
 #include "platform/message_box.h"
+#include "shell/commands.h"
 
 void DocumentCommands::Finish(GraphOnWin* graph, bool known, UndoHistory::State before,
                               bool changed) {
@@ -47,15 +48,14 @@ int DocumentCommands::Command(GraphOnWin* graph, int id) {
 
 int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
     auto run = [&] { return Handle_Of_Menu(host_, id, graph, state_, &g_shifth, &g_shiftv); };
-    // A document of 最近使ったファイル is opened as 開く opens one.
-    const int kind = id >= kCmdRecent1 && id <= kCmdRecentLast ? int(kCmdOpen) : id;
-    switch (kind) {
-        case kCmdUndo:
+    const CommandRow* row = Find_Command(id);
+    switch (row != nullptr ? row->effect : CommandEffect::Change) {
+        case CommandEffect::StepBack:
             if (history_.Undo(graph, g_shifth, g_shiftv) && host_ != nullptr) {
                 host_->InvalidateAll();
             }
             return 1;
-        case kCmdOpen: {  // a document opened replaces the history
+        case CommandEffect::Replace: {  // a document opened replaces the history
             UndoHistory::State before;
             const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
             const int result = run();
@@ -68,33 +68,19 @@ int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
             }
             return result;
         }
-        case kCmdZoom:
-        case kCmdZoomWholeSheet:
-        case kCmdZoomSheetWidth:
-        case kCmdZoomActualSize:
-        case kCmdSavePicture:
-        case kCmdExportData:
-        case kCmdPrint:
-        case kCmdCopy:
-        case kCmdManual:
-        case kCmdAbout:
-            // These show, write or hand out the document and never change it: no snapshots,
-            // which for a large document cost more than the command itself.
-            return run();
-        case kCmdSave:
-        case kCmdSaveAs: {  // saving changes nothing but what counts as saved
+        case CommandEffect::ReadOnly: return run();
+        case CommandEffect::Save: {
             const int result = run();
             if (graph != nullptr && graph->RsinfoFlag() == 0) history_.MarkSaved(graph);
             return result;
         }
-        default: {
-            UndoHistory::State before;
-            const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
-            const int result = run();
-            Finish(graph, known, std::move(before));
-            return result;
-        }
+        case CommandEffect::Change: break;
     }
+    UndoHistory::State before;
+    const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
+    const int result = run();
+    Finish(graph, known, std::move(before));
+    return result;
 }
 
 int DocumentCommands::Receive(GraphOnWin* graph, GraphRequest& request) {

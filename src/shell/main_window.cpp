@@ -210,7 +210,6 @@ MainWindow::MainWindow() {
 
     // The paper state as the window is created: A4 landscape at 100 %, an empty graph.
     g_zoom_main = 100;
-    g_zoom = 100;
     g_shifth = 0;
     g_shiftv = 0;
     g_timer = 0;
@@ -351,9 +350,8 @@ void MainWindow::Remember(std::unique_ptr<Remembered> kept) {
     if (!remembered_) return;
     if (!remembered_->main_geometry.isEmpty()) restoreGeometry(remembered_->main_geometry);
     Set_DialogFolders(remembered_->folders);
-    if (remembered_->zoom != g_zoom) {
+    if (remembered_->zoom != g_zoom_main) {
         Change_Zoom(this, remembered_->zoom, graph_.get(), &state_, &g_shifth, &g_shiftv);
-        g_zoom_main = g_zoom;
     }
     UpdateStatus();
 }
@@ -395,7 +393,7 @@ void MainWindow::StoreRemembered() {
         remembered_->input_place = input->pos();
     }
     remembered_->folders = Dialog_Folders();
-    remembered_->zoom = static_cast<int>(g_zoom);
+    remembered_->zoom = static_cast<int>(g_zoom_main);
     remembered_->Save();
 }
 
@@ -489,31 +487,30 @@ void MainWindow::ShowInputDialogBeside() {
 void MainWindow::PaperWheelZoom(int steps, QPoint pos) {
     if (!graph_ || steps == 0) return;
     static const LONG kSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 600, 800};
-    LONG next = g_zoom;
+    LONG next = g_zoom_main;
     if (steps > 0) {
         for (LONG z : kSteps) {
-            if (z > g_zoom) {
+            if (z > g_zoom_main) {
                 next = z;
                 break;
             }
         }
     } else {
         for (int i = static_cast<int>(std::size(kSteps)) - 1; i >= 0; --i) {
-            if (kSteps[i] < g_zoom) {
+            if (kSteps[i] < g_zoom_main) {
                 next = kSteps[i];
                 break;
             }
         }
     }
-    if (next == g_zoom) return;
+    if (next == g_zoom_main) return;
     // The zoom route scales the scroll positions by the ratio; moved first by the mouse's
     // offset, the point under the mouse stays where it is.
-    const double ratio = static_cast<double>(next) / static_cast<double>(g_zoom);
+    const double ratio = static_cast<double>(next) / static_cast<double>(g_zoom_main);
     const double shift = (ratio - 1.0) / ratio;
     state_.hori_si.nPos = qMax(0, Trunc_ToInt32(state_.hori_si.nPos + pos.x() * shift));
     state_.ver_si.nPos = qMax(0, Trunc_ToInt32(state_.ver_si.nPos + pos.y() * shift));
     Change_Zoom(this, next, graph_.get(), &state_, &g_shifth, &g_shiftv);
-    g_zoom_main = g_zoom;
     UpdateStatus(&pos);
 }
 

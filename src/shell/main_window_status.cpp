@@ -60,7 +60,7 @@ void MainWindow::UpdateStatus(const QPoint* mouse) {
     point_label_->setText(marked_.series < 0
                               ? QString()
                               : QString::fromStdString(SeriesPoint_Text(graph_.get(), marked_)));
-    zoom_label_->setText(QString("倍率 %1%").arg(g_zoom));
+    zoom_label_->setText(QString("倍率 %1%").arg(g_zoom_main));
     UpdateTitle();
 }
 

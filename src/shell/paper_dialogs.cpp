@@ -118,7 +118,7 @@ LONG GetInt_FromDlg(DialogControls* hdlg, int id) {
 
 INT_PTR ZoomDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: SetInt_ToDlg(hdlg, IDC_ZOOM_EDIT, g_zoom); return 1;
+        case WM_INITDIALOG: SetInt_ToDlg(hdlg, IDC_ZOOM_EDIT, g_zoom_main); return 1;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
                 const LONG value = GetInt_FromDlg(hdlg, IDC_ZOOM_EDIT);
@@ -126,7 +126,7 @@ INT_PTR ZoomDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
                     Refuse_EditValue(hdlg, IDC_ZOOM_EDIT, ZOOM_TOO_LARGE_MESSAGE, "zoom over");
                     return 1;
                 }
-                if (value == g_zoom || value <= 10) {
+                if (value == g_zoom_main || value <= 10) {
                     g_dlgstate = 0;
                 } else {
                     g_dlgstate = 1;

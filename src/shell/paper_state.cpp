@@ -10,7 +10,6 @@
 
 LONG PAPER_WIDTH = 0;
 LONG PAPER_HEIGHT = 0;
-LONG g_zoom = 100;
 LONG g_new_zoom = 100;
 int g_dlgstate = 0;
 
@@ -26,7 +25,7 @@ LONG Fit_Zoom(LONG client_width, LONG client_height, LONG width100, LONG height1
 int Change_Zoom(ScrollHost* host, LONG new_zoom, GraphOnWin* graph, PaperState* paper, LONG* shifth,
                 LONG* shiftv) {
     const double factor = new_zoom * 0.01;
-    const double ratio = static_cast<double>(new_zoom) / static_cast<double>(g_zoom);
+    const double ratio = static_cast<double>(new_zoom) / static_cast<double>(g_zoom_main);
     HWND hwnd = host != nullptr ? host->PaperHandle() : nullptr;
     const LONG width = Twip_ToPixel(paper->win_width, hwnd, 100, 1);
     const LONG height = Twip_ToPixel(paper->win_height, hwnd, 100, 2);
@@ -40,6 +39,6 @@ int Change_Zoom(ScrollHost* host, LONG new_zoom, GraphOnWin* graph, PaperState* 
     NewScroll_Set(host, SB_VERT, paper->zoom_height_size, &paper->ver_si, shiftv);
     if (graph != nullptr) graph->ChangeMag(new_zoom, *shifth, *shiftv);
     if (host != nullptr) host->InvalidateAll();
-    g_zoom = new_zoom;
+    g_zoom_main = new_zoom;
     return 1;
 }

@@ -20,9 +20,10 @@ struct PaperState {
 extern LONG PAPER_WIDTH;
 extern LONG PAPER_HEIGHT;
 
-// Zoom dialog state: the zoom applied last, the value accepted, 1 when the last zoom or size
-// dialog asks for a change.
-extern LONG g_zoom;
+// The zoom applied, in percent: one variable, kept with the graph document.
+extern int g_zoom_main;
+// Zoom dialog state: the value accepted, 1 when the last zoom or size dialog asks for a
+// change.
 extern LONG g_new_zoom;
 extern int g_dlgstate;
 

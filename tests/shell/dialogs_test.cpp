@@ -48,7 +48,6 @@ struct Paper {
         PAPER_HEIGHT = 21000;
         state.win_width = Dmm_ToTwip(PAPER_WIDTH);
         state.win_height = Dmm_ToTwip(PAPER_HEIGHT);
-        g_zoom = 100;
         g_zoom_main = 100;
         Change_Zoom(&host, 100, nullptr, &state, &h, &v);
     }
@@ -90,7 +89,6 @@ TEST(ZoomDialog, RefusesTenAndBelowAboveTheLimitAndTheCurrentZoom) {
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].name, "CHNGZOOMDLG");
         EXPECT_EQ(g_zoom_main, row.zoom_after) << row.typed;
-        EXPECT_EQ(g_zoom, row.zoom_after) << row.typed;
         EXPECT_EQ(sink.Lines(),
                   row.told ? std::vector<std::string>{over} : std::vector<std::string>{})
             << row.typed;
@@ -123,7 +121,7 @@ TEST(Zoom, OffsetsKeepTheirProportion) {
     Change_Zoom(&host, 50, &doc.graph, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(paper.state.zoom_width_size, 561);  // 1122 / 2
     EXPECT_EQ(paper.h, 0);                        // the half-size paper fits: the bar goes
-    g_zoom = 100;
+    g_zoom_main = 100;
 }
 
 TEST(SizeDialog, MillimetresRoundFromFiveHundredths) {

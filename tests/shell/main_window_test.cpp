@@ -408,28 +408,27 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     // The paper point under the mouse, in paper pixels at 100 %.
     const QPoint mouse(300, 200);
     auto paper_point = [&] {
-        return QPointF((mouse.x() + g_shifth) * 100.0 / g_zoom,
-                       (mouse.y() + g_shiftv) * 100.0 / g_zoom);
+        return QPointF((mouse.x() + g_shifth) * 100.0 / g_zoom_main,
+                       (mouse.y() + g_shiftv) * 100.0 / g_zoom_main);
     };
     wheel(120, mouse);
-    EXPECT_EQ(g_zoom, 125);
     EXPECT_EQ(g_zoom_main, 125);
     const QPointF before = paper_point();
     wheel(240, mouse);  // one step per event, as the dialog's route takes one value
-    EXPECT_EQ(g_zoom, 150);
+    EXPECT_EQ(g_zoom_main, 150);
     EXPECT_NEAR(paper_point().x(), before.x(), 1.5);
     EXPECT_NEAR(paper_point().y(), before.y(), 1.5);
     EXPECT_EQ(window_->State().zoom_width_size, Trunc_ToInt32(1122 * 1.5));
     wheel(-120, mouse);
     wheel(-120, mouse);
-    EXPECT_EQ(g_zoom, 100);
+    EXPECT_EQ(g_zoom_main, 100);
     for (int i = 0; i < 20; ++i) wheel(-120, mouse);
-    EXPECT_EQ(g_zoom, 25);  // the smallest step
+    EXPECT_EQ(g_zoom_main, 25);  // the smallest step
     // Without Ctrl the wheel scrolls and leaves the zoom.
     QWheelEvent plain(QPointF{mouse}, QPointF{mouse}, QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(window_->Paper(), &plain);
-    EXPECT_EQ(g_zoom, 25);
+    EXPECT_EQ(g_zoom_main, 25);
 
     // 数式入力's shortcut is on its menu item.
     ASSERT_NE(window_->Action(500), nullptr);
@@ -507,7 +506,7 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
         for (int command : {161, 162}) {
             window_->Command(command);
             const tagRECT client = window_->ClientRect();
-            const LONG zoom = g_zoom;
+            const LONG zoom = g_zoom_main;
             const LONG w = window_->State().zoom_width_size;
             const LONG h = window_->State().zoom_height_size;
             EXPECT_EQ(g_zoom_main, zoom);
@@ -528,7 +527,7 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
         ASSERT_NE(actual, nullptr);
         EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
         actual->trigger();
-        EXPECT_EQ(g_zoom, 100);
+        EXPECT_EQ(g_zoom_main, 100);
         EXPECT_EQ(window_->State().zoom_width_size, 1122);
     }
 }
@@ -550,8 +549,8 @@ TEST_F(MainWindowQt, TheStatusBarReadsTheGraph) {
     Hover(Center(*Graph().title_on_win[0]));
     EXPECT_EQ(window_->StatusText(), "グラフのタイトル");
     window_->Command(162);
-    EXPECT_EQ(window_->ZoomText(), QString("倍率 %1%").arg(g_zoom));
-    EXPECT_NE(g_zoom, 100);
+    EXPECT_EQ(window_->ZoomText(), QString("倍率 %1%").arg(g_zoom_main));
+    EXPECT_NE(g_zoom_main, 100);
     window_->Command(163);
     EXPECT_EQ(window_->ZoomText(), "倍率 100%");
 }
