@@ -343,10 +343,6 @@ public:
     COLORREF colour = 0;
 };
 
-// The A4 landscape paper, in hundredths of a millimetre.
-constexpr LONG kPaperWidthDmm = 29700;
-constexpr LONG kPaperHeightDmm = 21000;
-
 // The enabled state of the menu items, as the window's menus would show it.
 class MenuState : public MenuHandle {
 public:
@@ -361,22 +357,20 @@ public:
         : err_(err),
           sink_(err),
           dialog_(Input_Dialog_Template(), out),
-          paper_(Twip_ToPixel(Dmm_ToTwip(kPaperWidthDmm), nullptr, 100, 1),
-                 Twip_ToPixel(Dmm_ToTwip(kPaperHeightDmm), nullptr, 100, 0)),
-          document_(&paper_, 0, 0, Dmm_ToTwip(kPaperWidthDmm), Dmm_ToTwip(kPaperHeightDmm), nullptr,
-                    0, 0, 100, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {
+          paper_(Twip_ToPixel(Dmm_ToTwip(PAPER_WIDTH), nullptr, 100, 1),
+                 Twip_ToPixel(Dmm_ToTwip(PAPER_HEIGHT), nullptr, 100, 0)),
+          document_(&paper_, 0, 0, Dmm_ToTwip(PAPER_WIDTH), Dmm_ToTwip(PAPER_HEIGHT), nullptr, 0, 0,
+                    100, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {
         previous_sink_ = Set_MessageSink(&sink_);
         // A session starts with an empty registry, as the dialog's empty list does.
         g_mathlist.Clear();
         g_selLB_item = -1;
         g_object_array = &document_;
-        PAPER_WIDTH = kPaperWidthDmm;
-        PAPER_HEIGHT = kPaperHeightDmm;
         g_zoom_main = 100;
         g_shifth = 0;
         g_shiftv = 0;
-        paper_state_.win_width = Dmm_ToTwip(kPaperWidthDmm);
-        paper_state_.win_height = Dmm_ToTwip(kPaperHeightDmm);
+        paper_state_.win_width = Dmm_ToTwip(PAPER_WIDTH);
+        paper_state_.win_height = Dmm_ToTwip(PAPER_HEIGHT);
         document_.ObjSizeInPixel(&paper_state_.zoom_width_size, &paper_state_.zoom_height_size);
         Set_GraphReceiver(
             [this](GraphRequest& request) { return commands_.Receive(&document_, request); });

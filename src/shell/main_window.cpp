@@ -213,8 +213,6 @@ MainWindow::MainWindow() {
     g_shifth = 0;
     g_shiftv = 0;
     g_timer = 0;
-    PAPER_WIDTH = 29700;
-    PAPER_HEIGHT = 21000;
     state_.win_width = Dmm_ToTwip(PAPER_WIDTH);
     state_.win_height = Dmm_ToTwip(PAPER_HEIGHT);
     graph_ = std::make_unique<GraphOnWin>(paper_, 0, 0, state_.win_width, state_.win_height,

@@ -8,8 +8,6 @@
 #include "frames/trans_unit.h"
 #include "platform/numeric.h"
 
-LONG PAPER_WIDTH = 0;
-LONG PAPER_HEIGHT = 0;
 LONG g_new_zoom = 100;
 int g_dlgstate = 0;
 

@@ -16,9 +16,9 @@ struct PaperState {
     LONG zoom_height_size = 0;
 };
 
-// Paper size in hundredths of a millimetre (A4 landscape once the window exists).
-extern LONG PAPER_WIDTH;
-extern LONG PAPER_HEIGHT;
+// The paper: A4 landscape, in hundredths of a millimetre.
+constexpr LONG PAPER_WIDTH = 29700;
+constexpr LONG PAPER_HEIGHT = 21000;
 
 // The zoom applied, in percent: one variable, kept with the graph document.
 extern int g_zoom_main;

@@ -56,8 +56,8 @@ TEST(ActionDocs, EveryActionIsDocumentedAndNoOtherIs) {
             EXPECT_EQ(named.count(action), 1u) << document.where << " misses " << action;
         }
         for (const std::string& name : named) {
-            EXPECT_EQ(table.count(name), 1u) << document.where << " names " << name
-                                             << ", which plotari-cli does not take";
+            EXPECT_EQ(table.count(name), 1u)
+                << document.where << " names " << name << ", which plotari-cli does not take";
         }
     }
 }

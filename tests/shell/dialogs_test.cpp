@@ -44,8 +44,6 @@ struct Paper {
     PaperState state;
     LONG h = 0, v = 0;
     Paper(FakeHost& host) {
-        PAPER_WIDTH = 29700;
-        PAPER_HEIGHT = 21000;
         state.win_width = Dmm_ToTwip(PAPER_WIDTH);
         state.win_height = Dmm_ToTwip(PAPER_HEIGHT);
         g_zoom_main = 100;

@@ -246,8 +246,6 @@ TEST(Editing, AFontChangeKeepsAVerticalTitleVertical) {
 
 // Without a plot area the titles, axes and legend still reach the page.
 TEST(Editing, APageWithoutAPlotAreaStillHasItsTitle) {
-    PAPER_WIDTH = 29700;
-    PAPER_HEIGHT = 21000;
     ComposedGraph doc;
     doc.graph.graph_view.reset();
     doc.graph.glist_frame.reset();

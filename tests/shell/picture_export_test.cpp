@@ -50,8 +50,6 @@ QRect Drawn_Area(const QImage& image) {
 }
 
 TEST(PictureExport, PaperPictureAndBmpLayout) {
-    PAPER_WIDTH = 29700;
-    PAPER_HEIGHT = 21000;
     ComposedGraph doc;
     LONG width = 0, height = 0;
     Paper_PixelSize(&doc.paper, &width, &height);

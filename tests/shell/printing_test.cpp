@@ -40,10 +40,7 @@ namespace {
 std::string Temp_Dir() { return support::Make_TempDir("print"); }
 
 // The document's paper, as the main window sets it at start.
-void A4_Landscape() {
-    PAPER_WIDTH = 29700;
-    PAPER_HEIGHT = 21000;
-}
+void A4_Landscape() {}
 
 QRect Drawn_Area(const QImage& image) {
     QRect area;
