@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
-#include "formula/range_reader.h"
 #include "formula/compiled_formula.h"
 #include "formula/number_text.h"
 #include "formula/summation_guard.h"
+#include "formula/summation_range.h"
 
 AscArray<double> EmptyArray;
 OperationFunction OprFun[20] = {};
@@ -55,30 +54,6 @@ int Set_Operator_Function() {
     for (int i = 0; i < 20; ++i) OprFun[i] = table[i];
     regis_function = true;
     return 1;
-}
-
-int Get_VariableRange(const CompForm* the_right, char* var_name, int var_size, double* min_value,
-                      double* max_value) {
-    if (the_right == nullptr || the_right->kind != KIND_RANGE) return 0;
-    int steps = 0;
-    return Analysis_Variable(the_right->CompArray, var_name, var_size, min_value, max_value,
-                             &steps) > 0
-               ? 1
-               : 0;
-}
-
-int SerchRight_Var(const CompForm* the_target, const char* var_name, char open_lett,
-                   char close_lett) {
-    int depth = 1;
-    // The body starts after "[", the range element and ",".
-    for (const CompForm* element = the_target + 4;; ++element) {
-        if (element->kind == KIND_VARIABLE && std::strcmp(element->CompArray, var_name) == 0) {
-            return 1;
-        }
-        if (element->CompArray[0] == open_lett) ++depth;
-        if (element->CompArray[0] == close_lett) --depth;
-        if (depth == 0) return 0;
-    }
 }
 
 namespace {

@@ -48,14 +48,6 @@ double SigmaCalc(CompForm* the_target, CompForm* the_left, CompForm* the_right,
                  AscArray<double>& array, int* left_error, int* right_error,
                  UsrFuncArray& ufunc_list, const AscArray<double>& sumv_list);
 
-// 1 when the element is a summation range whose text reads as name(min,max).
-int Get_VariableRange(const CompForm* the_right, char* var_name, int var_size, double* min_value,
-                      double* max_value);
-// Whether the body of the sigma element the_target uses var_name (scans the elements
-// after it in the same array).
-int SerchRight_Var(const CompForm* the_target, const char* var_name, char open_lett,
-                   char close_lett);
-
 // Binds every ordinary variable element to its cell in var_array (created with 0.0).
 template <class T>
 void Create_SymbolTable(CompForm* the_formlist, int elem_number, AscArray<T>& var_array) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "formula/calc_bin_tree.h"
 #include "formula/number_text.h"
 #include "formula/summation_guard.h"
+#include "formula/summation_range.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The bounds, the term limit, the watch and the faults of summations (see the header).
 #include "formula/summation_guard.h"
 
-#include "formula/calc_bin_tree.h"
 #include "formula/comp_form.h"
+#include "formula/summation_range.h"
 
 namespace {
 

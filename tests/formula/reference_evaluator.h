@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "formula/number_text.h"
+#include "formula/summation_range.h"
 #include "formula_support.h"
 
 namespace reference {
