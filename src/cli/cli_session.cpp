@@ -31,6 +31,7 @@
 #include "platform/scripted_dialogs.h"
 #include "shell/commands.h"
 #include "shell/document_commands.h"
+#include "shell/document_session.h"
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
@@ -358,22 +359,12 @@ public:
           sink_(err),
           dialog_(Input_Dialog_Template(), out),
           paper_(Twip_ToPixel(Dmm_ToTwip(PAPER_WIDTH), nullptr, 100, 1),
-                 Twip_ToPixel(Dmm_ToTwip(PAPER_HEIGHT), nullptr, 100, 0)),
-          document_(&paper_, 0, 0, Dmm_ToTwip(PAPER_WIDTH), Dmm_ToTwip(PAPER_HEIGHT), nullptr, 0, 0,
-                    100, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {
+                 Twip_ToPixel(Dmm_ToTwip(PAPER_HEIGHT), nullptr, 100, 0)) {
         previous_sink_ = Set_MessageSink(&sink_);
         // A session starts with an empty registry, as the dialog's empty list does.
         g_mathlist.Clear();
         g_selLB_item = -1;
-        g_object_array = &document_;
-        g_zoom_main = 100;
-        g_shifth = 0;
-        g_shiftv = 0;
-        paper_state_.win_width = Dmm_ToTwip(PAPER_WIDTH);
-        paper_state_.win_height = Dmm_ToTwip(PAPER_HEIGHT);
-        document_.ObjSizeInPixel(&paper_state_.zoom_width_size, &paper_state_.zoom_height_size);
-        Set_GraphReceiver(
-            [this](GraphRequest& request) { return commands_.Receive(&document_, request); });
+        Set_GraphReceiver([this](GraphRequest& request) { return session_.Receive(request); });
         dialog_.Send(WM_INITDIALOG, 0, 0);
         dialog_.ShowDialog(true);
         g_mhDlg = dialog_.Handle();
@@ -382,7 +373,6 @@ public:
         g_mathlist.Clear();
         g_selLB_item = -1;
         Set_GraphReceiver(nullptr);
-        g_object_array = nullptr;
         Set_MessageSink(previous_sink_);
         g_mhDlg = nullptr;
     }
@@ -675,10 +665,11 @@ private:
     // The paper without a screen; unlike the test host it keeps no log of its updates, so a
     // long session does not grow.
     ImageWindow paper_;
-    GraphOnWin document_;
     CliPaperHost host_{&paper_};
-    PaperState paper_state_;
-    DocumentCommands commands_{&host_, &paper_state_};
+    DocumentSession session_{&paper_, &host_};
+    GraphOnWin& document_ = *session_.Document();
+    PaperState& paper_state_ = session_.Paper();
+    DocumentCommands& commands_ = session_.Commands();
     PaperMouse mouse_{document_, &paper_, paper_state_, commands_};
     MessageSink* previous_sink_ = nullptr;
     int refused_ = 0;

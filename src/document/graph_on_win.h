@@ -304,6 +304,8 @@ void Install_GraphDocumentReceiver();
 int CanPrint(const GraphOnWin* graph);
 // What that receiver does with one request: the sampled series added to the document.
 int Hand_ToGraphDocument(struct GraphRequest& request);
+// The same into the given document.
+int Hand_ToDocument(GraphOnWin* graph, struct GraphRequest& request);
 
 // The CSV table of the graph's series into path: 1 written, 0 the file cannot be made, -1
 // writing failed (the old file stays); failure_note receives the cause.

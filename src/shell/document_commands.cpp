@@ -90,7 +90,8 @@ int DocumentCommands::Receive(GraphOnWin* graph, GraphRequest& request) {
 int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     UndoHistory::State before;
     const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
-    const int result = Hand_ToGraphDocument(request);
+    // Into the document the step was taken of, whichever the process-wide one is.
+    const int result = Hand_ToDocument(graph, request);
     // A series handed over is a change for sure: no need to compare whole documents.
     Finish(graph, known, std::move(before), result == 1);
     return result;

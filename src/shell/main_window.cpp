@@ -200,34 +200,25 @@ MainWindow::MainWindow() {
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_HORZ, v); });
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_VERT, v); });
     BuildMenus();
-    commands_.History().changed = [this] {
-        EnableMenuItem(kCmdUndo, commands_.History().CanUndo());
-        UpdateTitle();
-    };
-    EnableMenuItem(kCmdUndo, false);
     setAcceptDrops(true);
     resize(1000, 720);
 
-    // The paper state as the window is created: A4 landscape at 100 %, an empty graph.
-    g_zoom_main = 100;
-    g_shifth = 0;
-    g_shiftv = 0;
+    // The document as the window is created: A4 landscape at 100 %, an empty graph.
     g_timer = 0;
-    state_.win_width = Dmm_ToTwip(PAPER_WIDTH);
-    state_.win_height = Dmm_ToTwip(PAPER_HEIGHT);
-    graph_ = std::make_unique<GraphOnWin>(paper_, 0, 0, state_.win_width, state_.win_height,
-                                          nullptr, g_shifth, g_shiftv, g_zoom_main, nullptr,
-                                          nullptr, "未表示グラフ", nullptr, nullptr, nullptr);
-    g_object_array = graph_.get();
-    graph_->ObjSizeInPixel(&state_.zoom_width_size, &state_.zoom_height_size);
-    NewScroll_Set(this, SB_VERT, state_.zoom_height_size, &state_.ver_si, &g_shiftv);
-    NewScroll_Set(this, SB_HORZ, state_.zoom_width_size, &state_.hori_si, &g_shifth);
+    session_ = std::make_unique<DocumentSession>(paper_, this, "未表示グラフ");
+    session_->Commands().History().changed = [this] {
+        EnableMenuItem(kCmdUndo, session_->Commands().History().CanUndo());
+        UpdateTitle();
+    };
+    EnableMenuItem(kCmdUndo, false);
+    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &g_shiftv);
+    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &g_shifth);
 
     paper_->paint_handler = [this](HDC hdc, const tagRECT&) { Paint(hdc); };
     paper_->timer_handler = [this](UINT id) {
         if (id == AUTOSCROLL_TIMER) {
-            AutoScroll_MoveObj(mspart_win_, &state_.ver_si, &state_.hori_si, this, &g_shiftv,
-                               &g_shifth, graph_.get());
+            AutoScroll_MoveObj(mspart_win_, &State().ver_si, &State().hori_si, this, &g_shiftv,
+                               &g_shifth, Graph());
         }
     };
     Set_PopUpMenuHandler([this](HWND, tagPOINT point, const MenuEntry& submenu, HWND) {
@@ -253,8 +244,7 @@ MainWindow::~MainWindow() {
     paper_->Detach();
     paper_->paint_handler = nullptr;
     paper_->timer_handler = nullptr;
-    if (g_object_array == graph_.get()) g_object_array = nullptr;
-    graph_.reset();
+    session_.reset();
 }
 
 void MainWindow::BuildMenus() {
@@ -309,7 +299,7 @@ void MainWindow::CheckMenuItem(int id, bool check) {
 }
 
 void MainWindow::UpdateMenus() {
-    Update_MenuState(graph_.get(), this, commands_.History().CanUndo());
+    Update_MenuState(Graph(), this, session_->Commands().History().CanUndo());
     // 最近使ったファイル: "&1 name.dat" … for the documents kept, "(なし)" without any.
     const QStringList recent = remembered_ ? remembered_->Recent() : QStringList();
     for (int id = kCmdRecent1; id <= kCmdRecentLast; ++id) {
@@ -334,7 +324,7 @@ void MainWindow::UpdateMenus() {
 }
 
 int MainWindow::Command(int id) {
-    const int result = commands_.Command(graph_.get(), id);
+    const int result = session_->Commands().Command(Graph(), id);
     if (id == kCmdOpen || id == kCmdSave || id == kCmdSaveAs ||
         (id >= kCmdRecent1 && id <= kCmdRecentLast)) {
         NoteRecent();
@@ -349,14 +339,14 @@ void MainWindow::Remember(std::unique_ptr<Remembered> kept) {
     if (!remembered_->main_geometry.isEmpty()) restoreGeometry(remembered_->main_geometry);
     Set_DialogFolders(remembered_->folders);
     if (remembered_->zoom != g_zoom_main) {
-        Change_Zoom(this, remembered_->zoom, graph_.get(), &state_, &g_shifth, &g_shiftv);
+        Change_Zoom(this, remembered_->zoom, Graph(), &State(), &g_shifth, &g_shiftv);
     }
     UpdateStatus();
 }
 
 void MainWindow::NoteRecent() {
-    if (!remembered_ || graph_->reference_file.empty()) return;
-    const std::string& path = graph_->reference_file;
+    if (!remembered_ || Graph()->reference_file.empty()) return;
+    const std::string& path = Graph()->reference_file;
     if (!Path_Exists(path)) return;
     const QString entry = Recent_Entry(path);
     remembered_->AddRecent(entry);
@@ -377,7 +367,7 @@ bool MainWindow::OpenRecent(int index) {
         MessageBoxA(OwnerHandle(), text.c_str(), "最近使ったファイル", MB_OK);
         return false;
     }
-    const int result = graph_->OpenDroppedFile(path, g_shifth, g_shiftv);
+    const int result = Graph()->OpenDroppedFile(path, g_shifth, g_shiftv);
     InvalidateAll();
     return result == 1;
 }
@@ -413,8 +403,7 @@ void MainWindow::InstallGraphReceiver() {
     Set_ProgressHook([this](double done) { return progress_(done); });
     Set_FileProgressHook(
         [this](double done, bool writing) { return progress_.FileWork(done, writing); });
-    Set_GraphReceiver(
-        [this](GraphRequest& request) { return commands_.Receive(graph_.get(), request); });
+    Set_GraphReceiver([this](GraphRequest& request) { return session_->Receive(request); });
 }
 
 tagRECT MainWindow::ClientRect() const { return paper_->ClientRect(); }
@@ -483,7 +472,7 @@ void MainWindow::ShowInputDialogBeside() {
 }
 
 void MainWindow::PaperWheelZoom(int steps, QPoint pos) {
-    if (!graph_ || steps == 0) return;
+    if (!Graph() || steps == 0) return;
     static const LONG kSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 600, 800};
     LONG next = g_zoom_main;
     if (steps > 0) {
@@ -506,9 +495,9 @@ void MainWindow::PaperWheelZoom(int steps, QPoint pos) {
     // offset, the point under the mouse stays where it is.
     const double ratio = static_cast<double>(next) / static_cast<double>(g_zoom_main);
     const double shift = (ratio - 1.0) / ratio;
-    state_.hori_si.nPos = qMax(0, Trunc_ToInt32(state_.hori_si.nPos + pos.x() * shift));
-    state_.ver_si.nPos = qMax(0, Trunc_ToInt32(state_.ver_si.nPos + pos.y() * shift));
-    Change_Zoom(this, next, graph_.get(), &state_, &g_shifth, &g_shiftv);
+    State().hori_si.nPos = qMax(0, Trunc_ToInt32(State().hori_si.nPos + pos.x() * shift));
+    State().ver_si.nPos = qMax(0, Trunc_ToInt32(State().ver_si.nPos + pos.y() * shift));
+    Change_Zoom(this, next, Graph(), &State(), &g_shifth, &g_shiftv);
     UpdateStatus(&pos);
 }
 
@@ -519,10 +508,10 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile() || !graph_) return;
+    if (urls.size() != 1 || !urls.first().isLocalFile() || !Graph()) return;
     event->acceptProposedAction();
-    if (graph_->OpenDroppedFile(Local_Path(urls.first()), g_shifth, g_shiftv) == 1) {
-        commands_.Opened(graph_.get());
+    if (Graph()->OpenDroppedFile(Local_Path(urls.first()), g_shifth, g_shiftv) == 1) {
+        session_->Commands().Opened(Graph());
         NoteRecent();
     }
     InvalidateAll();
@@ -555,11 +544,12 @@ bool MainWindow::OpenDocument(const std::string& path) {
 void MainWindow::BarMoved(int bar, int value) {
     if (updating_bars_) return;
     if (bar == SB_VERT) {
-        PosChange_VScroll(this, Thumb_Request(SB_THUMBPOSITION, value), &state_.ver_si, &g_shiftv);
-        graph_->ObjectVScroll(g_shiftv);
+        PosChange_VScroll(this, Thumb_Request(SB_THUMBPOSITION, value), &State().ver_si, &g_shiftv);
+        Graph()->ObjectVScroll(g_shiftv);
     } else {
-        PosChange_HScroll(this, Thumb_Request(SB_THUMBPOSITION, value), &state_.hori_si, &g_shifth);
-        graph_->ObjectHScroll(g_shifth);
+        PosChange_HScroll(this, Thumb_Request(SB_THUMBPOSITION, value), &State().hori_si,
+                          &g_shifth);
+        Graph()->ObjectHScroll(g_shifth);
     }
     // The paper moved under a mouse that may not have (a wheel step): read where it is now.
     UpdateStatus();
@@ -570,30 +560,30 @@ void MainWindow::Paint(HDC hdc) {
     HBRUSH gray = CreateSolidBrush(LIGHT_GRAY);
     FillRect(hdc, &client, gray);
     DeleteObject(gray);
-    if (state_.zoom_width_size == 0) return;
+    if (State().zoom_width_size == 0) return;
     tagRECT paper;
     paper.left = -g_shifth;
     paper.top = -g_shiftv;
-    paper.right = paper.left + state_.zoom_width_size;
-    paper.bottom = paper.top + state_.zoom_height_size;
+    paper.right = paper.left + State().zoom_width_size;
+    paper.bottom = paper.top + State().zoom_height_size;
     FillRect(hdc, &paper, GetStockBrush(WHITE_BRUSH));
     HBRUSH old_brush = SelectObject(hdc, GetStockBrush(NULL_BRUSH));
     HPEN old_pen = SelectObject(hdc, GetStockPen(BLACK_PEN));
     Rectangle(hdc, paper.left, paper.top, paper.right, paper.bottom);
     SelectObject(hdc, old_pen);
     SelectObject(hdc, old_brush);
-    graph_->ReDraw(hdc, SRCAND, 0);
-    graph_->DrawDragBands(hdc);
+    Graph()->ReDraw(hdc, SRCAND, 0);
+    Graph()->DrawDragBands(hdc);
     PaintMarks(hdc);
 }
 
 void MainWindow::PaperMousePress(Qt::MouseButton button, QPoint pos,
                                  Qt::KeyboardModifiers modifiers) {
     PlotReading over;
-    if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier) && !graph_->Dragging() &&
-        Read_PlotPoint(graph_.get(), pos.x(), pos.y(), &over)) {
+    if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier) && !Graph()->Dragging() &&
+        Read_PlotPoint(Graph(), pos.x(), pos.y(), &over)) {
         // The new ranges are one step, from the press to the release.
-        commands_.PressStarted(graph_.get());
+        session_->Commands().PressStarted(Graph());
         paper_->SetCapture();
         banding_ = true;
         band_from_ = band_to_ = pos;
@@ -601,18 +591,18 @@ void MainWindow::PaperMousePress(Qt::MouseButton button, QPoint pos,
     }
     if (button == Qt::LeftButton) {
         // A drag is one step, from the press to the release.
-        commands_.PressStarted(graph_.get());
+        session_->Commands().PressStarted(Graph());
         paper_->SetCapture();
-        graph_->Handle_To_LMouseDown(Pack(pos), &cur_state_);
+        Graph()->Handle_To_LMouseDown(Pack(pos), &cur_state_);
     } else if (button == Qt::RightButton) {
-        graph_->Handle_To_RMouseDown(Pack(pos));
+        Graph()->Handle_To_RMouseDown(Pack(pos));
     }
 }
 
 void MainWindow::PaperMouseMove(Qt::MouseButtons buttons, QPoint pos) {
     if (banding_) {
         // The band stays inside the plot area, where its corners have values.
-        const tagRECT plot = graph_->graph_view ? graph_->graph_view->PutFrmRect() : tagRECT{};
+        const tagRECT plot = Graph()->graph_view ? Graph()->graph_view->PutFrmRect() : tagRECT{};
         band_to_ = QPoint(qBound<int>(plot.left, pos.x(), plot.right - 1),
                           qBound<int>(plot.top, pos.y(), plot.bottom - 1));
         InvalidateAll();
@@ -621,10 +611,10 @@ void MainWindow::PaperMouseMove(Qt::MouseButtons buttons, QPoint pos) {
     }
     if (buttons & Qt::LeftButton) {
         // Shift or Ctrl held during a drag: still the drag.
-        graph_->Handle_To_MouseMove(paper_, Pack(pos), &mspart_win_, &cur_state_);
+        Graph()->Handle_To_MouseMove(paper_, Pack(pos), &mspart_win_, &cur_state_);
     } else {
-        if (graph_->Dragging()) PaperLostMouse();  // the release went elsewhere
-        graph_->MouseMove_NoBdown(Pack(pos), &cur_state_);
+        if (Graph()->Dragging()) PaperLostMouse();  // the release went elsewhere
+        Graph()->MouseMove_NoBdown(Pack(pos), &cur_state_);
     }
     UpdateStatus(&pos);
 }
@@ -635,26 +625,26 @@ void MainWindow::PaperMouseRelease(Qt::MouseButton button, QPoint pos) {
         PaperMouseMove(Qt::LeftButton, pos);
         banding_ = false;
         if (paper_->HasCapture()) paper_->ReleaseCapture();
-        Zoom_AxesToBand(graph_.get(), BandRect(), g_shifth, g_shiftv);
-        commands_.PressEnded(graph_.get());
+        Zoom_AxesToBand(Graph(), BandRect(), g_shifth, g_shiftv);
+        session_->Commands().PressEnded(Graph());
         InvalidateAll();
         UpdateStatus(&pos);
         return;
     }
-    graph_->Handle_To_LButtonUp(paper_, Pack(pos), &mspart_win_, &cur_state_);
+    Graph()->Handle_To_LButtonUp(paper_, Pack(pos), &mspart_win_, &cur_state_);
     if (paper_->HasCapture()) paper_->ReleaseCapture();
-    commands_.PressEnded(graph_.get());
+    session_->Commands().PressEnded(Graph());
 }
 
 void MainWindow::PaperDoubleClick(QPoint pos) {
-    if (!graph_ || banding_ || graph_->Dragging()) return;
+    if (!Graph() || banding_ || Graph()->Dragging()) return;
     MoveFrame* target = nullptr;
-    if (graph_->CatchOnObject(Pack(pos), &target) < 0 || target == nullptr) return;
+    if (Graph()->CatchOnObject(Pack(pos), &target) < 0 || target == nullptr) return;
     for (int axis = 0; axis < 4; ++axis) {
-        if (target != graph_->axis_frame[axis].get() && target != graph_->axis_tick[axis].get()) {
+        if (target != Graph()->axis_frame[axis].get() && target != Graph()->axis_tick[axis].get()) {
             continue;
         }
-        if (graph_->SelectAxisTicks(axis)) {
+        if (Graph()->SelectAxisTicks(axis)) {
             InvalidateAll();
             Command(kCmdAxisTicks);
         }
@@ -666,10 +656,10 @@ void MainWindow::PaperLostMouse() {
     if (banding_) {
         // A band that lost the mouse changes nothing.
         banding_ = false;
-        commands_.PressEnded(graph_.get());
+        session_->Commands().PressEnded(Graph());
         InvalidateAll();
     }
-    if (graph_ && graph_->CancelDrag(paper_, &mspart_win_, &cur_state_)) {
+    if (Graph() && Graph()->CancelDrag(paper_, &mspart_win_, &cur_state_)) {
         if (paper_->HasCapture()) paper_->ReleaseCapture();
     }
 }
@@ -681,30 +671,30 @@ void MainWindow::PaperKey(int key) {
         return;
     }
     switch (key) {
-        case Qt::Key_PageUp: PosChange_VScroll(this, SB_PAGEUP, &state_.ver_si, &g_shiftv); break;
+        case Qt::Key_PageUp: PosChange_VScroll(this, SB_PAGEUP, &State().ver_si, &g_shiftv); break;
         case Qt::Key_PageDown:
-            PosChange_VScroll(this, SB_PAGEDOWN, &state_.ver_si, &g_shiftv);
+            PosChange_VScroll(this, SB_PAGEDOWN, &State().ver_si, &g_shiftv);
             break;
-        case Qt::Key_Up: PosChange_VScroll(this, SB_LINEUP, &state_.ver_si, &g_shiftv); break;
-        case Qt::Key_Down: PosChange_VScroll(this, SB_LINEDOWN, &state_.ver_si, &g_shiftv); break;
+        case Qt::Key_Up: PosChange_VScroll(this, SB_LINEUP, &State().ver_si, &g_shiftv); break;
+        case Qt::Key_Down: PosChange_VScroll(this, SB_LINEDOWN, &State().ver_si, &g_shiftv); break;
         case Qt::Key_Left:
-            PosChange_HScroll(this, SB_LINELEFT, &state_.hori_si, &g_shifth);
-            graph_->ObjectHScroll(g_shifth);
+            PosChange_HScroll(this, SB_LINELEFT, &State().hori_si, &g_shifth);
+            Graph()->ObjectHScroll(g_shifth);
             return;
         case Qt::Key_Right:
-            PosChange_HScroll(this, SB_LINERIGHT, &state_.hori_si, &g_shifth);
-            graph_->ObjectHScroll(g_shifth);
+            PosChange_HScroll(this, SB_LINERIGHT, &State().hori_si, &g_shifth);
+            Graph()->ObjectHScroll(g_shifth);
             return;
         default: return;
     }
-    graph_->ObjectVScroll(g_shiftv);
+    Graph()->ObjectVScroll(g_shiftv);
 }
 
 void MainWindow::PaperResized() {
-    if (!graph_) return;
-    NewScroll_Set(this, SB_VERT, state_.zoom_height_size, &state_.ver_si, &g_shiftv);
-    NewScroll_Set(this, SB_HORZ, state_.zoom_width_size, &state_.hori_si, &g_shifth);
-    graph_->AdjPosForWinSizeChng(g_shifth, g_shiftv);
+    if (!Graph()) return;
+    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &g_shiftv);
+    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &g_shifth);
+    Graph()->AdjPosForWinSizeChng(g_shifth, g_shiftv);
     InvalidateAll();
 }
 
@@ -751,7 +741,7 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
     }
     // The grid item carries the same check mark as in the main menu.
     PopupMenuHandle handle(popup_.get());
-    SetGridMenu(graph_.get(), &handle);
+    SetGridMenu(Graph(), &handle);
     if (!show_popups_) return;
     // The press that opened the menu ends here: no drag follows a right click.
     const QPoint global = paper_->mapToGlobal(QPoint(point.x, point.y));
@@ -761,7 +751,7 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     PaperLostMouse();
-    if (closing_ || Confirm_Close(graph_.get(), OwnerHandle())) {
+    if (closing_ || Confirm_Close(Graph(), OwnerHandle())) {
         if (!closing_) StoreRemembered();
         closing_ = true;
         Destroy_ModlsDialog();

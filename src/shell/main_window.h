@@ -14,6 +14,7 @@
 #include "shell/commands.h"
 #include "shell/progress_feedback.h"
 #include "shell/document_commands.h"
+#include "shell/document_session.h"
 #include "shell/remembered.h"
 
 class QAction;
@@ -79,8 +80,8 @@ public:
     void StoreRemembered();
 
     PaperView* Paper() { return paper_; }
-    GraphOnWin* Graph() { return graph_.get(); }
-    PaperState& State() { return state_; }
+    GraphOnWin* Graph() { return session_ ? session_->Document() : nullptr; }
+    PaperState& State() { return session_->Paper(); }
     QScrollBar* HorizontalBar() { return hbar_; }
     QScrollBar* VerticalBar() { return vbar_; }
     QAction* Action(int id) const;
@@ -100,8 +101,8 @@ public:
     void Stop();
     ProgressFeedback& Progress() { return progress_; }
     // A document opened from outside the menus (the command line): nothing to undo.
-    void ResetUndo() { commands_.Opened(graph_.get()); }
-    const UndoHistory& Undo() const { return commands_.History(); }
+    void ResetUndo() { session_->Commands().Opened(Graph()); }
+    const UndoHistory& Undo() const { return session_->Commands().History(); }
     // The menu state rules, as when a menu opens.
     void UpdateMenus();
     // The status bar: the zoom, and what is under the mouse at *mouse (paper pixels) when
@@ -168,8 +169,8 @@ private:
     QPoint band_to_;
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
-    std::unique_ptr<GraphOnWin> graph_;
-    PaperState state_;
+    // The document with its paper state, commands and undo history.
+    std::unique_ptr<DocumentSession> session_;
     std::map<int, QAction*> actions_;
     std::unique_ptr<QMenu> popup_;
     int popup_index_ = -1;
@@ -178,7 +179,6 @@ private:
     bool closing_ = false;
     int cur_state_ = -1;
     int mspart_win_ = -1;
-    DocumentCommands commands_{this, &state_};
     ProgressFeedback progress_{this};
     bool receiver_installed_ = false;
     std::unique_ptr<Remembered> remembered_;

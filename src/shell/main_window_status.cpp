@@ -18,7 +18,7 @@ QString MainWindow::PointText() const { return point_label_->text(); }
 
 void MainWindow::UpdateTitle() {
     const QString program = "Plotari Ver.2.2";
-    const GraphOnWin* graph = graph_.get();
+    const GraphOnWin* graph = Graph();
     if (graph == nullptr || (!graph->graph_view && graph->reference_file.empty())) {
         setWindowTitle(program);
         return;
@@ -30,7 +30,7 @@ void MainWindow::UpdateTitle() {
 }
 
 void MainWindow::UpdateStatus(const QPoint* mouse) {
-    const int series = Selected_Series(graph_.get());
+    const int series = Selected_Series(Graph());
     SeriesPoint nearest;
     // A zoom, scroll or command under a mouse that did not move: read where it is now.
     QPoint under;
@@ -39,17 +39,16 @@ void MainWindow::UpdateStatus(const QPoint* mouse) {
         mouse = &under;
     }
     if (mouse != nullptr) {
-        readout_->setText(
-            QString::fromStdString(Paper_Readout(graph_.get(), mouse->x(), mouse->y())));
+        readout_->setText(QString::fromStdString(Paper_Readout(Graph(), mouse->x(), mouse->y())));
         PlotReading over;
         // Not while an element or a band is dragged: the cross would follow the mouse.
-        if (series >= 0 && !graph_->Dragging() && !banding_ &&
-            Read_PlotPoint(graph_.get(), mouse->x(), mouse->y(), &over)) {
-            Nearest_SeriesPoint(graph_.get(), series, mouse->x(), mouse->y(), &nearest);
+        if (series >= 0 && !Graph()->Dragging() && !banding_ &&
+            Read_PlotPoint(Graph(), mouse->x(), mouse->y(), &over)) {
+            Nearest_SeriesPoint(Graph(), series, mouse->x(), mouse->y(), &nearest);
         }
     } else if (series >= 0 && series == marked_.series) {
         // Not moved: the same point, where the graph now draws it.
-        Series_PointAt(graph_.get(), marked_.series, marked_.index, &nearest);
+        Series_PointAt(Graph(), marked_.series, marked_.index, &nearest);
     }
     if (nearest.series != marked_.series || nearest.index != marked_.index ||
         nearest.at.x != marked_.at.x || nearest.at.y != marked_.at.y) {
@@ -59,7 +58,7 @@ void MainWindow::UpdateStatus(const QPoint* mouse) {
     }
     point_label_->setText(marked_.series < 0
                               ? QString()
-                              : QString::fromStdString(SeriesPoint_Text(graph_.get(), marked_)));
+                              : QString::fromStdString(SeriesPoint_Text(Graph(), marked_)));
     zoom_label_->setText(QString("倍率 %1%").arg(g_zoom_main));
     UpdateTitle();
 }
@@ -92,8 +91,8 @@ void MainWindow::PaintMarks(HDC hdc) {
         DeleteObject(pen);
     }
     SeriesPoint point;
-    if (marked_.series < 0 || marked_.series != Selected_Series(graph_.get()) ||
-        !Series_PointAt(graph_.get(), marked_.series, marked_.index, &point)) {
+    if (marked_.series < 0 || marked_.series != Selected_Series(Graph()) ||
+        !Series_PointAt(Graph(), marked_.series, marked_.index, &point)) {
         return;
     }
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
