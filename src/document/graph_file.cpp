@@ -1,5 +1,6 @@
-// The graph document on disk: the "*.dat" file (written whole or not at all, read whole
-// and checked before it replaces the graph on screen) and the CSV table of its series.
+// The graph document on disk: the "*.dat" file, written whole or not at all, read whole and
+// checked before it replaces the graph on screen; the records themselves are each frame's
+// own (see the README's list of the files of the format).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,10 +54,14 @@ private:
     bool writing_;
 };
 
-// About the size of a document's file: the series' points and room for everything else (the
-// axes' labels take 272 bytes each), so that collecting it seldom needs a second buffer.
 // What opening any document takes beyond its points: buffers, the reading window, drawing.
 constexpr uint64_t kOpeningOverhead = uint64_t(64) << 20;
+
+bool Sane_Property(int32_t value, int32_t low, int32_t high) {
+    return value >= low && value <= high;
+}
+
+}  // namespace
 
 size_t Expected_FileSize(GraphView* view) {
     size_t size = 65536;
@@ -67,12 +72,6 @@ size_t Expected_FileSize(GraphView* view) {
     }
     return size;
 }
-
-bool Sane_Property(int32_t value, int32_t low, int32_t high) {
-    return value >= low && value <= high;
-}
-
-}  // namespace
 
 void Set_FileProgressHook(FileProgressHook hook) { file_progress = std::move(hook); }
 
@@ -139,33 +138,6 @@ int GraphOnWin::WriteDocument(DocWriter* h_File) {
         return 0;
     }
     return 1;
-}
-
-bool GraphOnWin::FitsItsFile(bool with_legend) {
-    const auto fits = [](const MoveFrame* frame) {
-        return frame == nullptr || frame->FitsFileLimits();
-    };
-    for (const auto& title : title_on_win) {
-        if (!fits(title.get())) return false;
-    }
-    for (int axis = 0; axis < 4; ++axis) {
-        if (!fits(axis_tick[axis].get()) || !fits(axis_frame[axis].get())) return false;
-        if (axis_frame[axis] && !std::isfinite(axis_frame[axis]->DateScTrns())) return false;
-    }
-    if (graph_view) {
-        const tagRECT view = graph_view->GetRectOnTwip();
-        if (!Plot_WithinLimits(view.left, view.top, view.right, view.bottom)) return false;
-    }
-    if (with_legend && glist_frame) {
-        if (!fits(glist_frame.get())) return false;
-        for (const auto& part : *glist_frame->PutGListLink()) {
-            if (!fits(part.get())) return false;
-        }
-        for (const auto& part : *glist_frame->PutTtlLink()) {
-            if (!fits(part.get())) return false;
-        }
-    }
-    return true;
 }
 
 int GraphOnWin::Savable() {
@@ -382,60 +354,6 @@ int GraphOnWin::ReplaceFromReader(DocReader* reader, const std::string& name, LO
     return 1;
 }
 
-bool GraphOnWin::ViewState(std::string* state) const {
-    state->clear();
-    if (!graph_view) return true;
-    DocWriter writer;
-    writer.keeps_utf8 = true;
-    for (int axis = 0; axis < 4; ++axis) writer.Put32(graph_view->GridSwitches()[axis]);
-    const GrpLnLink* lines = graph_view->PutGrpLnLink();
-    writer.Put32(static_cast<int32_t>(lines->Count()));
-    for (size_t i = 0; i < lines->Count(); ++i) {
-        GraphLine* line = lines->Array(static_cast<short>(i));
-        writer.Put32(line ? line->MarkerDev() : 0);
-    }
-    writer.Put32(glist_frame ? 1 : 0);
-    if (glist_frame && !glist_frame->SaveState(&writer)) return false;
-    *state = writer.Bytes();
-    return true;
-}
-
-bool GraphOnWin::RestoreViewState(const std::string& state, LONG h_shift, LONG v_shift) {
-    if (!graph_view || state.empty()) return state.empty();
-    DocReader reader(reinterpret_cast<const unsigned char*>(state.data()), state.size());
-    reader.keeps_utf8 = true;
-    int32_t grid[4] = {0, 0, 0, 0};
-    int32_t count = 0;
-    for (int32_t& flag : grid) reader.Get32(&flag);
-    GrpLnLink* lines = graph_view->PutGrpLnLink();
-    if (!reader.Get32(&count) || count != static_cast<int32_t>(lines->Count())) return false;
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t interval = 0;
-        if (!reader.Get32(&interval)) return false;
-        if (GraphLine* line = lines->Array(static_cast<short>(i))) line->MarkerDev() = interval;
-    }
-    for (int axis = 0; axis < 4; ++axis) graph_view->GridSwitches()[axis] = grid[axis];
-    graph_view->DrawAllObject();
-    int32_t has_legend = 0;
-    if (!reader.Get32(&has_legend)) return false;
-    if (has_legend != 0 &&
-        (!glist_frame || !glist_frame->RestoreState(&reader, h_shift, v_shift))) {
-        return false;
-    }
-    return !reader.Failed() && reader.Left() == 0;
-}
-
-bool GraphOnWin::DocumentBytes(std::string* bytes, bool keeps_utf8) {
-    bytes->clear();
-    if (!graph_view) return true;
-    DocWriter writer;
-    writer.keeps_utf8 = keeps_utf8;
-    writer.Reserve(Expected_FileSize(graph_view.get()));
-    if (!WriteDocument(&writer)) return false;
-    *bytes = writer.TakeBytes();
-    return true;
-}
-
 int GraphOnWin::GraphSetFromFile(DocReader* h_File, const char* dsource_file, LONG h_shift,
                                  LONG v_shift) {
     char magic[8];
@@ -597,58 +515,5 @@ int GraphOnWin::SetGraphFromFile(GrpDate2D* date, const int* axisflag_array,
     factors.y = axis_frame[uy]->DateScTrns();
     AddNewGrpDate(date, origin, factors, mrk_kind, data_color, data_style, data_size, mrk_color,
                   mrk_size, ux, uy);
-    return 1;
-}
-
-int GraphOnWin::PrnGraphTableData(std::ostream& output) {
-    if (!graph_view) return 0;
-    return graph_view->PutGrpLnLink()->PrnGraphTableData(output);
-}
-
-int Write_GraphTable(GraphOnWin* graph, const std::string& path, std::string* failure_note) {
-    ReplacingFile file;
-    if (!file.Begin(path)) {
-        if (failure_note != nullptr) *failure_note = file.FailureNote();
-        return 0;
-    }
-    std::ostringstream output;
-    output.imbue(std::locale::classic());
-    if (graph->PrnGraphTableData(output) != 1) return 0;
-    if (output.good() && file.Write(output.str()) && file.Commit()) return 1;
-    if (failure_note != nullptr) *failure_note = file.FailureNote();
-    return -1;
-}
-
-int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
-    static char csv_name[FILE_NAME_SIZE] = "";
-    char title[64] = "";
-    int filter = 0;
-    if (graph == nullptr || !graph->graph_view ||
-        !Save_FilePath(hWnd, csv_name, title, &filter, "csv files(*.csv)\0*.csv\0", "csv",
-                       "グラフデータ出力先", sizeof csv_name)) {
-        MessageBoxA(hWnd, "出力先のオープンに失敗", "file open fail", MB_OK);
-        return 0;
-    }
-    // The table is in CP932 as the document file is: a name it cannot hold is refused as
-    // saving refuses it, naming the series, before anything is written.
-    std::string refused;
-    if (!graph->graph_view->PutGrpLnLink()->NamesWritable(&refused)) {
-        const std::string text = "Shift-JIS (CP932) で書けない文字が系列名「" + refused +
-                                 "」にあるため出力できません。\n書けない文字: 「" +
-                                 Cp932_Unwritable() + "」";
-        MessageBoxA(hWnd, text.c_str(), "write error", MB_OK);
-        return 0;
-    }
-    // A stream that cannot be opened or written is reported too, with its cause.
-    std::string failure;
-    const int written = Write_GraphTable(graph, csv_name, &failure);
-    if (written == 0) {
-        MessageBoxA(hWnd, ("出力先のオープンに失敗" + failure).c_str(), "file open fail", MB_OK);
-        return 0;
-    }
-    if (written < 0) {
-        MessageBoxA(hWnd, ("出力先への書き込みに失敗" + failure).c_str(), "file write fail", MB_OK);
-        return 0;
-    }
     return 1;
 }

@@ -307,6 +307,10 @@ int Hand_ToGraphDocument(struct GraphRequest& request);
 // The same into the given document.
 int Hand_ToDocument(GraphOnWin* graph, struct GraphRequest& request);
 
+// About the size of a document's file (for its buffer): the series' points and room for
+// everything else, so that collecting it seldom needs a second buffer.
+size_t Expected_FileSize(GraphView* view);
+
 // The CSV table of the graph's series into path: 1 written, 0 the file cannot be made, -1
 // writing failed (the old file stays); failure_note receives the cause.
 int Write_GraphTable(GraphOnWin* graph, const std::string& path,

@@ -10,9 +10,9 @@ DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* captio
     g_shiftv = 0;
     state_.win_width = Dmm_ToTwip(PAPER_WIDTH);
     state_.win_height = Dmm_ToTwip(PAPER_HEIGHT);
-    graph_ = std::make_unique<GraphOnWin>(paper, 0, 0, state_.win_width, state_.win_height,
-                                          nullptr, g_shifth, g_shiftv, g_zoom_main, nullptr,
-                                          nullptr, caption, nullptr, nullptr, nullptr);
+    graph_ = std::make_unique<GraphOnWin>(paper, 0, 0, state_.win_width, state_.win_height, nullptr,
+                                          g_shifth, g_shiftv, g_zoom_main, nullptr, nullptr,
+                                          caption, nullptr, nullptr, nullptr);
     g_object_array = graph_.get();
     graph_->ObjSizeInPixel(&state_.zoom_width_size, &state_.zoom_height_size);
 }

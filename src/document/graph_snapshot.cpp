@@ -1,0 +1,91 @@
+// What the document is at one moment, as the undo history keeps it and the file's limits judge
+// it: its bytes as the file would hold them, the state the file does not hold (grid switches,
+// marker intervals, the legend), and whether every frame can be saved and read back.
+#include <cmath>
+#include <string>
+
+#include "document/graph_on_win.h"
+#include "frames/document_limits.h"
+#include "platform/doc_stream.h"
+
+bool GraphOnWin::FitsItsFile(bool with_legend) {
+    const auto fits = [](const MoveFrame* frame) {
+        return frame == nullptr || frame->FitsFileLimits();
+    };
+    for (const auto& title : title_on_win) {
+        if (!fits(title.get())) return false;
+    }
+    for (int axis = 0; axis < 4; ++axis) {
+        if (!fits(axis_tick[axis].get()) || !fits(axis_frame[axis].get())) return false;
+        if (axis_frame[axis] && !std::isfinite(axis_frame[axis]->DateScTrns())) return false;
+    }
+    if (graph_view) {
+        const tagRECT view = graph_view->GetRectOnTwip();
+        if (!Plot_WithinLimits(view.left, view.top, view.right, view.bottom)) return false;
+    }
+    if (with_legend && glist_frame) {
+        if (!fits(glist_frame.get())) return false;
+        for (const auto& part : *glist_frame->PutGListLink()) {
+            if (!fits(part.get())) return false;
+        }
+        for (const auto& part : *glist_frame->PutTtlLink()) {
+            if (!fits(part.get())) return false;
+        }
+    }
+    return true;
+}
+
+bool GraphOnWin::ViewState(std::string* state) const {
+    state->clear();
+    if (!graph_view) return true;
+    DocWriter writer;
+    writer.keeps_utf8 = true;
+    for (int axis = 0; axis < 4; ++axis) writer.Put32(graph_view->GridSwitches()[axis]);
+    const GrpLnLink* lines = graph_view->PutGrpLnLink();
+    writer.Put32(static_cast<int32_t>(lines->Count()));
+    for (size_t i = 0; i < lines->Count(); ++i) {
+        GraphLine* line = lines->Array(static_cast<short>(i));
+        writer.Put32(line ? line->MarkerDev() : 0);
+    }
+    writer.Put32(glist_frame ? 1 : 0);
+    if (glist_frame && !glist_frame->SaveState(&writer)) return false;
+    *state = writer.Bytes();
+    return true;
+}
+
+bool GraphOnWin::RestoreViewState(const std::string& state, LONG h_shift, LONG v_shift) {
+    if (!graph_view || state.empty()) return state.empty();
+    DocReader reader(reinterpret_cast<const unsigned char*>(state.data()), state.size());
+    reader.keeps_utf8 = true;
+    int32_t grid[4] = {0, 0, 0, 0};
+    int32_t count = 0;
+    for (int32_t& flag : grid) reader.Get32(&flag);
+    GrpLnLink* lines = graph_view->PutGrpLnLink();
+    if (!reader.Get32(&count) || count != static_cast<int32_t>(lines->Count())) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t interval = 0;
+        if (!reader.Get32(&interval)) return false;
+        if (GraphLine* line = lines->Array(static_cast<short>(i))) line->MarkerDev() = interval;
+    }
+    for (int axis = 0; axis < 4; ++axis) graph_view->GridSwitches()[axis] = grid[axis];
+    graph_view->DrawAllObject();
+    int32_t has_legend = 0;
+    if (!reader.Get32(&has_legend)) return false;
+    if (has_legend != 0 &&
+        (!glist_frame || !glist_frame->RestoreState(&reader, h_shift, v_shift))) {
+        return false;
+    }
+    return !reader.Failed() && reader.Left() == 0;
+}
+
+bool GraphOnWin::DocumentBytes(std::string* bytes, bool keeps_utf8) {
+    bytes->clear();
+    if (!graph_view) return true;
+    DocWriter writer;
+    writer.keeps_utf8 = keeps_utf8;
+    writer.Reserve(Expected_FileSize(graph_view.get()));
+    if (!WriteDocument(&writer)) return false;
+    *bytes = writer.TakeBytes();
+    return true;
+}
+
