@@ -33,13 +33,14 @@ cmake --build --preset fuzz -j "$JOBS"
 # Each fuzz target for a bounded time from its seeds (fuzz/seeds/TARGET) and what earlier runs
 # found (build-san/fuzz-corpus/TARGET); the DONE line gives its coverage (cov:, ft:).
 FUZZ_SECONDS=${FUZZ_SECONDS:-15}
-for target in formula range lines document cli roundtrip; do
+for target in formula range lines document extension cli roundtrip; do
   # Slow unwinding on malloc: the leak suppressions name functions (Qt's font fallbacks keep
   # fontconfig patterns), and fast unwinding stops in the libraries without frame pointers.
   # fuzz_document is the slowest under it, so it runs twice as long.
   seconds=$FUZZ_SECONDS
   case $target in
     document) max_len=16384; seconds=$((FUZZ_SECONDS * 2)) ;;
+    extension) max_len=4096 ;;
     cli) max_len=2000 ;;
     roundtrip) max_len=400 ;;
     *) max_len=600 ;;

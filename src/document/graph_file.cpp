@@ -15,6 +15,7 @@
 
 #include "data/utility.h"
 #include "document/graph_on_win.h"
+#include "document/extension_block.h"
 #include "frames/document_limits.h"
 #include "platform/cp932.h"
 #include "platform/message_box.h"
@@ -167,6 +168,12 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     writer.Reserve(expected);
     if (!WriteDocument(&writer)) return -2;
     if (writer.Abandoned()) return -3;
+    // After the records, what they do not hold: a reader that knows only them stops before.
+    ExtensionContent extension;
+    if (ViewState(&extension.view) && !extension.view.empty()) {
+        const std::string block = Extension_Bytes(extension);
+        writer.PutBytes(block.data(), block.size());
+    }
     // The old file stays whole until the new one is completely on disk.
     std::string failure;
     const int written = Write_FileSafely(path, writer.Bytes(), &failure);
@@ -290,11 +297,14 @@ int GraphOnWin::OpenGraphFile(const std::string& path, LONG h_shift, LONG v_shif
         MessageBoxA(h_pWnd, "メモリが足りないため、このデータは読めません。", "read error", MB_OK);
         return 0;
     }
+    ExtensionContent extension;
+    ExtensionRead extension_status = ExtensionRead::Absent;
     if (plausible) {
         DocReader reader(file.Descriptor(), static_cast<size_t>(size));
         reader.SetProgress(work->Progress());
         try {
-            read = ReplaceFromReader(&reader, path, h_shift, v_shift);
+            read =
+                ReplaceFromReader(&reader, path, h_shift, v_shift, &extension, &extension_status);
         } catch (const std::bad_alloc&) {
             read = -4;
         }
@@ -316,7 +326,42 @@ int GraphOnWin::OpenGraphFile(const std::string& path, LONG h_shift, LONG v_shif
     }
     reference_file = path;
     sinfo_flag = 0;
+    RestoreExtension(extension, extension_status, h_shift, v_shift);
     return 1;
+}
+
+void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRead status,
+                                  LONG h_shift, LONG v_shift) {
+    if (status == ExtensionRead::Read && !extension.view.empty()) {
+        // A view that does not fit the document leaves the one opening made.
+        std::string opened;
+        ViewState(&opened);
+        if (!RestoreViewState(extension.view, h_shift, v_shift)) {
+            RestoreViewState(opened, h_shift, v_shift);
+            status = ExtensionRead::Damaged;
+        }
+    }
+    const char* text = nullptr;
+    switch (status) {
+        case ExtensionRead::Absent:
+        case ExtensionRead::Read: return;
+        case ExtensionRead::NotOurs:
+            text =
+                "ファイルの終わりに、このプログラムの知らないデータがありました。\n"
+                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のままです。";
+            break;
+        case ExtensionRead::Newer:
+            text =
+                "このファイルの追加情報は新しい版のプログラムが書いたもので、読めませんでした。\n"
+                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のままです。";
+            break;
+        case ExtensionRead::Damaged:
+            text =
+                "このファイルの追加情報が壊れているため、復元できませんでした。\n"
+                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のままです。";
+            break;
+    }
+    MessageBoxA(h_pWnd, text, "read warning", MB_OK);
 }
 
 int GraphOnWin::ReplaceFromBytes(const unsigned char* data, size_t size, const std::string& name,
@@ -334,13 +379,26 @@ int GraphOnWin::ReplaceFromBytes(const unsigned char* data, size_t size, const s
 }
 
 int GraphOnWin::ReplaceFromReader(DocReader* reader, const std::string& name, LONG h_shift,
-                                  LONG v_shift) {
+                                  LONG v_shift, ExtensionContent* extension,
+                                  ExtensionRead* status) {
     // Read into a new document; the graph on screen is replaced only by a whole document.
     GraphOnWin fresh(h_pWnd, twip_lfpos, twip_tppos, Trunc_ToInt32(box_width),
                      Trunc_ToInt32(box_height), nullptr, h_shift, v_shift, ZoomPercent(), nullptr,
                      nullptr, nullptr, nullptr, nullptr, nullptr);
     if (fresh.GraphSetFromFile(reader, name.c_str(), h_shift, v_shift) != 1) {
         return reader->Abandoned() ? -3 : 0;
+    }
+    const size_t left = reader->Left();
+    if (extension == nullptr || status == nullptr) {
+        if (left != 0) return 0;  // an undo copy holds the records and nothing else
+    } else if (left == 0) {
+        *status = ExtensionRead::Absent;
+    } else if (left > kMaxExtensionBytes) {
+        *status = ExtensionRead::NotOurs;
+    } else {
+        std::string rest(left, '\0');
+        if (!reader->GetBytes(rest.data(), left)) return reader->Abandoned() ? -3 : 0;
+        *status = Read_Extension(rest, extension);
     }
     DeleteAllObject();
     for (int slot = 0; slot < 5; ++slot) title_on_win[slot] = std::move(fresh.title_on_win[slot]);
@@ -412,7 +470,8 @@ int GraphOnWin::GraphSetFromFile(DocReader* h_File, const char* dsource_file, LO
         if (ReadDataDivide(h_File, pair, h_shift, v_shift) < 0) return 0;
     }
     // Every byte must have been read: anything after the last group is not this format.
-    if (h_File->Failed() || h_File->Left() != 0) return 0;
+    // The records end here; what follows them (an extension block) is the caller's.
+    if (h_File->Failed()) return 0;
     graph_view->DrawAllObject();
     tagRECT legend;
     SetRect(&legend, 0, 0, view.right / 4, view.bottom / 5);

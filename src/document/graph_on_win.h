@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "document/extension_block.h"
 #include "axes/axis_frame.h"
 #include "axes/axis_tick.h"
 #include "data/array_cls.h"
@@ -235,6 +236,10 @@ public:
     // A frame let go after a drag is moved back until a part of it is on the paper.
     void KeepNearPaper(MoveFrame* frame);
     bool RestoreViewState(const std::string& state, LONG h_shift, LONG v_shift);
+    // What the extension block read after a document's records restores, and the one message
+    // that says what could not be.
+    void RestoreExtension(const ExtensionContent& extension, ExtensionRead status, LONG h_shift,
+                          LONG v_shift);
     // The graph replaced by a document's bytes (empty: no graph), as opening replaces it; 1
     // when read, 0 (the graph untouched) when the bytes are not a whole document, -3 (the
     // graph untouched) when the progress answered false. The file name and the modified
@@ -242,7 +247,10 @@ public:
     int ReplaceFromBytes(const unsigned char* data, size_t size, const std::string& name,
                          LONG h_shift, LONG v_shift, WorkProgress progress = nullptr,
                          bool keeps_utf8 = false);
-    int ReplaceFromReader(DocReader* reader, const std::string& name, LONG h_shift, LONG v_shift);
+    // extension, when given, receives what follows the records (the document file's
+    // extension block) and its status; without it nothing may follow them.
+    int ReplaceFromReader(DocReader* reader, const std::string& name, LONG h_shift, LONG v_shift,
+                          ExtensionContent* extension = nullptr, ExtensionRead* status = nullptr);
     // Saves under path (the chosen name of Save As), even when nothing changed, keeping the
     // old name on failure.
     int SaveGraphAs(const std::string& path);

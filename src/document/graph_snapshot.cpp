@@ -88,4 +88,3 @@ bool GraphOnWin::DocumentBytes(std::string* bytes, bool keeps_utf8) {
     *bytes = writer.TakeBytes();
     return true;
 }
-

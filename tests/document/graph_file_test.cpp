@@ -191,7 +191,8 @@ TEST(GraphFile, LayoutOfALeftAndBottomDocument) {
     EXPECT_EQ(LE16(f, at), 0);
     EXPECT_EQ(LE16(f, at + 2), 0);
     EXPECT_EQ(LE16(f, at + 4), 0);
-    EXPECT_EQ(f.size(), at + 6);
+    // The records end here; this program's extension block follows them.
+    EXPECT_EQ(f.substr(at + 6, 8), "PlotariX");
     remove(path.c_str());
     rmdir(dir.c_str());
 }
@@ -289,9 +290,10 @@ TEST(GraphFile, DamagedFilesAreRefusedAndTheGraphStays) {
     try_open("", true, "empty");
     try_open("Graph2D", true, "shorter than the magic");
     try_open("Graph2DX" + good.substr(8), true, "wrong magic");
-    try_open(good + "x", true, "a byte too many");
-    // Cut at every offset near the start, then at a sample of the rest.
-    for (size_t cut = 8; cut < good.size(); cut += cut < 400 ? 1 : 61) {
+    // Cut at every offset near the start, then at a sample of the rest of the records.
+    const size_t records_end = good.find("PlotariX");
+    ASSERT_NE(records_end, std::string::npos);
+    for (size_t cut = 8; cut < records_end; cut += cut < 400 ? 1 : 61) {
         try_open(good.substr(0, cut), true, "cut at " + std::to_string(cut));
     }
     // Impossible counts and sizes at known places.

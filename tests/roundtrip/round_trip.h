@@ -306,6 +306,12 @@ inline std::string Check(const std::vector<Operation>& operations, const std::st
                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         if (reopened.OpenGraphFile(first, 0, 0) != 1)
             return "the saved file was refused: " + Command_Line(done);
+        // What the records do not hold (grid, marker intervals, the legend) comes back too.
+        std::string view_saved, view_opened;
+        if (!graph.ViewState(&view_saved) || !reopened.ViewState(&view_opened) ||
+            view_saved != view_opened) {
+            return "the view did not come back with the file: " + Command_Line(done);
+        }
         std::remove(second.c_str());
         if (reopened.SaveGraphAs(second) != 1)
             return "the reopened document was not saved: " + Command_Line(done);

@@ -1,0 +1,38 @@
+// The block a document file holds after the records every reader knows: what the user made
+// that those records do not hold (grid lines, marker intervals, the legend). A reader that
+// knows only the records stops before it; one that knows the block checks its magic,
+// version, length and checksum before it trusts a byte of it.
+//
+// Layout, all little-endian: magic "PlotariX" (8 bytes), version (uint32, 1), payload length
+// (uint64), CRC-32 of the payload (uint32, zlib's), then the payload: sections, each a tag
+// (uint32), a length (uint32) and that many bytes. Readers pass over the sections they do not
+// know, so later versions of the program can add some.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Section tags.
+constexpr uint32_t kViewSection = 1;  // GraphOnWin::ViewState
+
+struct ExtensionContent {
+    std::string view;  // empty: not there
+};
+
+// The whole block for content.
+std::string Extension_Bytes(const ExtensionContent& content);
+
+enum class ExtensionRead {
+    Absent,   // nothing after the records
+    Read,     // a whole block of ours: content filled
+    NotOurs,  // bytes that are not a block of ours
+    Newer,    // a block of a version this program does not know
+    Damaged,  // our block, cut short or changed
+};
+
+// Reads the bytes that follow the records.
+ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content);
+
+// The largest block read: anything larger is not one this program wrote.
+constexpr size_t kMaxExtensionBytes = size_t(64) << 20;
