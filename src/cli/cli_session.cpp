@@ -368,6 +368,7 @@ public:
         dialog_.Send(WM_INITDIALOG, 0, 0);
         dialog_.ShowDialog(true);
         g_mhDlg = dialog_.Handle();
+        session_.KeepFormulasOf(&dialog_);
     }
     ~Session() {
         g_mathlist.Clear();

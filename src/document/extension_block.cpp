@@ -20,7 +20,8 @@ void Put(std::string* bytes, uint64_t value, int width) {
 uint64_t Get(const std::string& bytes, size_t at, int width) {
     uint64_t value = 0;
     for (int i = 0; i < width; ++i) {
-        value |= uint64_t(static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)])) << (8 * i);
+        value |= uint64_t(static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]))
+                 << (8 * i);
     }
     return value;
 }
@@ -41,10 +42,15 @@ uint32_t Checksum(const char* data, size_t size) {
 
 std::string Extension_Bytes(const ExtensionContent& content) {
     std::string payload;
-    if (!content.view.empty()) {
-        Put(&payload, kViewSection, 4);
-        Put(&payload, content.view.size(), 4);
-        payload += content.view;
+    const struct {
+        uint32_t tag;
+        const std::string& bytes;
+    } sections[] = {{kViewSection, content.view}, {kFormulaSection, content.formulas}};
+    for (const auto& section : sections) {
+        if (section.bytes.empty()) continue;
+        Put(&payload, section.tag, 4);
+        Put(&payload, section.bytes.size(), 4);
+        payload += section.bytes;
     }
     std::string block(kExtensionMagic, sizeof kExtensionMagic);
     Put(&block, kExtensionVersion, 4);
@@ -77,6 +83,7 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
         at += 8;
         if (size > bytes.size() - at) return ExtensionRead::Damaged;
         if (tag == kViewSection) read.view.assign(bytes, at, static_cast<size_t>(size));
+        if (tag == kFormulaSection) read.formulas.assign(bytes, at, static_cast<size_t>(size));
         at += static_cast<size_t>(size);
     }
     *content = std::move(read);

@@ -14,10 +14,12 @@
 #include <string>
 
 // Section tags.
-constexpr uint32_t kViewSection = 1;  // GraphOnWin::ViewState
+constexpr uint32_t kViewSection = 1;     // GraphOnWin::ViewState
+constexpr uint32_t kFormulaSection = 2;  // the formula list (FormulaListHooks)
 
 struct ExtensionContent {
-    std::string view;  // empty: not there
+    std::string view;      // empty: not there
+    std::string formulas;  // empty: not there
 };
 
 // The whole block for content.

@@ -76,6 +76,15 @@ size_t Expected_FileSize(GraphView* view) {
 
 void Set_FileProgressHook(FileProgressHook hook) { file_progress = std::move(hook); }
 
+namespace {
+FormulaListHooks& Formula_Hooks() {
+    static FormulaListHooks hooks;
+    return hooks;
+}
+}  // namespace
+
+void Set_FormulaListHooks(FormulaListHooks hooks) { Formula_Hooks() = std::move(hooks); }
+
 int GraphOnWin::WriteDocument(DocWriter* h_File) {
     if (graph_view->PutGrpLnLink()->Count() > static_cast<size_t>(INT16_MAX)) {
         MessageBoxA(h_pWnd, "系列が多すぎるため保存できません（32767本まで）", "write error",
@@ -170,7 +179,9 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     if (writer.Abandoned()) return -3;
     // After the records, what they do not hold: a reader that knows only them stops before.
     ExtensionContent extension;
-    if (ViewState(&extension.view) && !extension.view.empty()) {
+    if (!ViewState(&extension.view)) extension.view.clear();
+    if (Formula_Hooks().write) extension.formulas = Formula_Hooks().write();
+    if (!extension.view.empty() || !extension.formulas.empty()) {
         const std::string block = Extension_Bytes(extension);
         writer.PutBytes(block.data(), block.size());
     }
@@ -341,24 +352,34 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
             status = ExtensionRead::Damaged;
         }
     }
+    bool formulas_lost = false;
+    if (status == ExtensionRead::Read && !extension.formulas.empty() && Formula_Hooks().read) {
+        formulas_lost = !Formula_Hooks().read(extension.formulas);
+    }
     const char* text = nullptr;
     switch (status) {
         case ExtensionRead::Absent:
-        case ExtensionRead::Read: return;
+        case ExtensionRead::Read:
+            if (!formulas_lost) return;
+            text = "このファイルの数式の一覧が壊れているため、一部しか復元できませんでした。";
+            break;
         case ExtensionRead::NotOurs:
             text =
                 "ファイルの終わりに、このプログラムの知らないデータがありました。\n"
-                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のままです。";
+                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
+                "数式の一覧は今のままです。";
             break;
         case ExtensionRead::Newer:
             text =
                 "このファイルの追加情報は新しい版のプログラムが書いたもので、読めませんでした。\n"
-                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のままです。";
+                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
+                "数式の一覧は今のままです。";
             break;
         case ExtensionRead::Damaged:
             text =
                 "このファイルの追加情報が壊れているため、復元できませんでした。\n"
-                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のままです。";
+                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
+                "数式の一覧は今のままです。";
             break;
     }
     MessageBoxA(h_pWnd, text, "read warning", MB_OK);

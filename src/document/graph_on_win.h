@@ -315,6 +315,15 @@ int Hand_ToGraphDocument(struct GraphRequest& request);
 // The same into the given document.
 int Hand_ToDocument(GraphOnWin* graph, struct GraphRequest& request);
 
+// The formula list a document file keeps in its extension block: write gives it as bytes
+// (empty: none), read puts such bytes back (false: not all of it). The window and
+// plotari-cli install them with their input dialog; without them no list is kept.
+struct FormulaListHooks {
+    std::function<std::string()> write;
+    std::function<bool(const std::string&)> read;
+};
+void Set_FormulaListHooks(FormulaListHooks hooks);
+
 // About the size of a document's file (for its buffer): the series' points and room for
 // everything else, so that collecting it seldom needs a second buffer.
 size_t Expected_FileSize(GraphView* view);

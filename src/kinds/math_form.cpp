@@ -202,6 +202,7 @@ int FnReg_Explicit(const char* formula_line, char* operand_label, double* min_va
     if (!Analysis_InputFormula(&array, formula_line)) return 0;
     int count = current_number + 1;
     MathForm* form = Append_New(EXPR_EXPLICIT);
+    form->text_x = formula_line;
     form->AddCompForm(array, count);
     Drop_Unknown(*form, operand_label, min_value, max_value);
     Store_Variable(*form, operand_label, *min_value, *max_value, *step_numb);
@@ -220,6 +221,8 @@ int FnReg_Param(const char* formula_line_x, const char* formula_line_y, char* op
     }
     int current_number_y = current_number;
     MathForm* form = Append_New(EXPR_PARAMETRIC);
+    form->text_x = formula_line_x;
+    form->text_y = formula_line_y;
     form->AddCompFormPara(xarray, current_number_x + 1, yarray, current_number_y + 1);
     Drop_Unknown(*form, operand_label, min_value, max_value);
     Store_Variable(*form, operand_label, *min_value, *max_value, *step_numb);
@@ -232,6 +235,7 @@ int FnReg_Polar(const char* formula_line, char* operand_label, double* min_value
     if (!Analysis_InputFormula(&array, formula_line)) return 0;
     int count = current_number + 1;
     MathForm* form = Append_New(EXPR_POLAR);
+    form->text_x = formula_line;
     form->AddCompForm(array, count);
     if (operand_label[0] == '\0') {
         *min_value = 0.0;
@@ -248,6 +252,7 @@ int FnReg_Inplicit(const char* formula_line, char* operand_label, double* min_va
     if (!Analysis_InputFormula(&array, formula_line)) return 0;
     int count = current_number + 1;
     MathForm* form = Append_New(EXPR_IMPLICIT);
+    form->text_x = formula_line;
     form->AddCompForm(array, count);
     Drop_Unknown(*form, operand_label, min_value, max_value);
     Store_Variable(*form, operand_label, *min_value, *max_value, *step_numb);

@@ -2,6 +2,8 @@
 // per-kind functions that split a typed formula text and register a new formula.
 #pragma once
 
+#include <string>
+
 #include "formula/asc_array.h"
 #include "formula/comp_form.h"
 #include "platform/win_types.h"
@@ -37,6 +39,9 @@ public:
                         int num_of_targetY);
 
     int expr_kind = EXPR_NONE;
+    // The formula as registered (x and y of a parametric curve), for a document to keep.
+    std::string text_x;
+    std::string text_y;
     CompForm* the_form = nullptr;
     CompForm* the_formtop = nullptr;
     CompForm* the_form_y = nullptr;

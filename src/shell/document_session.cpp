@@ -2,6 +2,7 @@
 #include "shell/document_session.h"
 
 #include "frames/trans_unit.h"
+#include "input/formula_list_state.h"
 
 DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* caption)
     : commands_(host, &state_) {
@@ -17,7 +18,14 @@ DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* captio
     graph_->ObjSizeInPixel(&state_.zoom_width_size, &state_.zoom_height_size);
 }
 
+void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
+    Set_FormulaListHooks(
+        {[] { return FormulaList_Bytes(); },
+         [dialog](const std::string& bytes) { return Restore_FormulaList(dialog, bytes); }});
+}
+
 DocumentSession::~DocumentSession() {
+    Set_FormulaListHooks({});
     if (g_object_array == graph_.get()) g_object_array = nullptr;
     graph_.reset();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "document/graph_on_win.h"
+#include "platform/dialog.h"
 #include "shell/document_commands.h"
 #include "shell/paper_state.h"
 
@@ -24,6 +25,9 @@ public:
     PaperState& Paper() { return state_; }
     DocumentCommands& Commands() { return commands_; }
     const DocumentCommands& Commands() const { return commands_; }
+    // Documents saved keep the formula list of this dialog, and opening one lists its
+    // formulas there again.
+    void KeepFormulasOf(DialogControls* dialog);
     // Sampled series into this session's document, as one undoable step.
     int Receive(GraphRequest& request) { return commands_.Receive(graph_.get(), request); }
 

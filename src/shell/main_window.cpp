@@ -390,7 +390,9 @@ bool MainWindow::Start(HINSTANCE instance) {
     UpdateStatus();
     g_hWnd = Paper();
     InstallGraphReceiver();
-    return Create_ModlsDialog(instance, Paper()) != 0;
+    if (Create_ModlsDialog(instance, Paper()) == 0) return false;
+    session_->KeepFormulasOf(Input_Dialog());
+    return true;
 }
 
 void MainWindow::Stop() {

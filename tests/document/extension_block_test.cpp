@@ -16,6 +16,7 @@
 #include "cli/session_run.h"
 #include "document/extension_block.h"
 #include "document/graph_on_win.h"
+#include "kinds/math_form.h"
 
 namespace {
 
@@ -51,11 +52,11 @@ TEST(ExtensionBlock, DamageOpensTheRecordsWithOneMessage) {
     const std::string dir = folder;
     const std::string saved = dir + "/saved.dat";
     // A grid, a marker interval and a legend moved away from where opening puts it.
-    const session_run::Printed made = session_run::Run(
-        {"--plot", "explicit:sin(x):x(-5,5)[50]", "--select-element", "ticks:1", "--grid",
-         "--select-element", "legend", "--drag", "legend@30,20", "--select-element", "none",
-         "--marker-interval", "7", "--save", saved},
-        nullptr);
+    const session_run::Printed made =
+        session_run::Run({"--plot", "explicit:sin(x):x(-5,5)[50]", "--select-element", "ticks:1",
+                          "--grid", "--select-element", "legend", "--drag", "legend@30,20",
+                          "--select-element", "none", "--marker-interval", "7", "--save", saved},
+                         nullptr);
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string whole = Read_All(saved);
     const size_t records = whole.find("PlotariX");
@@ -101,6 +102,66 @@ TEST(ExtensionBlock, DamageOpensTheRecordsWithOneMessage) {
     unlink(saved.c_str());
     unlink(path.c_str());
     rmdir(dir.c_str());
+}
+
+// The formula list comes back with the document: each formula with its form, text, range,
+// division counts and variable values, the current one current, and can be drawn again.
+TEST(ExtensionBlock, TheFormulaListComesBack) {
+    char folder[] = "/tmp/plotari-formulas-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/formulas.dat";
+    struct Formula {
+        int kind;
+        std::string x, y, var;
+        double min, max, a;
+        long steps, dpnd_steps;
+    };
+    const auto list = [](std::vector<Formula>* formulas) {
+        formulas->clear();
+        for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
+            MathForm& f = *g_mathlist[i];
+            const double* a = f.var_array.Find("a");
+            formulas->push_back({f.expr_kind, f.text_x, f.text_y, f.var, f.var_min, f.var_max,
+                                 a ? *a : -1.0, f.stepnumber_g, f.stepnumber_dpnd});
+        }
+    };
+    std::vector<Formula> saved, opened;
+    int saved_current = -2, opened_current = -3;
+    const session_run::Printed made = session_run::Run(
+        {"--plot", "explicit:a*sin(x):x(-5,5)[200]", "--set", "a=2.5", "--plot",
+         "param:x=cos(t):y=sin(t):t(0,6)[40]", "--plot",
+         "implicit:0=x^2+y^2-a:x(-2,2)[30]:y(-2,2)[20]", "--plot", "polar:r=1+t:t(0,3)[60]",
+         "--select", "0", "--divisions", "77", "--save", path},
+        [&](GraphOnWin&) {
+            list(&saved);
+            saved_current = g_selLB_item;
+        });
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_EQ(saved.size(), 4u);
+    const session_run::Printed reopened =
+        session_run::Run({"--open", path, "--ok"}, [&](GraphOnWin& graph) {
+            list(&opened);
+            opened_current = g_selLB_item;
+            EXPECT_EQ(graph.graph_view->PutElementNum(), 5) << "the current formula drew again";
+        });
+    EXPECT_EQ(reopened.status, 0) << reopened.err;
+    ASSERT_EQ(opened.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        EXPECT_EQ(opened[i].kind, saved[i].kind) << i;
+        EXPECT_EQ(opened[i].x, saved[i].x) << i;
+        EXPECT_EQ(opened[i].y, saved[i].y) << i;
+        EXPECT_EQ(opened[i].var, saved[i].var) << i;
+        EXPECT_EQ(opened[i].min, saved[i].min) << i;
+        EXPECT_EQ(opened[i].max, saved[i].max) << i;
+        EXPECT_EQ(opened[i].a, saved[i].a) << i;
+        EXPECT_EQ(opened[i].steps, saved[i].steps) << i;
+        EXPECT_EQ(opened[i].dpnd_steps, saved[i].dpnd_steps) << i;
+    }
+    EXPECT_EQ(saved[0].a, 2.5);
+    EXPECT_EQ(saved[0].steps, 77);
+    EXPECT_EQ(opened_current, saved_current);
+    unlink(path.c_str());
+    rmdir(folder);
 }
 
 }  // namespace

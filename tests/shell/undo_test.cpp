@@ -214,7 +214,11 @@ TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     EXPECT_TRUE(boxes.boxes.empty());
     std::vector<unsigned char> written;
     ASSERT_TRUE(Read_WholeFile(path, &written));
-    EXPECT_EQ(std::string(written.begin(), written.end()), two_series);
+    // The document as it was saved (the formula list after it is the dialog's, which an
+    // undo leaves as it is).
+    const std::string now(written.begin(), written.end());
+    EXPECT_EQ(now.substr(0, now.find("PlotariX")),
+              two_series.substr(0, two_series.find("PlotariX")));
     EXPECT_NE(access(other.c_str(), F_OK), 0);
     remove(path.c_str());
 }
