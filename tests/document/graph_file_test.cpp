@@ -22,7 +22,7 @@
 #include "platform/qt/image_window.h"
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_choosers.h"
-#include "qt_test_app.h"
+#include "support/widgets_app.h"
 #include "support/temp_dir.h"
 #include "support/paper.h"
 

@@ -15,7 +15,7 @@
 #include "frames/trans_unit.h"
 #include "platform/qt/image_window.h"
 #include "platform/recording_message_sink.h"
-#include "qt_test_app.h"
+#include "support/widgets_app.h"
 #include "support/golden.h"
 #include "support/paper.h"
 

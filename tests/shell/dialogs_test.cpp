@@ -15,7 +15,7 @@
 #include "shell/close_question.h"
 #include "shell/commands.h"
 #include "shell/manual.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 
 namespace {
 
@@ -539,6 +539,27 @@ TEST(Menus, TheGraphMenuAndThePopUpsShareTheirItems) {
     for (const auto& top : Title_Menu_Resource().menus) check(top);
     EXPECT_EQ(Find_Command(999), nullptr);
     EXPECT_EQ(Handle_Of_Menu(nullptr, 999, nullptr, nullptr, nullptr, nullptr), 1);
+}
+
+TEST(Menus, ObjMenuHoldsTheSixSubmenus) {
+    const auto& menus = Obj_Menu_Resource().menus;
+    ASSERT_EQ(menus.size(), 6u);
+    const struct {
+        const char* caption;
+        std::vector<int> ids;
+    } rows[] = {{"タイトルフレーム操作(&T)", {1000, 1050}}, {"数値軸操作(&A)", {1100, 1150}},
+                {"数値フレーム操作(&N)", {1200, 1250}},     {"線操作ボックス", {1300}},
+                {"線の操作(&L)", {1310, 1315, 1320, 1330}}, {"線の名前操作(&M)", {1400, 1450}}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(menus[i].text, rows[i].caption);
+        std::vector<int> ids;
+        for (const MenuEntry& item : menus[i].items) ids.push_back(item.id);
+        EXPECT_EQ(ids, rows[i].ids) << rows[i].caption;
+    }
+    EXPECT_EQ(menus[4].items[2].text, "線の幅(太さ)を変更");
+    const MenuResource& objects = Obj_Menu_Resource();  // known by name once it exists
+    EXPECT_EQ(Load_MenuResource("OBJMENU"), &objects);
+    EXPECT_EQ(Load_MenuResource("NOMENU"), nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@
 #include "shell/main_window.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 #include "window_fixture.h"
 
 namespace {

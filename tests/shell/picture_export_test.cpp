@@ -19,7 +19,7 @@
 #include "platform/scripted_choosers.h"
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 #include "support/temp_dir.h"
 
 namespace {

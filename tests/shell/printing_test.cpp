@@ -32,7 +32,7 @@
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/scroll.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 
 namespace {
 
