@@ -48,15 +48,17 @@ namespace {
 class MainWindowQt : public WindowFixture {};
 
 // The items that act on the selected element or the graph, grayed together.
-const int kObjectItems[] = {1000, 1050, 1100, 1150, 1200, 1250, 1300,
-                            1310, 1315, 1320, 1330, 1400, 1450, 1460};
+const int kObjectItems[] = {kCmdTitleFont,   kCmdTitleText,   kCmdAxisTicks,  kCmdGrid,
+                            kCmdNumbersFont, kCmdNumberStyle, kCmdLegend,     kCmdLineColor,
+                            kCmdMarkerColor, kCmdLineProp,    kCmdDeleteLine, kCmdSeriesFont,
+                            kCmdSeriesText,  kCmdGraphSize};
 
 TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     EXPECT_EQ(window_->windowTitle(), QString("Plotari Ver.2.2"));
     EXPECT_FALSE(window_->windowIcon().isNull());
-    ASSERT_NE(window_->Action(1460), nullptr);
-    EXPECT_EQ(window_->Action(100)->text(), QString::fromUtf8("開く(&O) Ctrl+O"));
-    EXPECT_EQ(window_->Action(1600)->text(), QString::fromUtf8("説明書を見る(&H)"));
+    ASSERT_NE(window_->Action(kCmdGraphSize), nullptr);
+    EXPECT_EQ(window_->Action(kCmdOpen)->text(), QString::fromUtf8("開く(&O) Ctrl+O"));
+    EXPECT_EQ(window_->Action(kCmdManual)->text(), QString::fromUtf8("説明書を見る(&H)"));
     EXPECT_EQ(g_object_array, window_->Graph());
     EXPECT_EQ(window_->State().zoom_width_size, 1122);
     EXPECT_EQ(window_->State().zoom_height_size, 793);
@@ -68,8 +70,8 @@ TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     // Nothing selected, no graph: every object item gray, nothing printable.
     window_->UpdateMenus();
     for (int id : kObjectItems) EXPECT_FALSE(window_->Action(id)->isEnabled()) << id;
-    EXPECT_TRUE(window_->Action(160)->isEnabled());
-    EXPECT_TRUE(window_->Action(500)->isEnabled());
+    EXPECT_TRUE(window_->Action(kCmdZoom)->isEnabled());
+    EXPECT_TRUE(window_->Action(kCmdFormulaInput)->isEnabled());
 }
 
 TEST_F(MainWindowQt, FormulaDrawnThroughTheDialogAppearsOnThePaper) {
@@ -89,7 +91,7 @@ TEST_F(MainWindowQt, FormulaDrawnThroughTheDialogAppearsOnThePaper) {
     // Nothing selected with a graph: only the graph size (and commands of this window).
     window_->UpdateMenus();
     for (int id : kObjectItems) {
-        EXPECT_EQ(window_->Action(id)->isEnabled(), id == 1460) << id;
+        EXPECT_EQ(window_->Action(id)->isEnabled(), id == kCmdGraphSize) << id;
     }
 }
 
@@ -107,8 +109,8 @@ TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
     EXPECT_EQ(numbers->BoderFlag(), 1);
     EXPECT_EQ(numbers->GetRectOnTwip().left, numbers_before.left);
     window_->UpdateMenus();
-    EXPECT_TRUE(window_->Action(1200)->isEnabled());  // the number frame's font change
-    EXPECT_FALSE(window_->Action(1000)->isEnabled());
+    EXPECT_TRUE(window_->Action(kCmdNumbersFont)->isEnabled());  // the number frame's font change
+    EXPECT_FALSE(window_->Action(kCmdTitleFont)->isEnabled());
 
     // A title dragged by 30 pixels, Shift held on the way.
     Graph().SetModified(0);
@@ -183,7 +185,7 @@ TEST_F(MainWindowQt, RightClicksOpenTheElementMenus) {
     // Its check mark follows the grid of the axis clicked, as the main menu's does.
     EXPECT_TRUE(grid->isCheckable());
     EXPECT_FALSE(grid->isChecked());
-    window_->Command(1150);
+    window_->Command(kCmdGrid);
     const QPoint ticks = Center(*Graph().axis_tick[1]);
     Hover(ticks);
     Press(ticks, Qt::RightButton);
@@ -198,7 +200,7 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
             d.Type(IDC_ZOOM_EDIT, typed);
             d.Click(IDOK);
         });
-        window_->Command(160);
+        window_->Command(kCmdZoom);
     };
     zoom("10");
     EXPECT_EQ(g_zoom_main, 100);
@@ -258,7 +260,7 @@ TEST_F(MainWindowQt, InputDialogStaysAboveThePaperAndKeepsItsPlace) {
     const QPoint placed = dialog->pos();
     QTest::keyClick(dialog, Qt::Key_Escape);  // hides it
     EXPECT_FALSE(dialog->isVisible());
-    window_->Command(500);
+    window_->Command(kCmdFormulaInput);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->pos(), placed);
 }
@@ -305,18 +307,18 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
 
-    window_->Command(1600);  // no opener on the path
+    window_->Command(kCmdManual);  // no opener on the path
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
     boxes_.Clear();
 
     opener("#!/bin/sh\nexit 3\n");  // no program for the page
-    window_->Command(1600);
+    window_->Command(kCmdManual);
     wait_for_box();
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
     boxes_.Clear();
 
     opener("#!/bin/sh\necho \"$1\" > opened.txt\n");
-    window_->Command(1600);
+    window_->Command(kCmdManual);
     for (int i = 0; i < 500 && access("opened.txt", F_OK) != 0; ++i) QTest::qWait(10);
     QTest::qWait(50);
     EXPECT_TRUE(boxes_.boxes.empty());
@@ -344,7 +346,7 @@ TEST_F(MainWindowQt, CopyReachesOtherPrograms) {
         GTEST_SKIP() << "needs an X server and xclip";
     }
     Draw("sin(x):x(-5,5)[200]");
-    window_->Command(320);
+    window_->Command(kCmdCopy);
     // What another program gets when it pastes TYPE.
     const auto paste = [](const char* type) {
         QProcess reader;
@@ -431,8 +433,8 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     EXPECT_EQ(g_zoom_main, 25);
 
     // 数式入力's shortcut is on its menu item.
-    ASSERT_NE(window_->Action(500), nullptr);
-    EXPECT_EQ(window_->Action(500)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    ASSERT_NE(window_->Action(kCmdFormulaInput), nullptr);
+    EXPECT_EQ(window_->Action(kCmdFormulaInput)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
 
     // A dropped document: the graph is changed, so the save question comes first (No).
     const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
@@ -503,7 +505,7 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
     for (const QSize size : {QSize(900, 700), QSize(1400, 1000)}) {
         window_->resize(size);
         QCoreApplication::processEvents();
-        for (int command : {161, 162}) {
+        for (int command : {kCmdZoomWholeSheet, kCmdZoomSheetWidth}) {
             window_->Command(command);
             const tagRECT client = window_->ClientRect();
             const LONG zoom = g_zoom_main;
@@ -513,17 +515,18 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
             EXPECT_LE(w, client.right) << command << " at " << size.width();
             // The largest that fits, short of it by a scroll bar's room at most (a larger
             // paper brings the bars back): 3 % more would not fit.
-            EXPECT_GT(width100 * (zoom + 3) / 100 > client.right ||
-                          (command == 161 && height100 * (zoom + 3) / 100 > client.bottom),
-                      0)
+            EXPECT_GT(
+                width100 * (zoom + 3) / 100 > client.right ||
+                    (command == kCmdZoomWholeSheet && height100 * (zoom + 3) / 100 > client.bottom),
+                0)
                 << "a larger zoom would fit: " << command << " at " << size.width();
-            if (command == 161) {
+            if (command == kCmdZoomWholeSheet) {
                 EXPECT_LE(h, client.bottom) << size.width();
             }
             EXPECT_EQ(window_->HorizontalBar()->value(), 0);
         }
         // Ctrl+0 is the item's own shortcut.
-        QAction* actual = window_->Action(163);
+        QAction* actual = window_->Action(kCmdZoomActualSize);
         ASSERT_NE(actual, nullptr);
         EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
         actual->trigger();
@@ -548,9 +551,9 @@ TEST_F(MainWindowQt, TheStatusBarReadsTheGraph) {
     EXPECT_EQ(window_->StatusText(), "横軸の数値");
     Hover(Center(*Graph().title_on_win[0]));
     EXPECT_EQ(window_->StatusText(), "グラフのタイトル");
-    window_->Command(162);
+    window_->Command(kCmdZoomSheetWidth);
     EXPECT_EQ(window_->ZoomText(), QString("倍率 %1%").arg(g_zoom_main));
     EXPECT_NE(g_zoom_main, 100);
-    window_->Command(163);
+    window_->Command(kCmdZoomActualSize);
     EXPECT_EQ(window_->ZoomText(), "倍率 100%");
 }

@@ -202,28 +202,28 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
         ScriptedChoosers choosers;
         for (const char* name : {"one.dat", "two.dat"}) {
             choosers.file_path = temp.File(name).toStdString();
-            window_->Command(120);
+            window_->Command(kCmdSaveAs);
         }
     }
     window_->UpdateMenus();
-    EXPECT_EQ(window_->Action(181)->text(), "&1 two.dat");
-    EXPECT_EQ(window_->Action(182)->text(), "&2 one.dat");
-    EXPECT_FALSE(window_->Action(183)->isVisible());
+    EXPECT_EQ(window_->Action(kCmdRecent1)->text(), "&1 two.dat");
+    EXPECT_EQ(window_->Action(kCmdRecent1 + 1)->text(), "&2 one.dat");
+    EXPECT_FALSE(window_->Action(kCmdRecent1 + 2)->isVisible());
     EXPECT_TRUE(Read(temp.File("data/recently-used.xbel")).contains("two.dat"));
     // The second of the list opens as 開く would (the document is unchanged: no question).
-    window_->Command(182);
+    window_->Command(kCmdRecent1 + 1);
     EXPECT_EQ(Graph().reference_file, temp.File("one.dat").toStdString());
     EXPECT_EQ(window_->Kept()->Recent().front(), temp.File("one.dat"));
     // A document that has gone is taken off the list with a message.
     std::remove(temp.File("two.dat").toLocal8Bit().constData());
     boxes_.Clear();
-    window_->Command(182);
+    window_->Command(kCmdRecent1 + 1);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_NE(boxes_.boxes[0].text.find("two.dat"), std::string::npos);
     EXPECT_EQ(window_->Kept()->Recent(), QStringList({temp.File("one.dat")}));
     EXPECT_EQ(Graph().reference_file, temp.File("one.dat").toStdString());
     // Closing leaves the zoom, the window's place and the list in the file.
-    window_->Command(163);  // 100 %
+    window_->Command(kCmdZoomActualSize);  // 100 %
     window_->StoreRemembered();
     Remembered stored(settings);
     EXPECT_EQ(stored.zoom, 100);

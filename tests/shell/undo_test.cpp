@@ -60,8 +60,8 @@ protected:
         EXPECT_EQ(window_->Undo().Steps(), steps + 1) << what;
         // At once, not only when a menu is next opened: Ctrl+Z is the item's shortcut and
         // works only while it is enabled.
-        EXPECT_TRUE(window_->Action(300)->isEnabled()) << what;
-        window_->Command(300);
+        EXPECT_TRUE(window_->Action(kCmdUndo)->isEnabled()) << what;
+        window_->Command(kCmdUndo);
         EXPECT_TRUE(Bytes() == bytes) << what;
         EXPECT_TRUE(Picture() == picture) << what;
         EXPECT_EQ(window_->Undo().Steps(), steps) << what;
@@ -71,12 +71,12 @@ protected:
 }  // namespace
 
 TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
-    EXPECT_EQ(window_->Action(300)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(window_->Action(kCmdUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     window_->UpdateMenus();
-    EXPECT_FALSE(window_->Action(300)->isEnabled());  // nothing to undo yet
+    EXPECT_FALSE(window_->Action(kCmdUndo)->isEnabled());  // nothing to undo yet
     Expect_Undone("the first series", [&] { Draw("sin(x):x(-3,3)[30]"); });
     EXPECT_TRUE(window_->Graph()->graph_view == nullptr);  // back to the empty paper
-    EXPECT_FALSE(window_->Action(300)->isEnabled());
+    EXPECT_FALSE(window_->Action(kCmdUndo)->isEnabled());
     Draw("sin(x):x(-3,3)[30]");
     Expect_Undone("a second series", [&] { Draw("x^2/4:x(-2,2)[20]"); });
 
@@ -95,7 +95,7 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
             d.Type(IDC_SIZE_RIGHT, "200");
             d.Click(IDOK);
         });
-        window_->Command(1460);
+        window_->Command(kCmdGraphSize);
     });
     ScriptedChoosers choosers;
     choosers.color = RGB(0, 128, 255);
@@ -106,13 +106,13 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     };
     Expect_Undone("a series colour", [&] {
         select_sample();
-        window_->Command(1310);
+        window_->Command(kCmdLineColor);
     });
     Expect_Undone("deleting a series", [&] {
         select_sample();
         RecordingMessageSink boxes;  // the save question before deleting: No
         boxes.Script({IDNO, IDNO});
-        window_->Command(1330);
+        window_->Command(kCmdDeleteLine);
     });
     // An action that changes nothing is no step.
     const size_t steps = window_->Undo().Steps();
@@ -129,10 +129,10 @@ TEST_F(Undo, BackAtTheSavedStateTheDocumentIsUnchanged) {
     EXPECT_EQ(window_->Graph()->RsinfoFlag(), 0);
     Draw("cos(x):x(-3,3)[30]");
     EXPECT_NE(window_->Graph()->RsinfoFlag(), 0);
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Graph()->RsinfoFlag(), 0);
     RecordingMessageSink boxes;
-    window_->Command(110);  // 上書き保存 has nothing new to write
+    window_->Command(kCmdSave);  // 上書き保存 has nothing new to write
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "更新されたものがありません");
     remove(path.c_str());
@@ -151,7 +151,7 @@ TEST_F(Undo, FiftyStepsAreKept) {
         window_->PaperMouseRelease(Qt::LeftButton, to);
     }
     EXPECT_EQ(window_->Undo().Steps(), UndoHistory::kMaxSteps);
-    for (int i = 0; i < 60; ++i) window_->Command(300);
+    for (int i = 0; i < 60; ++i) window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Undo().Steps(), 0u);
     // The oldest five steps (and the graph's drawing itself) are beyond reach.
     EXPECT_TRUE(Bytes() != first);
@@ -202,14 +202,14 @@ TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     ASSERT_TRUE(Read_WholeFile(path, &saved));
     const std::string two_series(saved.begin(), saved.end());
     Draw("x:x(-3,3)[30]");
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Graph()->reference_file, path);
     Draw("x^2:x(-3,3)[30]");
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     ScriptedChoosers choosers;
     choosers.file_path = other;  // what a save dialog would answer
     RecordingMessageSink boxes;
-    window_->Command(110);
+    window_->Command(kCmdSave);
     EXPECT_TRUE(choosers.file_requests.empty()) << "a save dialog was shown";
     EXPECT_TRUE(boxes.boxes.empty());
     std::vector<unsigned char> written;
@@ -229,14 +229,14 @@ TEST_F(Undo, GridLinesAndMarkerIntervalsSurviveAnUnrelatedUndo) {
     window_->PaperMousePress(Qt::LeftButton, at);
     window_->PaperMouseRelease(Qt::LeftButton, at);
     const size_t after_click = window_->Undo().Steps();
-    window_->Command(1150);  // grid on
+    window_->Command(kCmdGrid);  // grid on
     EXPECT_EQ(window_->Undo().Steps(), after_click + 1);
     graph->graph_view->Array(0)->MarkerDev() = 7;
     Draw("cos(x):x(-3,3)[30]");
-    window_->Command(300);  // takes the second series back
+    window_->Command(kCmdUndo);  // takes the second series back
     EXPECT_EQ(graph->graph_view->GridSwitches()[1], 1);
     EXPECT_EQ(graph->graph_view->Array(0)->MarkerDev(), 7);
-    window_->Command(300);  // and the grid
+    window_->Command(kCmdUndo);  // and the grid
     EXPECT_EQ(graph->graph_view->GridSwitches()[1], 0);
 }
 
@@ -262,7 +262,7 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
             d.Type(IDC_TITLE_TEXT, text);
             d.Click(IDOK);
         });
-        window_->Command(1050);
+        window_->Command(kCmdTitleText);
         ASSERT_STREQ(title->PutTitle(), text);
         EXPECT_EQ(window_->Undo().Steps(), steps + 1) << text;
         // Then a drag, its own step, taken back alone.
@@ -272,10 +272,10 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         window_->PaperMouseMove(Qt::LeftButton, from + QPoint(40, 30));
         window_->PaperMouseRelease(Qt::LeftButton, from + QPoint(40, 30));
         EXPECT_EQ(window_->Undo().Steps(), steps + 2) << text;
-        window_->Command(300);
+        window_->Command(kCmdUndo);
         title = graph->title_on_win[0].get();
         EXPECT_STREQ(title->PutTitle(), text);
-        window_->Command(300);
+        window_->Command(kCmdUndo);
         title = graph->title_on_win[0].get();
         EXPECT_EQ(title->GetRectOnTwip().left, before.left) << text;
         EXPECT_STRNE(title->PutTitle(), text);

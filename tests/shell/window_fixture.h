@@ -18,6 +18,7 @@
 #include "kinds/math_form.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/recording_message_sink.h"
+#include "shell/commands.h"
 #include "shell/main_window.h"
 
 class WindowFixture : public ::testing::Test {
@@ -46,7 +47,7 @@ protected:
     }
     // Types a formula into the input dialog, registers and draws it.
     void Draw(const char* formula) {
-        window_->Command(500);
+        window_->Command(kCmdFormulaInput);
         auto* box = Item<QPlainTextEdit>(IDC_FORMULA_BOX);
         ASSERT_NE(box, nullptr);
         box->clear();
