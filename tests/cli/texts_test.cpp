@@ -17,10 +17,8 @@ using cli_run::Run_Cli;
 
 namespace {
 
-std::string Temp_Dir() { return support::Make_TempDir("texts"); }
-
 TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("texts");
     const struct {
         const char* typed;
         const char* named;
@@ -32,7 +30,7 @@ TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
         {"雪☃", "☃"},      // not in CP932 at all
     };
     for (const auto& row : rows) {
-        const std::string path = dir + "/refused.dat";
+        const std::string path = dir / "refused.dat";
         const Outcome r = Run_Cli({"--plot", "explicit:x:x(0,1)[4]", "--select-element", "title",
                                    "--text", row.typed, "--save", path});
         EXPECT_EQ(r.status, 1) << row.typed;
@@ -40,14 +38,13 @@ TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
             << row.typed << ": " << r.err;
         EXPECT_NE(access(path.c_str(), F_OK), 0) << row.typed << ": a file was written";
     }
-    rmdir(dir.c_str());
 }
 
 // The CSV table is in CP932 like the document file: a series name it cannot hold is refused
 // by series and character, and the table already there stays as it was.
 TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
-    const std::string dir = Temp_Dir();
-    const std::string path = dir + "/table.csv";
+    const support::TempDir dir("texts");
+    const std::string path = dir / "table.csv";
     const std::vector<std::string> two_series = {"--plot",           "explicit:sin(x):x(-5,5)[4]",
                                                  "--plot",           "explicit:cos(x):x(-5,5)[4]",
                                                  "--select-element", "legend-name:0",
@@ -67,12 +64,10 @@ TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
     EXPECT_NE(r.err.find("系列名「コ¥」"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("書けない文字: 「¥」"), std::string::npos) << r.err;
     EXPECT_EQ(Read_File(path), old_table);
-    unlink(path.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(Texts, TitlesAndFaceNamesComeBackAsTyped) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("texts");
     const struct {
         const char* title;
         const char* face;
@@ -86,8 +81,8 @@ TEST(Texts, TitlesAndFaceNamesComeBackAsTyped) {
         {"abc", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde"},
     };
     for (const auto& row : rows) {
-        const std::string first = dir + "/first.dat";
-        const std::string second = dir + "/second.dat";
+        const std::string first = dir / "first.dat";
+        const std::string second = dir / "second.dat";
         Outcome r = Run_Cli({"--plot", "explicit:x:x(0,1)[4]", "--select-element", "title",
                              "--text", row.title, "--font", std::string(row.face) + ",14",
                              "--select-element", "none", "--save", first});
@@ -100,7 +95,6 @@ TEST(Texts, TitlesAndFaceNamesComeBackAsTyped) {
         unlink(first.c_str());
         unlink(second.c_str());
     }
-    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "shell/commands.h"
 #include "shell/manual.h"
 #include "support/composed_graph.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -378,9 +379,8 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     // The manual is looked up under the current directory.
     char saved_dir[4096];
     ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-    char dir_template[] = "/tmp/plotari-help-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    ASSERT_EQ(chdir(dir_template), 0);
+    const support::TempDir dir("help");
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
     Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
@@ -393,15 +393,12 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     fclose(file);
     Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
     ASSERT_EQ(host.opened.size(), 1u);
-    EXPECT_EQ(host.opened[0], std::string(dir_template) + "/使用説明/PlotariVer.html");
+    EXPECT_EQ(host.opened[0], dir / "使用説明/PlotariVer.html");
     EXPECT_TRUE(sink.boxes.empty());
     host.open_result = false;  // no program to open it with
     Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{fail});
-    remove("使用説明/PlotariVer.html");
-    rmdir("使用説明");
     ASSERT_EQ(chdir(saved_dir), 0);
-    rmdir(dir_template);
 }
 
 struct RecordingMenu : MenuHandle {

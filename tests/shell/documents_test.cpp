@@ -5,15 +5,13 @@
 
 #include <QCloseEvent>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_choosers.h"
+#include "support/temp_dir.h"
 #include "window_fixture.h"
 
 namespace {
@@ -25,18 +23,7 @@ std::string Read(const std::string& path) {
 
 class Documents : public WindowFixture {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        char dir[] = "/tmp/plotari-docs-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-    }
-    void TearDown() override {
-        for (const char* name : {"a.dat", "b.dat", "copy.dat"}) std::remove(Path(name).c_str());
-        rmdir(dir_.c_str());
-        WindowFixture::TearDown();
-    }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
+    std::string Path(const char* name) const { return dir_ / name; }
     QString Title() const { return window_->windowTitle(); }
     // 名前をつけて保存 under name, answered by the scripted file chooser.
     void SaveAs(const char* name) {
@@ -52,7 +39,7 @@ protected:
         MoveHeld(title + QPoint(0, -30));
         Release(title + QPoint(0, -30));
     }
-    std::string dir_;
+    const support::TempDir dir_{"docs"};
 };
 
 TEST_F(Documents, TheTitleNamesTheDocumentAndMarksChanges) {

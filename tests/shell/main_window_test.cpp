@@ -41,6 +41,7 @@
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 #include "support/composed_graph.h"
+#include "support/temp_dir.h"
 #include "window_fixture.h"
 
 namespace {
@@ -282,9 +283,8 @@ TEST_F(MainWindowQt, CloseAsksAndNoKeepsTheWindow) {
 TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     char saved_dir[4096];
     ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-    char dir[] = "/tmp/plotari-opener-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
+    const support::TempDir dir("opener");
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
     ASSERT_EQ(mkdir("使用説明", 0700), 0);
     FILE* page = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(page, nullptr);
@@ -298,7 +298,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
         ASSERT_EQ(chmod("bin/xdg-open", 0700), 0);
     };
     const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string(dir) + "/bin").c_str(), 1);
+    setenv("PATH", (dir / "bin").c_str(), 1);
     auto wait_for_box = [this] {
         for (int i = 0; i < 500 && boxes_.boxes.empty(); ++i) {
             QTest::qWait(10);
@@ -327,16 +327,10 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     char line[4096] = "";
     ASSERT_NE(fgets(line, sizeof line, opened), nullptr);
     fclose(opened);
-    EXPECT_EQ(std::string(line), "file://" + std::string(dir) + "/使用説明/PlotariVer.html\n");
+    EXPECT_EQ(std::string(line), "file://" + dir / "使用説明/PlotariVer.html\n");
 
     setenv("PATH", saved_path.c_str(), 1);
-    remove("opened.txt");
-    remove("bin/xdg-open");
-    rmdir("bin");
-    remove("使用説明/PlotariVer.html");
-    rmdir("使用説明");
     ASSERT_EQ(chdir(saved_dir), 0);
-    rmdir(dir);
 }
 
 // コピー under a real X server: another program reads the picture from the clipboard.
@@ -437,8 +431,8 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     EXPECT_EQ(window_->Action(kCmdFormulaInput)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
 
     // A dropped document: the graph is changed, so the save question comes first (No).
-    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                             "/plotari-drop-" + std::to_string(getpid()) + ".dat";
+    const support::TempDir dir("drop");
+    const std::string path = dir / "dropped.dat";
     ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
     Draw("x^2:x(0,1)[4]");
     ASSERT_EQ(window_->Graph()->graph_view->PutElementNum(), 2);
@@ -454,7 +448,6 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "現在のデータを保存しますか?");
     EXPECT_EQ(window_->Graph()->graph_view->PutElementNum(), 1);  // the saved graph again
-    remove(path.c_str());
 
     // At start the input dialog stands beside the main window (or over its right part).
     window_->ShowInputDialogBeside();

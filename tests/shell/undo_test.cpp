@@ -30,6 +30,7 @@
 #include "shell/main_window.h"
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
+#include "support/temp_dir.h"
 #include "window_fixture.h"
 
 namespace {
@@ -123,7 +124,8 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
 
 TEST_F(Undo, BackAtTheSavedStateTheDocumentIsUnchanged) {
     Draw("sin(x):x(-3,3)[30]");
-    const std::string path = "/tmp/plotari-undo-" + std::to_string(getpid()) + ".dat";
+    const support::TempDir dir("undo");
+    const std::string path = dir / "saved.dat";
     ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
     window_->ResetUndo();  // as after opening it
     EXPECT_EQ(window_->Graph()->RsinfoFlag(), 0);
@@ -135,7 +137,6 @@ TEST_F(Undo, BackAtTheSavedStateTheDocumentIsUnchanged) {
     window_->Command(kCmdSave);  // 上書き保存 has nothing new to write
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "更新されたものがありません");
-    remove(path.c_str());
 }
 
 TEST_F(Undo, FiftyStepsAreKept) {
@@ -192,8 +193,9 @@ namespace {
 // no dialog, and the bytes are those of the state undone to.
 TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     Draw("sin(x):x(-3,3)[30]");
-    const std::string path = "/tmp/plotari-undo-name-" + std::to_string(getpid()) + ".dat";
-    const std::string other = path + ".other.dat";
+    const support::TempDir dir("undo");
+    const std::string path = dir / "saved.dat";
+    const std::string other = dir / "other.dat";
     ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
     window_->ResetUndo();
     Draw("cos(x):x(-3,3)[30]");
@@ -216,7 +218,6 @@ TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     ASSERT_TRUE(Read_WholeFile(path, &written));
     EXPECT_EQ(std::string(written.begin(), written.end()), two_series);
     EXPECT_NE(access(other.c_str(), F_OK), 0);
-    remove(path.c_str());
 }
 
 // What the file does not hold survives an undo of something else, and selecting is no
