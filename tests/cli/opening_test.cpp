@@ -11,6 +11,7 @@
 #include <string>
 
 #include "cli_run.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 using cli_run::Outcome;
@@ -94,28 +95,11 @@ TEST(Opening, AHugeFileIsRefusedWithoutBeingReadAndTheGraphStays) {
 TEST(Opening, TheCliKeepsNoSettingsAndNoRecentList) {
     const support::TempDir dir("cli-home");
     const std::string& home = dir.Path();
-    const char* const kept[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-    std::string before[3];
-    bool had[3] = {false, false, false};
-    for (int i = 0; i < 3; ++i) {
-        if (const char* value = std::getenv(kept[i])) {
-            had[i] = true;
-            before[i] = value;
-        }
-    }
-    setenv("HOME", home.c_str(), 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DATA_HOME");
+    const support::ScopedEnv home_env("HOME", home.c_str()), config("XDG_CONFIG_HOME", nullptr),
+        data("XDG_DATA_HOME", nullptr);
     const std::string a = home + "/a.dat", b = home + "/b.dat";
     const Outcome r = Run_Cli({"--plot", "explicit:sin(x):x(-3,3)[20]", "--save", a, "--open", a,
                                "--zoom", "150", "--save", b});
-    for (int i = 0; i < 3; ++i) {
-        if (had[i]) {
-            setenv(kept[i], before[i].c_str(), 1);
-        } else {
-            unsetenv(kept[i]);
-        }
-    }
     EXPECT_EQ(r.status, 0) << r.err;
     struct stat info;
     EXPECT_EQ(stat(a.c_str(), &info), 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 using cli_run::kAsMyself;
@@ -123,7 +124,7 @@ TEST(OwnerFiles, ModeAndHardLinksAreKept) {
 }
 
 TEST(OwnerFiles, ANewFileGetsTheUsersUsualMode) {
-    const mode_t old_mask = umask(027);
+    const support::ScopedUmask mask(027);
     for (const Writer& writer : kWriters) {
         const SharedDir temp;
         const std::string& dir = temp.Path();
@@ -133,7 +134,6 @@ TEST(OwnerFiles, ANewFileGetsTheUsersUsualMode) {
         ASSERT_EQ(stat(path.c_str(), &info), 0) << writer.action;
         EXPECT_EQ(info.st_mode & 07777, 0640u) << writer.action;
     }
-    umask(old_mask);
 }
 
 // As an ordinary user: the tests run as root in CI, where every file is writable.

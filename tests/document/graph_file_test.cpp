@@ -23,6 +23,7 @@
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_choosers.h"
 #include "support/widgets_app.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "support/paper.h"
 
@@ -363,6 +364,7 @@ TEST(GraphFile, LargeDocumentsReportProgressAndCanBeAbandoned) {
     };
     std::vector<Report> reports;
     bool abandon = false;
+    const support::ScopeExit unhook([] { Set_FileProgressHook(nullptr); });
     Set_FileProgressHook([&](double done, bool writing) {
         reports.push_back({done, writing});
         return !(abandon && done > 0.0 && done < 1.0);
@@ -415,7 +417,6 @@ TEST(GraphFile, LargeDocumentsReportProgressAndCanBeAbandoned) {
     ASSERT_NO_FATAL_FAILURE(Fill(small, 0));
     EXPECT_EQ(small.graph.SaveGraphAs(dir / "small.dat"), 1);
     EXPECT_EQ(reports.size(), 2u);
-    Set_FileProgressHook(nullptr);
 }
 
 TEST(GraphTable, CsvLinesAsTheTableIsLaidOut) {

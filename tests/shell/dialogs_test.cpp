@@ -16,6 +16,7 @@
 #include "shell/commands.h"
 #include "shell/manual.h"
 #include "support/composed_graph.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,13 +42,14 @@ struct FakeHost : PaperHost {
     HWND OwnerHandle() override { return &window; }
 };
 
+// The paper at 100 %; the zoom it leaves is given back.
 struct Paper {
+    support::ScopedValue<int> zoom{g_zoom_main, 100};
     PaperState state;
     LONG h = 0, v = 0;
     Paper(FakeHost& host) {
         state.win_width = Dmm_ToTwip(PAPER_WIDTH);
         state.win_height = Dmm_ToTwip(PAPER_HEIGHT);
-        g_zoom_main = 100;
         Change_Zoom(&host, 100, nullptr, &state, &h, &v);
     }
 };
@@ -120,7 +122,6 @@ TEST(Zoom, OffsetsKeepTheirProportion) {
     Change_Zoom(&host, 50, &doc.graph, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(paper.state.zoom_width_size, 561);  // 1122 / 2
     EXPECT_EQ(paper.h, 0);                        // the half-size paper fits: the bar goes
-    g_zoom_main = 100;
 }
 
 TEST(SizeDialog, MillimetresRoundFromFiveHundredths) {
@@ -268,8 +269,7 @@ TEST(SizeDialog, AdjustBoxesFitTheGraphOnThePaper) {
 }
 
 TEST(SizeDialog, CentreOfA200MillimetreGraph) {
-    g_cwidth = 29700;
-    g_cheight = 21000;
+    const support::ScopedValue<LONG> width(g_cwidth, 29700), height(g_cheight, 21000);
     SetObjFrame(tagRECT{Dmm_ToTwip(1000), Dmm_ToTwip(2000), Dmm_ToTwip(21000), Dmm_ToTwip(15000)});
     EXPECT_EQ(g_lpdlg, 10);
     EXPECT_EQ(g_rpdlg, 210);
@@ -296,6 +296,8 @@ TEST(MarkerDialog, KeepsTheOldDefaultUnlessAWholeNumberOfAtLeastOne) {
     } rows[] = {{"3", 3},   {"1", 1}, {"0", 5},     {"-2", 5},         {"x", 5},
                 {"2.5", 5}, {"", 5},  {" 12 ", 12}, {"99999999999", 5}};
     const std::string why = std::string("invalid interval: ") + MARKER_INTERVAL_MESSAGE;
+    const support::ScopeExit restore(
+        [kept = GraphLine::PutDefMrkdev()] { GraphLine::SetDefMrkdev(kept); });
     for (const auto& row : rows) {
         GraphLine::SetDefMrkdev(5);
         FakeHost host;
@@ -320,7 +322,6 @@ TEST(MarkerDialog, KeepsTheOldDefaultUnlessAWholeNumberOfAtLeastOne) {
                   refused ? std::vector<std::string>{why} : std::vector<std::string>{})
             << row.typed;
     }
-    GraphLine::SetDefMrkdev(5);
 }
 
 TEST(Closing, QuestionThenSaveOffer) {
@@ -377,10 +378,9 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     EXPECT_EQ(sink.boxes[0].text.rfind("Plotari\n Version2.2\n", 0), 0u);
     sink.Clear();
     // The manual is looked up under the current directory.
-    char saved_dir[4096];
-    ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
     const support::TempDir dir("help");
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    const support::ScopedCwd cwd(dir.Path());
+    ASSERT_TRUE(cwd.Entered());
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
     Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
@@ -398,7 +398,6 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     host.open_result = false;  // no program to open it with
     Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{fail});
-    ASSERT_EQ(chdir(saved_dir), 0);
 }
 
 struct RecordingMenu : MenuHandle {

@@ -41,6 +41,7 @@
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 #include "support/composed_graph.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
 
@@ -238,7 +239,6 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
     window_->HorizontalBar()->setValue(100);
     EXPECT_EQ(g_shifth, 100);
     EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().left, title.left - 100);
-    zoom("100");
 }
 
 // The input dialog is a tool window of the main window: after OK the keyboard focus goes to
@@ -281,10 +281,9 @@ TEST_F(MainWindowQt, CloseAsksAndNoKeepsTheWindow) {
 // 説明書を見る reports a failure whenever the desktop cannot open the page: no opener at all,
 // or an opener that fails after it started (no browser).
 TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
-    char saved_dir[4096];
-    ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
     const support::TempDir dir("opener");
-    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    const support::ScopedCwd cwd(dir.Path());
+    ASSERT_TRUE(cwd.Entered());
     ASSERT_EQ(mkdir("使用説明", 0700), 0);
     FILE* page = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(page, nullptr);
@@ -297,8 +296,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
         fclose(file);
         ASSERT_EQ(chmod("bin/xdg-open", 0700), 0);
     };
-    const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (dir / "bin").c_str(), 1);
+    const support::ScopedEnv path("PATH", (dir / "bin").c_str());
     auto wait_for_box = [this] {
         for (int i = 0; i < 500 && boxes_.boxes.empty(); ++i) {
             QTest::qWait(10);
@@ -328,9 +326,6 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     ASSERT_NE(fgets(line, sizeof line, opened), nullptr);
     fclose(opened);
     EXPECT_EQ(std::string(line), "file://" + dir / "使用説明/PlotariVer.html\n");
-
-    setenv("PATH", saved_path.c_str(), 1);
-    ASSERT_EQ(chdir(saved_dir), 0);
 }
 
 // コピー under a real X server: another program reads the picture from the clipboard.

@@ -17,6 +17,7 @@
 #include "platform/qt/qt_choosers.h"
 #include "platform/scripted_choosers.h"
 #include "shell/remembered.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "window_fixture.h"
 
@@ -125,8 +126,7 @@ TEST(Remembered, AnUnreadableFileGivesTheDefaults) {
 // entries kept as they were, and a list that is not XBEL left alone.
 TEST(DesktopRecent, AddsOursAndKeepsTheRest) {
     const support::TempDir temp("kept");
-    const QByteArray old_data = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", File(temp, "data").toLocal8Bit());
+    const support::ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
     const QString list = File(temp, "data/recently-used.xbel");
     EXPECT_TRUE(Add_ToDesktopRecent("/home/u/a.dat"));
     EXPECT_TRUE(Add_ToDesktopRecent("/home/u/グラフ b.dat"));
@@ -159,11 +159,6 @@ TEST(DesktopRecent, AddsOursAndKeepsTheRest) {
     Write(list, "<xbel><bookmark href=\"x\"></xbel>");
     EXPECT_FALSE(Add_ToDesktopRecent("/home/u/a.dat"));
     EXPECT_EQ(Read(list), QByteArray("<xbel><bookmark href=\"x\"></xbel>"));
-    if (old_data.isNull()) {
-        qunsetenv("XDG_DATA_HOME");
-    } else {
-        qputenv("XDG_DATA_HOME", old_data);
-    }
 }
 
 class RememberingWindow : public WindowFixture {};
@@ -172,8 +167,7 @@ class RememberingWindow : public WindowFixture {};
 // message) and leaves everything behind as it closes.
 TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
     const support::TempDir temp("kept");
-    const QByteArray old_data = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", File(temp, "data").toLocal8Bit());
+    const support::ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
     const QString settings = File(temp, "plotari.conf");
     {
         Remembered seed(settings);
@@ -218,11 +212,6 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
     EXPECT_FALSE(stored.main_geometry.isEmpty());
     EXPECT_TRUE(stored.has_input_place);
     EXPECT_EQ(stored.Recent(), QStringList({File(temp, "one.dat")}));
-    if (old_data.isNull()) {
-        qunsetenv("XDG_DATA_HOME");
-    } else {
-        qputenv("XDG_DATA_HOME", old_data);
-    }
 }
 
 }  // namespace
