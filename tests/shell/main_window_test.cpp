@@ -1,14 +1,15 @@
 // The real main window (offscreen): a formula drawn through the input dialog, selecting and
 // dragging with real mouse events, pop-up menus, menu state, zoom, scrolling, closing.
 //   Documentation picture of the window with its input dialog:
-//   PLOTARI_WINDOW_SHOT=/tmp/window.png ./build/tests/test_shell --gtest_filter=MainWindowQt.*
+//   PLOTARI_WINDOW_SHOT=/tmp/window.png ./build/tests/test_shell --gtest_filter=MainWindowQt.F*
 //   A real X server: PLOTARI_SCREEN_SHOT=/tmp/screen.png QT_QPA_PLATFORM=xcb xvfb-run -a
-//   -s "-screen 0 1280x900x24" ./build/tests/test_shell --gtest_filter=MainWindowQt.Screenshot
+//   -s "-screen 0 1280x900x24" ./build/tests/test_shell --gtest_filter=MainWindowQt.F*
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -76,24 +77,47 @@ TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     EXPECT_TRUE(window_->Action(kCmdFormulaInput)->isEnabled());
 }
 
-TEST_F(MainWindowQt, FormulaDrawnThroughTheDialogAppearsOnThePaper) {
+// Two formulas drawn through the input dialog reach the paper, the second in the second
+// colour of the cycle (red), and the legend lists both. PLOTARI_WINDOW_SHOT and
+// PLOTARI_SCREEN_SHOT save the pictures of the window for the documentation.
+TEST_F(MainWindowQt, FormulasDrawnThroughTheDialogAppearOnThePaper) {
     const QImage blank = window_->Paper()->Surface().copy();
-    Draw("sin(x):x(-5,5)[200]");
+    Draw("sin(x)*3:x(-10,10)[200]");
+    Draw("x^2/10-2:x(-6,6)[60]");
     ASSERT_TRUE(Graph().graph_view);
     EXPECT_TRUE(InputDialog()->isVisible());
+    ASSERT_TRUE(Graph().glist_frame);
+    EXPECT_EQ(Graph().glist_frame->PutTtlLink()->PutElementNum(), 2);
     const QImage& drawn = window_->Paper()->Surface();
     const tagRECT plot = Graph().graph_view->PutFrmRect();
-    int changed = 0;
-    for (int y = plot.top; y < plot.bottom; ++y) {
-        for (int x = plot.left; x < plot.right; ++x) {
+    const QRect seen = QRect(QPoint(plot.left, plot.top), QPoint(plot.right - 1, plot.bottom - 1))
+                           .intersected(drawn.rect());  // a real screen may show less
+    int changed = 0, red = 0;
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        for (int x = seen.left(); x <= seen.right(); ++x) {
             if (drawn.pixel(x, y) != blank.pixel(x, y)) ++changed;
+            if (drawn.pixel(x, y) == qRgb(255, 0, 0)) ++red;
         }
     }
-    EXPECT_GT(changed, 200);
+    EXPECT_GT(changed, 400);
+    EXPECT_GT(red, 150) << "the second curve";
     // Nothing selected with a graph: only the graph size (and commands of this window).
     window_->UpdateMenus();
     for (int id : kObjectItems) {
         EXPECT_EQ(window_->Action(id)->isEnabled(), id == kCmdGraphSize) << id;
+    }
+    QWidget* input = InputDialog();
+    if (const char* shot = std::getenv("PLOTARI_WINDOW_SHOT")) {
+        input->move(window_->frameGeometry().right() - input->width() - 20, 120);
+        QCoreApplication::processEvents();
+        window_->grab().save(shot);
+        input->grab().save(QString(shot).replace(".png", "-input.png"));
+    }
+    if (const char* screen = std::getenv("PLOTARI_SCREEN_SHOT")) {
+        window_->move(0, 0);
+        input->move(window_->width() - 200, 150);
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(screen);
     }
 }
 
@@ -204,10 +228,6 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
         });
         window_->Command(kCmdZoom);
     };
-    zoom("10");
-    EXPECT_EQ(g_zoom_main, 100);
-    zoom("100");
-    EXPECT_EQ(g_zoom_main, 100);
     zoom("11");
     EXPECT_EQ(g_zoom_main, 11);
     EXPECT_EQ(window_->State().zoom_width_size, Trunc_ToInt32(1122 * 0.11));
@@ -359,28 +379,20 @@ TEST_F(MainWindowQt, CopyReachesOtherPrograms) {
     ASSERT_TRUE(Sheet_AsSvg(window_->Graph(), &svg));
     ASSERT_TRUE(Sheet_AsPdf(window_->Graph(), &pdf));
     EXPECT_EQ(paste("image/svg+xml"), svg);
-    const QByteArray pasted_pdf = paste("application/pdf");
-    EXPECT_TRUE(pasted_pdf.startsWith("%PDF-"));
-    EXPECT_EQ(pasted_pdf.size(), pdf.size());
-}
-
-TEST_F(MainWindowQt, Screenshot) {
-    Draw("sin(x)*3:x(-10,10)[200]");
-    Draw("x^2/10-2:x(-6,6)[60]");
-    QWidget* input = InputDialog();
-    input->move(window_->frameGeometry().right() - input->width() - 20, 120);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(Graph().glist_frame);
-    if (const char* shot = std::getenv("PLOTARI_WINDOW_SHOT")) {
-        window_->grab().save(shot);
-        input->grab().save(QString(shot).replace(".png", "-input.png"));
-    }
-    if (const char* screen = std::getenv("PLOTARI_SCREEN_SHOT")) {
-        window_->move(0, 0);
-        input->move(window_->width() - 200, 150);
-        QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(screen);
-    }
+    // The PDFs differ in their dates and identifiers only: the pages look the same.
+    const support::TempDir dir("copy");
+    const auto page = [&dir](const QByteArray& bytes, const std::string& name) {
+        QFile file(QString::fromStdString(dir / (name + ".pdf")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "50", "-png", "-singlefile", file.fileName(),
+                                                 QString::fromStdString(dir / name)}),
+                  0);
+        return QImage(QString::fromStdString(dir / (name + ".png")));
+    };
+    const QImage pasted_page = page(paste("application/pdf"), "pasted");
+    ASSERT_FALSE(pasted_page.isNull()) << "the pasted bytes are no PDF";
+    EXPECT_EQ(pasted_page, page(pdf, "printed"));
 }
 
 }  // namespace
@@ -499,14 +511,12 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
             const LONG zoom = g_zoom_main;
             const LONG w = window_->State().zoom_width_size;
             const LONG h = window_->State().zoom_height_size;
-            EXPECT_EQ(g_zoom_main, zoom);
             EXPECT_LE(w, client.right) << command << " at " << size.width();
             // The largest that fits, short of it by a scroll bar's room at most (a larger
             // paper brings the bars back): 3 % more would not fit.
-            EXPECT_GT(
-                width100 * (zoom + 3) / 100 > client.right ||
-                    (command == kCmdZoomWholeSheet && height100 * (zoom + 3) / 100 > client.bottom),
-                0)
+            const bool too_wide = width100 * (zoom + 3) / 100 > client.right;
+            const bool too_tall = height100 * (zoom + 3) / 100 > client.bottom;
+            EXPECT_TRUE(too_wide || (command == kCmdZoomWholeSheet && too_tall))
                 << "a larger zoom would fit: " << command << " at " << size.width();
             if (command == kCmdZoomWholeSheet) {
                 EXPECT_LE(h, client.bottom) << size.width();

@@ -151,7 +151,7 @@ TEST_F(Undo, FiftyStepsAreKept) {
         window_->PaperMouseMove(Qt::LeftButton, to);
         window_->PaperMouseRelease(Qt::LeftButton, to);
     }
-    EXPECT_EQ(window_->Undo().Steps(), UndoHistory::kMaxSteps);
+    EXPECT_EQ(window_->Undo().Steps(), 50u);
     for (int i = 0; i < 60; ++i) window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Undo().Steps(), 0u);
     // The oldest five steps (and the graph's drawing itself) are beyond reach.
