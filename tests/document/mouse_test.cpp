@@ -97,19 +97,6 @@ TEST(Selection, LeftClickSelectsAndOnlyTitlesAndLegendDrag) {
     }
 }
 
-TEST(Selection, TitleDraggedThirtyPixelsMovesByThoseTwips) {
-    ComposedGraph doc;
-    TitleOnWin* title = doc.graph.title_on_win[0].get();
-    const tagRECT before = title->GetRectOnTwip();
-    const tagRECT pixels = title->PutFrmRect();
-    doc.Drag(ComposedGraph::Center(*title), 30, 0);
-    const tagRECT after = title->GetRectOnTwip();
-    EXPECT_EQ(after.left - before.left, Pixel_ToTwip(30, &doc.paper, 100, 1));
-    EXPECT_EQ(after.top, before.top);
-    EXPECT_EQ(title->PutFrmRect().left, pixels.left + 30);
-    EXPECT_EQ(doc.graph.RsinfoFlag(), 1);
-}
-
 TEST(Selection, ClickOnEmptyPaperDeselects) {
     ComposedGraph doc;
     AxisFrame* numbers = doc.graph.axis_frame[1].get();

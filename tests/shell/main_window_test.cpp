@@ -1,5 +1,5 @@
-// The real main window (offscreen): a formula drawn through the input dialog, selecting and
-// dragging with real mouse events, pop-up menus, menu state, zoom, scrolling, closing.
+// The real main window (offscreen): formulas drawn through the input dialog, dragging with
+// real mouse events, pop-up menus, menu state, zoom, scrolling, closing.
 //   Documentation picture of the window with its input dialog:
 //   PLOTARI_WINDOW_SHOT=/tmp/window.png ./build/tests/test_shell --gtest_filter=MainWindowQt.F*
 //   A real X server: PLOTARI_SCREEN_SHOT=/tmp/screen.png QT_QPA_PLATFORM=xcb xvfb-run -a
@@ -121,24 +121,11 @@ TEST_F(MainWindowQt, FormulasDrawnThroughTheDialogAppearOnThePaper) {
     }
 }
 
-TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
+// Real mouse events reach the document (the rules of selecting and dragging: the Selection
+// and Dragging tests): a title dragged by 30 pixels, Shift held on the way, and a drag that
+// loses the mouse cancelled with its timer stopped.
+TEST_F(MainWindowQt, DraggingWithTheMouse) {
     Draw("x^2:x(-3,3)[60]");
-    ASSERT_TRUE(Graph().axis_frame[0]);
-    // A number frame is selected but does not move.
-    AxisFrame* numbers = Graph().axis_frame[0].get();
-    const tagRECT numbers_before = numbers->GetRectOnTwip();
-    Hover(Center(*numbers));
-    Press(Center(*numbers));
-    MoveHeld(Center(*numbers) + QPoint(40, 10));
-    Release(Center(*numbers) + QPoint(40, 10));
-    EXPECT_EQ(Graph().selectobject, numbers);
-    EXPECT_EQ(numbers->BoderFlag(), 1);
-    EXPECT_EQ(numbers->GetRectOnTwip().left, numbers_before.left);
-    window_->UpdateMenus();
-    EXPECT_TRUE(window_->Action(kCmdNumbersFont)->isEnabled());  // the number frame's font change
-    EXPECT_FALSE(window_->Action(kCmdTitleFont)->isEnabled());
-
-    // A title dragged by 30 pixels, Shift held on the way.
     Graph().SetModified(0);
     TitleOnWin* title = Graph().title_on_win[0].get();
     const tagRECT before = title->GetRectOnTwip();
@@ -153,18 +140,8 @@ TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
               Pixel_ToTwip(30, window_->Paper(), 100, 1));
     EXPECT_EQ(Graph().RsinfoFlag(), 1);
 
-    // Released outside the window: cancelled.
     const tagRECT moved = title->GetRectOnTwip();
     const QPoint again = Center(*title);
-    Hover(again);
-    Press(again);
-    MoveHeld(again + QPoint(15, 0));
-    MoveHeld(QPoint(-30, again.y()));
-    Release(QPoint(-30, again.y()));
-    EXPECT_EQ(title->GetRectOnTwip().left, moved.left);
-    EXPECT_EQ(g_timer, 0);
-
-    // A drag that loses the mouse is cancelled, its timer stopped.
     Hover(again);
     Press(again);
     MoveHeld(QPoint(window_->Paper()->width() - 4, again.y()));
@@ -174,45 +151,23 @@ TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
     EXPECT_FALSE(Graph().Dragging());
     Release(again + QPoint(50, 0));
     EXPECT_EQ(title->GetRectOnTwip().left, moved.left);
-
-    // A click on empty paper deselects.
-    Press(QPoint(3, 3));
-    Release(QPoint(3, 3));
-    EXPECT_EQ(Graph().selectobject, nullptr);
-    EXPECT_EQ(title->BoderFlag(), 0);
 }
 
+// A right click shows the element's pop-up menu as a Qt menu (which submenu each element
+// gets: the PopUpMenus tests); the grid item's check mark follows the axis clicked.
 TEST_F(MainWindowQt, RightClicksOpenTheElementMenus) {
     Draw("x+1:x(0,4)[8]");
-    GListFrame* legend = Graph().glist_frame.get();
-    ASSERT_NE(legend, nullptr);
-    const struct {
-        const char* name;
-        QPoint at;
-        int submenu;
-        int items;
-    } rows[] = {
-        {"legend line sample", Center(*legend->PutGListLink()->Array(0)), 4, 4},
-        {"legend box", QPoint(legend->PutFrmRect().right - 3, legend->PutFrmRect().bottom - 3), 3,
-         1},
-        {"legend name", Center(*legend->PutTtlLink()->Array(0)), 5, 2},
-        {"title", Center(*Graph().title_on_win[0]), 0, 2},
-        {"ticks", Center(*Graph().axis_tick[1]), 1, 2},
-    };
-    for (const auto& row : rows) {
-        Hover(row.at);
-        Press(row.at, Qt::RightButton);
-        ASSERT_NE(window_->LastPopUp(), nullptr) << row.name;
-        EXPECT_EQ(window_->LastPopUpIndex(), row.submenu) << row.name;
-        EXPECT_EQ(window_->LastPopUp()->actions().size(), row.items) << row.name;
-    }
+    const QPoint ticks = Center(*Graph().axis_tick[1]);
+    Hover(ticks);
+    Press(ticks, Qt::RightButton);
+    ASSERT_NE(window_->LastPopUp(), nullptr);
+    EXPECT_EQ(window_->LastPopUpIndex(), 1);
+    ASSERT_EQ(window_->LastPopUp()->actions().size(), 2);
     QAction* grid = window_->LastPopUp()->actions()[1];
     EXPECT_EQ(grid->text(), QString::fromUtf8("グリッド線表示切替"));
-    // Its check mark follows the grid of the axis clicked, as the main menu's does.
     EXPECT_TRUE(grid->isCheckable());
     EXPECT_FALSE(grid->isChecked());
     window_->Command(kCmdGrid);
-    const QPoint ticks = Center(*Graph().axis_tick[1]);
     Hover(ticks);
     Press(ticks, Qt::RightButton);
     EXPECT_TRUE(window_->LastPopUp()->actions()[1]->isChecked());
@@ -538,15 +493,10 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
 TEST_F(MainWindowQt, TheStatusBarReadsTheGraph) {
     EXPECT_EQ(window_->ZoomText(), "倍率 100%");
     Draw("x^2:x(-3,3)[60]");
+    // The readings themselves: the Readout tests.
     Hover(Center(*Graph().graph_view));
-    // The middle of the plot: x near the middle of -3 … 3, shown first.
     const QString middle = window_->StatusText();
-    EXPECT_TRUE(middle.startsWith("x = ")) << middle.toStdString();
-    EXPECT_TRUE(middle.contains("  y = ")) << middle.toStdString();
-    const double x = middle.mid(4, middle.indexOf("  ") - 4).toDouble();
-    EXPECT_NEAR(x, 0.0, 0.05) << middle.toStdString();
-    Hover(Center(*Graph().axis_frame[1]));
-    EXPECT_EQ(window_->StatusText(), "横軸の数値");
+    EXPECT_TRUE(middle.startsWith("x = ") && middle.contains("  y = ")) << middle.toStdString();
     Hover(Center(*Graph().title_on_win[0]));
     EXPECT_EQ(window_->StatusText(), "グラフのタイトル");
     window_->Command(kCmdZoomSheetWidth);
