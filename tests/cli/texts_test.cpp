@@ -3,6 +3,8 @@
 // face names of up to the 31 bytes the file holds included, comes back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <string>
@@ -54,7 +56,9 @@ TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
     Outcome r = Run_Cli(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string old_table = Read_File(path);
-    ASSERT_FALSE(old_table.empty());
+    // The series' names in CP932 (サ 83 54, イ 83 43, ン 83 93), then the five points each.
+    ASSERT_EQ(old_table.rfind("\x83\x54\x83\x43\x83\x93, ,cos(x), ,\r\n-5,", 0), 0u) << old_table;
+    EXPECT_EQ(std::count(old_table.begin(), old_table.end(), '\n'), 6);
 
     args = two_series;
     args.insert(args.end(), {"--select-element", "legend-name:1", "--text", "コ¥", "--csv", path});

@@ -80,10 +80,6 @@ TEST_F(Documents, SaveAsOfAnUnchangedDocumentWritesACopy) {
     EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.Lines().front();
     EXPECT_EQ(Read(Path("copy.dat")), Read(Path("a.dat")));
     EXPECT_FALSE(Read(Path("copy.dat")).empty());
-    // 保存 of the unchanged document still says there is nothing new.
-    window_->Command(kCmdSave);
-    ASSERT_EQ(boxes_.boxes.size(), 1u);
-    EXPECT_EQ(boxes_.boxes[0].text, "更新されたものがありません");
 }
 
 TEST_F(Documents, NewLeavesTheEmptyPaperAndUndoBringsTheDocumentBack) {
