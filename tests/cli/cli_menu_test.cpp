@@ -12,6 +12,7 @@
 #include "shell/paper_dialogs.h"
 #include "../qt_test_app.h"
 #include "session_run.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -35,26 +36,17 @@ Outcome Run_Session(const std::vector<std::string>& args) {
     return outcome;
 }
 
-TEST(CliMenu, ZoomIsAcceptedOnlyAboveTenAndUpToTenThousand) {
-    const struct {
-        const char* zoom;
-        double expected;
-        int status;
-        const char* err;  // standard error, all of it
-    } rows[] = {
-        {"200", 200, 0, ""},
-        {"11", 11, 0, ""},
-        {"10", 100, 0, ""},  // 10 and below leave the zoom, without a word
-        {"5", 100, 0, ""},
-        {"10000", 10000, 0, ""},
-        {"10001", 100, 1, "zoom over: 倍率は10000％以下で入力してください\n"},
-    };
-    for (const auto& row : rows) {
-        Outcome r = Run_Session({"--plot", "explicit:x:x(0,1)", "--zoom", row.zoom});
-        EXPECT_EQ(r.zoom, row.expected) << row.zoom;
-        EXPECT_EQ(r.status, row.status) << row.zoom;
-        EXPECT_EQ(r.err, row.err) << row.zoom;
-    }
+// --zoom runs the zoom dialog (its limits: ZoomDialog tests); a refusal is said on standard
+// error and ends the run with 1.
+TEST(CliMenu, ZoomSetsTheDocumentsZoomOrSaysWhyNot) {
+    Outcome r = Run_Session({"--plot", "explicit:x:x(0,1)", "--zoom", "200"});
+    EXPECT_EQ(r.zoom, 200);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    r = Run_Session({"--plot", "explicit:x:x(0,1)", "--zoom", "10001"});
+    EXPECT_EQ(r.zoom, 100);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zoom over: 倍率は10000％以下で入力してください\n");
 }
 
 TEST(CliMenu, SizeMovesThePlotAreaInMillimetres) {
@@ -78,10 +70,13 @@ TEST(CliMenu, MarkerIntervalKeepsTheOldValueBelowOne) {
     const char refused[] = "invalid interval: マーカーの間隔は1以上の整数で入力してください\n";
     const struct {
         const char* typed;
-        long expected;
+        long expected;  // from a default of 5
         const char* err;
-    } rows[] = {{"7", 7, ""}, {"0", 7, refused}, {"-3", 7, refused}, {"5", 5, ""}, {"1", 1, ""}};
+    } rows[] = {{"7", 7, ""}, {"0", 5, refused}, {"-3", 5, refused}, {"5", 5, ""}, {"1", 1, ""}};
+    const support::ScopeExit restore(
+        [kept = GraphLine::PutDefMrkdev()] { GraphLine::SetDefMrkdev(kept); });
     for (const auto& row : rows) {
+        GraphLine::SetDefMrkdev(5);
         const Outcome r = Run_Session({"--marker-interval", row.typed});
         EXPECT_EQ(GraphLine::PutDefMrkdev(), row.expected) << row.typed;
         EXPECT_EQ(r.err, row.err) << row.typed;

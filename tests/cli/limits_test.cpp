@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "support/temp_dir.h"
 
 using cli_run::Outcome;
 using cli_run::Read_File;
@@ -20,9 +21,7 @@ namespace {
 const char kOutOfRange[] = "out of range: 図の要素の大きさまたは位置が保存できる範囲を超えるため";
 
 TEST(Limits, WhatIsSavedOpensAgain) {
-    char dir_template[] = "/tmp/plotari-limits-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    const std::string dir = dir_template;
+    const support::TempDir dir("limits");
     const std::vector<std::string> plot = {"--plot", "explicit:x^2:x(-2,2)[8]"};
     const struct {
         const char* what;
@@ -59,7 +58,7 @@ TEST(Limits, WhatIsSavedOpensAgain) {
          false},
     };
     for (const auto& row : rows) {
-        const std::string path = dir + "/limit.dat";
+        const std::string path = dir / "limit.dat";
         std::vector<std::string> args = plot;
         args.insert(args.end(), row.actions.begin(), row.actions.end());
         args.insert(args.end(), {"--select-element", "none", "--save", path});
@@ -81,7 +80,6 @@ TEST(Limits, WhatIsSavedOpensAgain) {
         unlink(path.c_str());
         unlink((path + ".again").c_str());
     }
-    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "cli_run.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 using cli_run::Outcome;
 using cli_run::Read_File;
@@ -31,8 +33,7 @@ constexpr bool kSanitized = false;
 #endif
 
 // A file of size bytes (sparse: it costs no disk) that starts with prefix.
-std::string Sparse_File(const std::string& name, const std::string& prefix, off_t size) {
-    const std::string path = "/tmp/plotari-open-" + std::to_string(getpid()) + "-" + name;
+std::string Sparse_File(const std::string& path, const std::string& prefix, off_t size) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     EXPECT_GE(fd, 0);
     EXPECT_EQ(write(fd, prefix.data(), prefix.size()), static_cast<ssize_t>(prefix.size()));
@@ -47,7 +48,8 @@ TEST(Opening, AHugeFileIsRefusedWithoutBeingReadAndTheGraphStays) {
                         "memory limit of this test cannot be set under it";
     }
     // A real document first, then gigabytes the counts in it do not account for.
-    const std::string real = "/tmp/plotari-open-" + std::to_string(getpid()) + "-real.dat";
+    const support::TempDir dir("open");
+    const std::string real = dir / "real.dat";
     ASSERT_EQ(Run_Cli({"--plot", "explicit:x:x(0,1)[4]", "--save", real}).status, 0);
     const std::string document = Read_File(real);
     const off_t kThreeGigabytes = off_t(3) << 30;
@@ -60,7 +62,7 @@ TEST(Opening, AHugeFileIsRefusedWithoutBeingReadAndTheGraphStays) {
         {"a document whose last series claims the rest", document.substr(0, document.size() / 2)},
     };
     for (const auto& row : rows) {
-        const std::string big = Sparse_File("big.dat", row.prefix, kThreeGigabytes);
+        const std::string big = Sparse_File(dir / "big.dat", row.prefix, kThreeGigabytes);
         const std::string kept = real + ".kept.dat";
         // 1 GB of address space for everything: the file is three times as large.
         const pid_t child = fork();
@@ -83,9 +85,7 @@ TEST(Opening, AHugeFileIsRefusedWithoutBeingReadAndTheGraphStays) {
         // The graph on screen was kept, and saved.
         EXPECT_EQ(Read_File(kept).substr(0, 8), "Graph2DL") << row.what;
         unlink(kept.c_str());
-        unlink(big.c_str());
     }
-    unlink(real.c_str());
 }
 
 }  // namespace
@@ -93,40 +93,17 @@ TEST(Opening, AHugeFileIsRefusedWithoutBeingReadAndTheGraphStays) {
 // plotari-cli keeps nothing between runs: no settings file, no recent documents, not even in
 // the desktop's recently-used list, whatever it opens and saves.
 TEST(Opening, TheCliKeepsNoSettingsAndNoRecentList) {
-    char dir[] = "/tmp/plotari-cli-home-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string home = dir;
-    const char* const kept[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-    std::string before[3];
-    bool had[3] = {false, false, false};
-    for (int i = 0; i < 3; ++i) {
-        if (const char* value = std::getenv(kept[i])) {
-            had[i] = true;
-            before[i] = value;
-        }
-    }
-    setenv("HOME", dir, 1);
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_DATA_HOME");
+    const support::TempDir dir("cli-home");
+    const std::string& home = dir.Path();
+    const support::ScopedEnv home_env("HOME", home.c_str()), config("XDG_CONFIG_HOME", nullptr),
+        data("XDG_DATA_HOME", nullptr);
     const std::string a = home + "/a.dat", b = home + "/b.dat";
     const Outcome r = Run_Cli({"--plot", "explicit:sin(x):x(-3,3)[20]", "--save", a, "--open", a,
                                "--zoom", "150", "--save", b});
-    for (int i = 0; i < 3; ++i) {
-        if (had[i]) {
-            setenv(kept[i], before[i].c_str(), 1);
-        } else {
-            unsetenv(kept[i]);
-        }
-    }
     EXPECT_EQ(r.status, 0) << r.err;
     struct stat info;
     EXPECT_EQ(stat(a.c_str(), &info), 0);
     EXPECT_EQ(stat(b.c_str(), &info), 0);
     EXPECT_NE(stat((home + "/.config").c_str(), &info), 0) << "a settings folder was made";
     EXPECT_NE(stat((home + "/.local").c_str(), &info), 0) << "a recently-used list was made";
-    unlink(a.c_str());
-    unlink(b.c_str());
-    rmdir((home + "/.config/plotari").c_str());
-    rmdir((home + "/.config").c_str());
-    rmdir(dir);
 }

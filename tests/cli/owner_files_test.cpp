@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 using cli_run::kAsMyself;
 using cli_run::kCannotDropPrivileges;
@@ -41,13 +43,10 @@ const Writer kWriters[] = {
     {"--print-pdf", "print.pdf", "%PDF", "print error: 印刷に失敗しました"},
 };
 
-std::string Make_Dir() {
-    char path[] = "/tmp/plotari-owner-XXXXXX";
-    const char* made = mkdtemp(path);
-    EXPECT_NE(made, nullptr);
-    chmod(path, 0777);
-    return made ? made : "/tmp";
-}
+// A folder of the test's own that the user nobody may write too.
+struct SharedDir : support::TempDir {
+    SharedDir() : TempDir("owner") { chmod(Path().c_str(), 0777); }
+};
 
 void Put_File(const std::string& path, const std::string& bytes, mode_t mode) {
     FILE* file = fopen(path.c_str(), "wb");
@@ -78,15 +77,10 @@ std::vector<std::string> Entries(const std::string& dir) {
     return names;
 }
 
-void Remove_Tree(const std::string& dir) {
-    chmod(dir.c_str(), 0777);
-    for (const std::string& name : Entries(dir)) unlink((dir + "/" + name).c_str());
-    rmdir(dir.c_str());
-}
-
 TEST(OwnerFiles, ASymbolicLinkStaysALinkAndItsTargetGetsTheNewBytes) {
     for (const Writer& writer : kWriters) {
-        const std::string dir = Make_Dir();
+        const SharedDir temp;
+        const std::string& dir = temp.Path();
         const std::string sub = dir + "/real";
         mkdir(sub.c_str(), 0777);
         const std::string target = sub + "/" + writer.name;
@@ -102,8 +96,6 @@ TEST(OwnerFiles, ASymbolicLinkStaysALinkAndItsTargetGetsTheNewBytes) {
         EXPECT_NE(written, kOld) << writer.action << ": the target kept the old bytes";
         EXPECT_TRUE(Starts_With(written, writer.magic)) << writer.action;
         EXPECT_EQ(Entries(sub).size(), 1u) << writer.action << ": a temporary file was left";
-        Remove_Tree(sub);
-        Remove_Tree(dir);
     }
 }
 
@@ -111,7 +103,8 @@ TEST(OwnerFiles, ModeAndHardLinksAreKept) {
     const mode_t modes[] = {0600, 0640, 0604};
     for (const Writer& writer : kWriters) {
         for (const mode_t mode : modes) {
-            const std::string dir = Make_Dir();
+            const SharedDir temp;
+            const std::string& dir = temp.Path();
             const std::string path = dir + "/" + writer.name;
             const std::string other = dir + "/other-name";
             Put_File(path, kOld, mode);
@@ -126,64 +119,66 @@ TEST(OwnerFiles, ModeAndHardLinksAreKept) {
             EXPECT_EQ(info.st_ino, other_info.st_ino) << writer.action;
             EXPECT_TRUE(Starts_With(Read_File(other), writer.magic)) << writer.action;
             EXPECT_EQ(Entries(dir).size(), 2u) << writer.action << ": a temporary file was left";
-            Remove_Tree(dir);
         }
     }
 }
 
 TEST(OwnerFiles, ANewFileGetsTheUsersUsualMode) {
-    const mode_t old_mask = umask(027);
+    const support::ScopedUmask mask(027);
     for (const Writer& writer : kWriters) {
-        const std::string dir = Make_Dir();
+        const SharedDir temp;
+        const std::string& dir = temp.Path();
         const std::string path = dir + "/" + writer.name;
         EXPECT_EQ(Write_With(writer, path).status, 0) << writer.action;
         struct stat info;
         ASSERT_EQ(stat(path.c_str(), &info), 0) << writer.action;
         EXPECT_EQ(info.st_mode & 07777, 0640u) << writer.action;
-        Remove_Tree(dir);
     }
-    umask(old_mask);
 }
 
 // As an ordinary user: the tests run as root in CI, where every file is writable.
 TEST(OwnerFiles, AFileOrFolderTheUserMayNotWriteIsRefusedAndKept) {
     const uid_t user = geteuid() == 0 ? kNobody : kAsMyself;
     for (const Writer& writer : kWriters) {
-        // A read-only file in a folder the user may write.
-        std::string dir = Make_Dir();
-        if (user == kNobody) {
-            ASSERT_EQ(chown(dir.c_str(), kNobody, kNoGroup), 0);
+        {
+            // A read-only file in a folder the user may write.
+            const SharedDir temp;
+            const std::string& dir = temp.Path();
+            if (user == kNobody) {
+                ASSERT_EQ(chown(dir.c_str(), kNobody, kNoGroup), 0);
+            }
+            const std::string path = dir + "/" + writer.name;
+            Put_File(path, kOld, 0444);
+            if (user == kNobody) {
+                ASSERT_EQ(chown(path.c_str(), kNobody, kNoGroup), 0);
+            }
+            const Outcome r = Write_With(writer, path, user);
+            if (r.status == kCannotDropPrivileges) {
+                GTEST_SKIP() << "cannot run plotari-cli as the user nobody here";
+            }
+            EXPECT_EQ(r.status, 1) << writer.action;
+            EXPECT_NE(r.err.find(writer.refused), std::string::npos)
+                << writer.action << ": " << r.err;
+            EXPECT_EQ(Read_File(path), kOld) << writer.action;
+            EXPECT_EQ(Entries(dir).size(), 1u) << writer.action;
         }
-        std::string path = dir + "/" + writer.name;
-        Put_File(path, kOld, 0444);
-        if (user == kNobody) {
-            ASSERT_EQ(chown(path.c_str(), kNobody, kNoGroup), 0);
+        {
+            // A writable file in a folder where no temporary file can be made.
+            const SharedDir temp;
+            const std::string& dir = temp.Path();
+            const std::string path = dir + "/" + writer.name;
+            Put_File(path, kOld, 0666);
+            if (user == kNobody) {
+                ASSERT_EQ(chown(dir.c_str(), kNobody, kNoGroup), 0);
+            }
+            chmod(dir.c_str(), 0555);
+            const Outcome r = Write_With(writer, path, user);
+            EXPECT_EQ(r.status, 1) << writer.action;
+            EXPECT_NE(r.err.find(writer.refused), std::string::npos)
+                << writer.action << ": " << r.err;
+            EXPECT_EQ(Read_File(path), kOld) << writer.action;
+            EXPECT_EQ(Entries(dir).size(), 1u) << writer.action;
         }
-        Outcome r = Write_With(writer, path, user);
-        if (r.status == kCannotDropPrivileges) {
-            Remove_Tree(dir);
-            GTEST_SKIP() << "cannot run plotari-cli as the user nobody here";
-        }
-        EXPECT_EQ(r.status, 1) << writer.action;
-        EXPECT_NE(r.err.find(writer.refused), std::string::npos) << writer.action << ": " << r.err;
-        EXPECT_EQ(Read_File(path), kOld) << writer.action;
-        EXPECT_EQ(Entries(dir).size(), 1u) << writer.action;
-        Remove_Tree(dir);
-
-        // A writable file in a folder where no temporary file can be made.
-        dir = Make_Dir();
-        path = dir + "/" + writer.name;
-        Put_File(path, kOld, 0666);
-        if (user == kNobody) {
-            ASSERT_EQ(chown(dir.c_str(), kNobody, kNoGroup), 0);
-        }
-        chmod(dir.c_str(), 0555);
-        r = Write_With(writer, path, user);
-        EXPECT_EQ(r.status, 1) << writer.action;
-        EXPECT_NE(r.err.find(writer.refused), std::string::npos) << writer.action << ": " << r.err;
-        EXPECT_EQ(Read_File(path), kOld) << writer.action;
-        EXPECT_EQ(Entries(dir).size(), 1u) << writer.action;
-        Remove_Tree(dir);
     }
 }
 
@@ -202,7 +197,8 @@ TEST(OwnerFiles, APictureIsWrittenUnderTheNameGiven) {
         {"--bmp", "d", "BM"},           {"--png", "e.data", "\x89PNG"},
     };
     for (const auto& row : rows) {
-        const std::string dir = Make_Dir();
+        const SharedDir temp;
+        const std::string& dir = temp.Path();
         const Outcome r =
             Run_Cli({"--plot", "explicit:x:x(0,1)[4]", row.action, dir + "/" + row.name});
         EXPECT_EQ(r.status, 0) << row.name << r.err;
@@ -213,7 +209,6 @@ TEST(OwnerFiles, APictureIsWrittenUnderTheNameGiven) {
             std::string(row.name) == "d" ? std::string("d.bmp") : std::string(row.name);
         EXPECT_EQ(names[0], expected);
         EXPECT_TRUE(Starts_With(Read_File(dir + "/" + names[0]), row.magic)) << row.name;
-        Remove_Tree(dir);
     }
 }
 

@@ -70,14 +70,14 @@ Facts Jpeg(const std::string& b) {
 const char kPlot[] = "explicit:sin(x):x(-5,5)[100]";
 
 TEST(Resolution, PicturesAtPrintResolutionSayTheirResolution) {
-    const std::string dir = support::Make_TempDir("resolution");
+    const support::TempDir dir("resolution");
     struct Row {
         int dpi;
         uint32_t width, height;  // A4 landscape, 297 x 210 mm, at dpi
     };
     const Row rows[] = {{150, 1754, 1240}, {300, 3508, 2480}, {600, 7016, 4961}};
     for (const Row& row : rows) {
-        const std::string png = dir + "/a.png", bmp = dir + "/a.bmp", jpg = dir + "/a.jpg";
+        const std::string png = dir / "a.png", bmp = dir / "a.bmp", jpg = dir / "a.jpg";
         // --dpi after the pictures still counts: it is the run's resolution.
         const Outcome r = Run_Cli({"--plot", kPlot, "--png", png, "--bmp", bmp, "--jpg", jpg,
                                    "--dpi", std::to_string(row.dpi)});
@@ -94,15 +94,14 @@ TEST(Resolution, PicturesAtPrintResolutionSayTheirResolution) {
         unlink(bmp.c_str());
         unlink(jpg.c_str());
     }
-    rmdir(dir.c_str());
 }
 
 // 96 dpi, given or not, is the picture of the paper at 100 %: the same bytes.
 TEST(Resolution, NinetySixIsThePicturesOfOld) {
-    const std::string dir = support::Make_TempDir("resolution");
+    const support::TempDir dir("resolution");
     for (const char* kind : {"--png", "--bmp", "--jpg"}) {
         const std::string extension = std::string(".") + (kind + 2);
-        const std::string plain = dir + "/plain" + extension, given = dir + "/given" + extension;
+        const std::string plain = dir / "plain" + extension, given = dir / "given" + extension;
         ASSERT_EQ(Run_Cli({"--plot", kPlot, kind, plain}).status, 0);
         ASSERT_EQ(Run_Cli({"--plot", kPlot, "--dpi", "96", kind, given}).status, 0);
         const std::string bytes = Read_File(plain);
@@ -111,14 +110,12 @@ TEST(Resolution, NinetySixIsThePicturesOfOld) {
         unlink(plain.c_str());
         unlink(given.c_str());
     }
-    const std::string bmp = dir + "/a.bmp";
+    const std::string bmp = dir / "a.bmp";
     ASSERT_EQ(Run_Cli({"--plot", kPlot, "--bmp", bmp}).status, 0);
     const Facts facts = Bmp(Read_File(bmp));
     EXPECT_EQ(facts.width, 1122u);
     EXPECT_EQ(facts.height, 793u);
     EXPECT_EQ(facts.dpi, 0.0) << "the BMP of old records no resolution";
-    unlink(bmp.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(Resolution, OtherResolutionsAreRefused) {

@@ -3,6 +3,8 @@
 // face names of up to the 31 bytes the file holds included, comes back byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <string>
@@ -17,10 +19,8 @@ using cli_run::Run_Cli;
 
 namespace {
 
-std::string Temp_Dir() { return support::Make_TempDir("texts"); }
-
 TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("texts");
     const struct {
         const char* typed;
         const char* named;
@@ -32,7 +32,7 @@ TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
         {"雪☃", "☃"},      // not in CP932 at all
     };
     for (const auto& row : rows) {
-        const std::string path = dir + "/refused.dat";
+        const std::string path = dir / "refused.dat";
         const Outcome r = Run_Cli({"--plot", "explicit:x:x(0,1)[4]", "--select-element", "title",
                                    "--text", row.typed, "--save", path});
         EXPECT_EQ(r.status, 1) << row.typed;
@@ -40,14 +40,13 @@ TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
             << row.typed << ": " << r.err;
         EXPECT_NE(access(path.c_str(), F_OK), 0) << row.typed << ": a file was written";
     }
-    rmdir(dir.c_str());
 }
 
 // The CSV table is in CP932 like the document file: a series name it cannot hold is refused
 // by series and character, and the table already there stays as it was.
 TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
-    const std::string dir = Temp_Dir();
-    const std::string path = dir + "/table.csv";
+    const support::TempDir dir("texts");
+    const std::string path = dir / "table.csv";
     const std::vector<std::string> two_series = {"--plot",           "explicit:sin(x):x(-5,5)[4]",
                                                  "--plot",           "explicit:cos(x):x(-5,5)[4]",
                                                  "--select-element", "legend-name:0",
@@ -57,7 +56,9 @@ TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
     Outcome r = Run_Cli(args);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string old_table = Read_File(path);
-    ASSERT_FALSE(old_table.empty());
+    // The series' names in CP932 (サ 83 54, イ 83 43, ン 83 93), then the five points each.
+    ASSERT_EQ(old_table.rfind("\x83\x54\x83\x43\x83\x93, ,cos(x), ,\r\n-5,", 0), 0u) << old_table;
+    EXPECT_EQ(std::count(old_table.begin(), old_table.end(), '\n'), 6);
 
     args = two_series;
     args.insert(args.end(), {"--select-element", "legend-name:1", "--text", "コ¥", "--csv", path});
@@ -67,12 +68,10 @@ TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
     EXPECT_NE(r.err.find("系列名「コ¥」"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("書けない文字: 「¥」"), std::string::npos) << r.err;
     EXPECT_EQ(Read_File(path), old_table);
-    unlink(path.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(Texts, TitlesAndFaceNamesComeBackAsTyped) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("texts");
     const struct {
         const char* title;
         const char* face;
@@ -86,8 +85,8 @@ TEST(Texts, TitlesAndFaceNamesComeBackAsTyped) {
         {"abc", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde"},
     };
     for (const auto& row : rows) {
-        const std::string first = dir + "/first.dat";
-        const std::string second = dir + "/second.dat";
+        const std::string first = dir / "first.dat";
+        const std::string second = dir / "second.dat";
         Outcome r = Run_Cli({"--plot", "explicit:x:x(0,1)[4]", "--select-element", "title",
                              "--text", row.title, "--font", std::string(row.face) + ",14",
                              "--select-element", "none", "--save", first});
@@ -100,7 +99,6 @@ TEST(Texts, TitlesAndFaceNamesComeBackAsTyped) {
         unlink(first.c_str());
         unlink(second.c_str());
     }
-    rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "kinds/parallel_sampling.h"
 #include "../qt_test_app.h"
 #include "session_run.h"
+#include "support/scoped_state.h"
 
 namespace {
 
@@ -83,8 +84,6 @@ TEST_F(ThreadCount, EveryFormGivesTheSameDocumentOnOneTwoThreeAndSevenThreads) {
 // The cap read from the environment: a positive number caps the cores, anything else leaves
 // them; a number chosen by the program wins over both.
 TEST_F(ThreadCount, TheEnvironmentCapsTheCores) {
-    const char* saved = std::getenv("PLOTARI_THREADS");
-    const std::string kept = saved ? saved : "";
     const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const struct {
         const char* value;
@@ -96,16 +95,11 @@ TEST_F(ThreadCount, TheEnvironmentCapsTheCores) {
                 {"2x", std::min(cores, 64)},
                 {"", std::min(cores, 64)}};
     for (const auto& row : rows) {
-        setenv("PLOTARI_THREADS", row.value, 1);
+        const support::ScopedEnv cap("PLOTARI_THREADS", row.value);
         EXPECT_EQ(Sampling_Threads(), row.expected) << '"' << row.value << '"';
     }
     Set_SamplingThreads(7);
     EXPECT_EQ(Sampling_Threads(), 7);
-    if (saved) {
-        setenv("PLOTARI_THREADS", kept.c_str(), 1);
-    } else {
-        unsetenv("PLOTARI_THREADS");
-    }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "cli_run.h"
 #include "platform/file_replace.h"
 #include "session_run.h"
+#include "support/temp_dir.h"
 
 using cli_run::Outcome;
 using cli_run::Read_File;
@@ -77,16 +78,6 @@ std::vector<std::string> Entries(const std::string& dir) {
     return names;
 }
 
-std::string Make_Dir() {
-    char path[] = "/tmp/plotari-faults-XXXXXX";
-    return mkdtemp(path) != nullptr ? path : "/tmp";
-}
-
-void Remove_Tree(const std::string& dir) {
-    for (const std::string& name : Entries(dir)) unlink((dir + "/" + name).c_str());
-    rmdir(dir.c_str());
-}
-
 void Put_File(const std::string& path, const std::string& bytes) {
     if (FILE* file = fopen(path.c_str(), "wb")) {
         fwrite(bytes.data(), 1, bytes.size(), file);
@@ -115,7 +106,8 @@ TEST(WriterFaults, EveryWriterAtEveryFailurePointKeepsTheOldFileAndNamesTheCause
     faults[3].faults.fail_rename = true;
     for (const Writer& writer : kWriters) {
         for (const Fault& fault : faults) {
-            const std::string dir = Make_Dir();
+            const support::TempDir temp("faults");
+            const std::string& dir = temp.Path();
             const std::string path = dir + "/" + writer.name;
             Put_File(path, kOld);
             Set_WriteFaults(&fault.faults);
@@ -128,7 +120,6 @@ TEST(WriterFaults, EveryWriterAtEveryFailurePointKeepsTheOldFileAndNamesTheCause
             EXPECT_EQ(r.err.rfind(writer.words, 0), 0u) << at << ": " << r.err;
             EXPECT_EQ(Read_File(path), kOld) << at;
             EXPECT_EQ(Entries(dir), std::vector<std::string>{writer.name}) << at;
-            Remove_Tree(dir);
         }
     }
 }
@@ -137,7 +128,8 @@ TEST(WriterFaults, EveryWriterAtEveryFailurePointKeepsTheOldFileAndNamesTheCause
 // short, it leaves the complete new bytes beside it, which the message and the next
 // opening name, and which the next save that succeeds removes.
 TEST(WriterFaults, AHardLinkedFileCutShortKeepsACompleteCopyThatOpeningNames) {
-    const std::string dir = Make_Dir();
+    const support::TempDir temp("faults");
+    const std::string& dir = temp.Path();
     const std::string path = dir + "/linked.dat";
     const std::string other = dir + "/other.dat";
     const std::vector<std::string> plot = {"--plot", "explicit:x^3:x(-1,1)[5000]"};
@@ -171,7 +163,6 @@ TEST(WriterFaults, AHardLinkedFileCutShortKeepsACompleteCopyThatOpeningNames) {
     EXPECT_EQ(Read_File(other), expected);
     EXPECT_EQ(Entries(dir).size(), 2u) << "the complete copy stayed after a whole save";
     EXPECT_EQ(Run_Cli({"--open", path}).err, "");
-    Remove_Tree(dir);
 }
 
 // Runs plotari-cli and kills it after the given time (if it is still running).
@@ -210,7 +201,8 @@ TEST(WriterKills, AKilledSaveLeavesTheOldOrTheNewFile) {
     const std::string new_formula = "explicit:sin(x):x(-5,5)[1000000]";
     std::mt19937 random(20261213);
     for (const bool linked : {false, true}) {
-        const std::string dir = Make_Dir();
+        const support::TempDir temp("faults");
+        const std::string& dir = temp.Path();
         const std::string old_bytes = Saved_Bytes(dir, old_formula);
         const std::string new_bytes = Saved_Bytes(dir, new_formula);
         const std::string path = dir + "/g.dat";
@@ -253,7 +245,6 @@ TEST(WriterKills, AKilledSaveLeavesTheOldOrTheNewFile) {
         std::printf("%s: %d old, %d new, %d explained, %d mixed\n",
                     linked ? "hard-linked" : "plain", old_left, new_left, explained, unexplained);
         EXPECT_EQ(unexplained, 0) << (linked ? "hard-linked" : "plain");
-        Remove_Tree(dir);
     }
 }
 
@@ -262,7 +253,8 @@ TEST(WriterKills, AKilledSaveLeavesTheOldOrTheNewFile) {
 TEST(WriterKills, TwoSavesAtOnceLeaveOneWholeDocument) {
     const std::string formulas[] = {"explicit:x:x(0,1)[300000]", "explicit:x^2:x(0,1)[200000]"};
     for (const bool linked : {false, true}) {
-        const std::string dir = Make_Dir();
+        const support::TempDir temp("faults");
+        const std::string& dir = temp.Path();
         const std::string results[] = {Saved_Bytes(dir, formulas[0]),
                                        Saved_Bytes(dir, formulas[1])};
         const std::string path = dir + "/shared.dat";
@@ -291,7 +283,6 @@ TEST(WriterKills, TwoSavesAtOnceLeaveOneWholeDocument) {
             if (now != results[0] && now != results[1]) ++mixed;
         }
         EXPECT_EQ(mixed, 0) << (linked ? "hard-linked" : "plain");
-        Remove_Tree(dir);
     }
 }
 
@@ -299,7 +290,8 @@ TEST(WriterKills, TwoSavesAtOnceLeaveOneWholeDocument) {
 // is written as it is; one as long as a name may be is saved; a path too long is refused,
 // never cut to another file's name; a pipe is refused without waiting for a writer.
 TEST(WriterNames, NamesAreBytesAndNeverCut) {
-    const std::string dir = Make_Dir();
+    const support::TempDir temp("faults");
+    const std::string& dir = temp.Path();
     for (const Writer& writer : kWriters) {
         const std::string name = std::string("\x83O\x83\x89\x83t\xff-") + writer.name;
         const Outcome r =
@@ -342,10 +334,6 @@ TEST(WriterNames, NamesAreBytesAndNeverCut) {
     const Outcome opened = Run_Cli({"--open", pipe});  // the watchdog ends a hang
     EXPECT_EQ(opened.status, 1);
     EXPECT_EQ(opened.err, "open error: ファイルのオープンに失敗しました\n");
-    unlink(pipe.c_str());
-    unlink(victim.c_str());
-    rmdir((dir + "/d").c_str());
-    Remove_Tree(dir);
 }
 
 // ACL entries are the extended attribute system.posix_acl_access, version 2: tag, permission
@@ -377,13 +365,13 @@ TEST(WriterNames, AclsAndExtendedAttributesAreKept) {
     const std::string shared =
         Acl({{0x01, 6, kAny}, {0x02, 6, 65534}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
     for (const Writer& writer : kWriters) {
-        const std::string dir = Make_Dir();
+        const support::TempDir temp("faults");
+        const std::string& dir = temp.Path();
         const std::string path = dir + "/" + writer.name;
         Put_File(path, kOld);
         if (setxattr(path.c_str(), "user.comment", "kept", 4, 0) != 0 ||
             setxattr(path.c_str(), "system.posix_acl_access", shared.data(), shared.size(), 0) !=
                 0) {
-            Remove_Tree(dir);
             GTEST_SKIP() << "this file system takes no extended attributes or ACLs";
         }
         struct stat before;
@@ -395,9 +383,9 @@ TEST(WriterNames, AclsAndExtendedAttributesAreKept) {
         EXPECT_EQ(Attribute(path, "user.comment"), "kept") << writer.action;
         EXPECT_EQ(Attribute(path, "system.posix_acl_access"), shared) << writer.action;
         EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777) << writer.action;
-        Remove_Tree(dir);
     }
-    const std::string dir = Make_Dir();
+    const support::TempDir temp("faults");
+    const std::string& dir = temp.Path();
     const std::string inherited =
         Acl({{0x01, 6, kAny}, {0x02, 6, 65534}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
     ASSERT_EQ(
@@ -406,24 +394,22 @@ TEST(WriterNames, AclsAndExtendedAttributesAreKept) {
     const std::string path = dir + "/new.dat";
     EXPECT_EQ(Run_Cli({"--plot", "explicit:x:x(0,1)[4]", "--save", path}).status, 0);
     EXPECT_EQ(Attribute(path, "system.posix_acl_access"), inherited);
-    Remove_Tree(dir);
 }
 
 // A mounted file system of eight megabytes, filled to the brim; empty when it cannot be made.
 class FullDisk {
 public:
-    FullDisk() : dir_(Make_Dir()) {
-        if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=8m") == 0) mounted_ = true;
+    FullDisk() {
+        if (mount("tmpfs", Dir().c_str(), "tmpfs", 0, "size=8m") == 0) mounted_ = true;
     }
     ~FullDisk() {
-        if (mounted_) umount(dir_.c_str());
-        rmdir(dir_.c_str());
+        if (mounted_) umount(Dir().c_str());
     }
     bool Mounted() const { return mounted_; }
-    const std::string& Dir() const { return dir_; }
+    const std::string& Dir() const { return dir_.Path(); }
     // Fills all but about `room` bytes.
     void Fill(size_t room) const {
-        const std::string filler = dir_ + "/filler";
+        const std::string filler = dir_ / "filler";
         const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const std::string block(4096, 'f');
         size_t written = 0;
@@ -438,7 +424,7 @@ public:
     }
 
 private:
-    std::string dir_;
+    const support::TempDir dir_{"faults"};  // removed once unmounted
     bool mounted_ = false;
 };
 
@@ -478,7 +464,8 @@ TEST(WriterDisk, AFullDiskLeavesEveryOldFileWhole) {
 // Running out of memory is a message, never the end of the program.
 TEST(WriterDisk, TooLittleMemoryIsAMessage) {
     if (kSanitized) GTEST_SKIP() << "the address sanitizer's shadow memory cannot be limited";
-    const std::string dir = Make_Dir();
+    const support::TempDir temp("faults");
+    const std::string& dir = temp.Path();
     const pid_t child = fork();
     if (child == 0) {
         const rlimit limit{400u << 20, 400u << 20};
@@ -491,7 +478,6 @@ TEST(WriterDisk, TooLittleMemoryIsAMessage) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(Entries(dir).empty());
-    Remove_Tree(dir);
 }
 
 // A result that cannot reach standard output is a failure.

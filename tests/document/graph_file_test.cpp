@@ -22,7 +22,8 @@
 #include "platform/qt/image_window.h"
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_choosers.h"
-#include "qt_test_app.h"
+#include "support/widgets_app.h"
+#include "support/scoped_state.h"
 #include "support/temp_dir.h"
 #include "support/paper.h"
 
@@ -48,8 +49,6 @@ struct Document {
                                      nullptr, nullptr);
     }
 };
-
-std::string Temp_Dir() { return support::Make_TempDir("file"); }
 
 std::string Read_Bytes(const std::string& path) {
     std::vector<unsigned char> bytes;
@@ -96,13 +95,13 @@ void Fill(Document& doc, int variant) {
 }
 
 TEST(GraphFile, SaveOpenSaveGivesTheSameBytes) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("file");
     for (int variant : {0, 1, 2}) {
         SCOPED_TRACE("variant " + std::to_string(variant));
         RecordingMessageSink boxes;
         Document first;
         ASSERT_NO_FATAL_FAILURE(Fill(first, variant));
-        const std::string a = dir + "/a" + std::to_string(variant) + ".dat";
+        const std::string a = dir / ("a" + std::to_string(variant) + ".dat");
         ASSERT_EQ(first.graph.SaveGraphAs(a), 1);
         EXPECT_EQ(first.graph.RsinfoFlag(), 0);
         EXPECT_EQ(first.graph.reference_file, a);
@@ -127,20 +126,17 @@ TEST(GraphFile, SaveOpenSaveGivesTheSameBytes) {
             EXPECT_EQ(second.graph.graph_view->Array(2)->HoriAxis(), 3);
         }
         second.graph.SetModified(1);  // a change, so that it saves
-        const std::string b = dir + "/b" + std::to_string(variant) + ".dat";
+        const std::string b = dir / ("b" + std::to_string(variant) + ".dat");
         ASSERT_EQ(second.graph.SaveGraphAs(b), 1);
         EXPECT_EQ(Read_Bytes(a), Read_Bytes(b));
-        remove(a.c_str());
-        remove(b.c_str());
     }
-    rmdir(dir.c_str());
 }
 
 TEST(GraphFile, LayoutOfALeftAndBottomDocument) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("file");
     Document doc;
     ASSERT_EQ(doc.Add({0, 1, 2}, {0, 1, 4}, "y"), 1);
-    const std::string path = dir + "/layout.dat";
+    const std::string path = dir / "layout.dat";
     ASSERT_EQ(doc.graph.SaveGraphAs(path), 1);
     const std::string f = Read_Bytes(path);
     ASSERT_GT(f.size(), 100u);
@@ -193,23 +189,21 @@ TEST(GraphFile, LayoutOfALeftAndBottomDocument) {
     EXPECT_EQ(LE16(f, at + 4), 0);
     // The records end here; this program's extension block follows them.
     EXPECT_EQ(f.substr(at + 6, 8), "PlotariX");
-    remove(path.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(GraphFile, SavingRefusalsAndMessages) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("file");
     RecordingMessageSink boxes;
     Document empty;
-    EXPECT_EQ(empty.graph.SaveGraphAs(dir + "/x.dat"), 0);
+    EXPECT_EQ(empty.graph.SaveGraphAs(dir / "x.dat"), 0);
     Document doc;
     ASSERT_EQ(doc.Add({0, 1}, {0, 1}, "s"), 1);
-    const std::string path = dir + "/twice.dat";
+    const std::string path = dir / "twice.dat";
     ASSERT_EQ(doc.graph.SaveGraphAs(path), 1);
     EXPECT_EQ(doc.graph.SaveGraphToFile(), -1);  // nothing changed since
     // Not writable: reported, still modified, the name kept.
     doc.graph.SetModified(1);
-    EXPECT_EQ(doc.graph.SaveGraphAs(dir + "/missing/dir/x.dat"), -2);
+    EXPECT_EQ(doc.graph.SaveGraphAs(dir / "missing/dir/x.dat"), -2);
     EXPECT_EQ(doc.graph.RsinfoFlag(), 1);
     EXPECT_EQ(doc.graph.reference_file, path);
     // A text CP932 cannot hold is reported, and nothing is written.
@@ -223,13 +217,11 @@ TEST(GraphFile, SavingRefusalsAndMessages) {
         "write error: Shift-JIS (CP932) で書けない文字があるため保存できません。\n"
         "タイトル、系列名、フォント名を確かめてください\n書けない文字: 「😀」"};
     EXPECT_EQ(boxes.Lines(), expected);
-    remove(path.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(GraphFile, LongPathsStayTheDocumentsName) {
-    std::string dir = Temp_Dir();
-    const std::string top = dir;
+    const support::TempDir top("file");
+    std::string dir = top.Path();
     while (dir.size() < 300) {
         dir += "/" + std::string(60, 'd');
         ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
@@ -243,12 +235,6 @@ TEST(GraphFile, LongPathsStayTheDocumentsName) {
     EXPECT_EQ(again.graph.reference_file, path);
     again.graph.SetModified(1);
     EXPECT_EQ(again.graph.SaveGraphToFile(), 1);  // a plain save, no dialog
-    remove(path.c_str());
-    while (dir != top) {
-        rmdir(dir.c_str());
-        dir = dir.substr(0, dir.rfind('/'));
-    }
-    rmdir(top.c_str());
 }
 
 // Reading a file that is not a whole, consistent document changes nothing on screen.
@@ -267,13 +253,13 @@ struct OpenedGraph {
 };
 
 TEST(GraphFile, DamagedFilesAreRefusedAndTheGraphStays) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("file");
     Document source;
     ASSERT_NO_FATAL_FAILURE(Fill(source, 2));
-    const std::string good_path = dir + "/good.dat";
+    const std::string good_path = dir / "good.dat";
     ASSERT_EQ(source.graph.SaveGraphAs(good_path), 1);
     const std::string good = Read_Bytes(good_path);
-    const std::string path = dir + "/bad.dat";
+    const std::string path = dir / "bad.dat";
     const std::string read_error = "read error: このデータは読めません。";
 
     auto try_open = [&](const std::string& bytes, bool must_refuse, const std::string& what) {
@@ -316,35 +302,30 @@ TEST(GraphFile, DamagedFilesAreRefusedAndTheGraphStays) {
         flipped[offset(generator)] ^= static_cast<char>(1 << (i % 8));
         try_open(flipped, false, "flip " + std::to_string(i));
     }
-    remove(path.c_str());
-    remove(good_path.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(GraphFile, AGroupWithoutItsAxesIsDropped) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("file");
     Document doc;
     ASSERT_EQ(doc.Add({0, 1}, {0, 1}, "left"), 1);
     ASSERT_EQ(doc.Add({0, 1}, {1, 0}, "orphan"), 1);
     doc.graph.graph_view->Array(1)->HoriAxis() = 3;  // stored in group (top, right)
     doc.graph.graph_view->Array(1)->VerAxis() = 2;
-    const std::string path = dir + "/orphan.dat";
+    const std::string path = dir / "orphan.dat";
     ASSERT_EQ(doc.graph.SaveGraphAs(path), 1);
     Document again;
     ASSERT_EQ(again.graph.OpenGraphFile(path, 0, 0), 1);
     ASSERT_EQ(again.graph.graph_view->PutElementNum(), 1);
     EXPECT_STREQ(again.graph.graph_view->Array(0)->PutDateTitle(), "left");
-    remove(path.c_str());
-    rmdir(dir.c_str());
 }
 
 // 開く asks about a modified graph first; a save the user wanted that does not happen
 // stops the opening, so nothing is lost.
 TEST(GraphFile, OpeningAsksAndAFailedSaveStopsIt) {
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("file");
     Document source;
     ASSERT_EQ(source.Add({0, 1}, {2, 3}, "file"), 1);
-    const std::string path = dir + "/open.dat";
+    const std::string path = dir / "open.dat";
     ASSERT_EQ(source.graph.SaveGraphAs(path), 1);
 
     OpenedGraph target;  // composed, so modified
@@ -368,16 +349,14 @@ TEST(GraphFile, OpeningAsksAndAFailedSaveStopsIt) {
     EXPECT_EQ(target.doc.graph.reference_file, path);
     EXPECT_EQ(target.doc.graph.RsinfoFlag(), 0);
     EXPECT_EQ(choosers.file_requests.back().lpstrTitle, std::string("データを読むファイルを指定"));
-    remove(path.c_str());
-    rmdir(dir.c_str());
 }
 
 // A large document reports its progress while it is saved and opened (0 first, rising
 // fractions, 1 last); abandoning the save leaves the file and the modified flag as they
 // were, abandoning the opening leaves the graph, and neither shows a message.
 TEST(GraphFile, LargeDocumentsReportProgressAndCanBeAbandoned) {
-    const std::string dir = Temp_Dir();
-    const std::string path = dir + "/large.dat";
+    const support::TempDir dir("file");
+    const std::string path = dir / "large.dat";
     Document big;
     const std::vector<double> x = Sweep(300000, -1, 1);  // about 4.8 MB of points
     ASSERT_EQ(big.Add(x, x, "large"), 1);
@@ -387,6 +366,7 @@ TEST(GraphFile, LargeDocumentsReportProgressAndCanBeAbandoned) {
     };
     std::vector<Report> reports;
     bool abandon = false;
+    const support::ScopeExit unhook([] { Set_FileProgressHook(nullptr); });
     Set_FileProgressHook([&](double done, bool writing) {
         reports.push_back({done, writing});
         return !(abandon && done > 0.0 && done < 1.0);
@@ -437,12 +417,8 @@ TEST(GraphFile, LargeDocumentsReportProgressAndCanBeAbandoned) {
     reports.clear();
     Document small;
     ASSERT_NO_FATAL_FAILURE(Fill(small, 0));
-    EXPECT_EQ(small.graph.SaveGraphAs(dir + "/small.dat"), 1);
+    EXPECT_EQ(small.graph.SaveGraphAs(dir / "small.dat"), 1);
     EXPECT_EQ(reports.size(), 2u);
-    Set_FileProgressHook(nullptr);
-    remove(path.c_str());
-    remove((dir + "/small.dat").c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(GraphTable, CsvLinesAsTheTableIsLaidOut) {

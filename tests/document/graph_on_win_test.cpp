@@ -15,7 +15,7 @@
 #include "frames/trans_unit.h"
 #include "platform/qt/image_window.h"
 #include "platform/recording_message_sink.h"
-#include "qt_test_app.h"
+#include "support/widgets_app.h"
 #include "support/golden.h"
 #include "support/paper.h"
 
@@ -109,28 +109,18 @@ TEST(GraphComposition, SeriesOnAnAxisGetsASymmetricRange) {
     Expect_Axis(doc, 0, -3.25, 3.25, 0.65, 11);
 }
 
-// The tidy range of a constant c, as the axis utilities widen it (a tenth of |c| each side).
+// A constant c is widened by a tenth of |c| each side, the tenth of that span tidied to two
+// digits (the second rounded up to 5, or the first up by one) and the ends put on whole steps
+// outward. 3: 2.7 ... 3.3, 0.06 tidied to 0.065, 41 and 51 steps, 10 divisions. 2: 1.8 ...
+// 2.2, 0.04 tidied to 0.045, 40 and 49 steps, 9 divisions. -3 mirrors 3.
 struct Tidy {
     double min_value, max_value, step;
     size_t labels;
 };
-Tidy Tidy_Constant(double c) {
-    Tidy tidy{};
-    int divisions = 10;
-    Determin_Axis_Range(c, c, &tidy.min_value, &tidy.max_value, &tidy.step, &divisions);
-    tidy.labels = static_cast<size_t>(divisions) + 1;
-    return tidy;
-}
 
 TEST(GraphComposition, ConstantDataIsWidenedAroundItsValue) {
-    // The worked value of the tidy-axis table for a constant 3.
-    const Tidy three = Tidy_Constant(3.0);
-    EXPECT_NEAR(three.min_value, 2.665, 1e-12);
-    EXPECT_NEAR(three.max_value, 3.315, 1e-12);
-    EXPECT_NEAR(three.step, 0.065, 1e-12);
-    EXPECT_EQ(three.labels, 11u);
-
-    const Tidy two = Tidy_Constant(2.0);
+    const Tidy three{2.665, 3.315, 0.065, 11};
+    const Tidy two{1.8, 2.205, 0.045, 10};
     const struct {
         const char* what;
         std::vector<double> x;
@@ -142,7 +132,7 @@ TEST(GraphComposition, ConstantDataIsWidenedAroundItsValue) {
         {"x = 2 (a vertical line)", {2, 2, 2}, {-4, 0, 4}, 1, two},
         {"one point: x", {2}, {3}, 1, two},
         {"one point: y", {2}, {3}, 0, three},
-        {"a negative constant", {-5, 5}, {-3, -3}, 0, Tidy_Constant(-3.0)},
+        {"a negative constant", {-5, 5}, {-3, -3}, 0, {-3.315, -2.665, 0.065, 11}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

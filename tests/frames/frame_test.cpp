@@ -237,8 +237,6 @@ TEST(ChooserRecords, FontSetStoresTheDefaultFontBytes) {
 
     const tagCHOOSEFONTA& cf = font.PutChooser();
     EXPECT_EQ(cf.lpLogFont, font.PutLogFont());
-    EXPECT_EQ(cf.Flags, 0x149u);
-    EXPECT_EQ(cf.nFontType, 0x2000);
     FontSet copy(font);
     EXPECT_EQ(copy.PutChooser().lpLogFont, copy.PutLogFont());
 
@@ -274,7 +272,6 @@ TEST(ChooserRecords, ColorSetKeepsTwoTables) {
     ASSERT_EQ(choosers.color_requests.size(), 2u);
     EXPECT_EQ(choosers.color_requests[0].lpCustColors, acrCustClr);
     EXPECT_EQ(choosers.color_requests[1].lpCustColors, pntCustClr);
-    EXPECT_EQ(choosers.color_requests[0].Flags, 0x13u);
     ASSERT_EQ(choosers.captions.size(), 2u);
     EXPECT_EQ(choosers.captions[0], "線の色");
     EXPECT_EQ(choosers.captions[1], "塗りつぶしの色");

@@ -14,15 +14,8 @@
 
 namespace {
 
-std::string Temp_Dir() { return support::Make_TempDir("roundtrip"); }
-
-void Remove_Dir(const std::string& dir) {
-    for (const char* name : {"/first.dat", "/second.dat"}) std::remove((dir + name).c_str());
-    rmdir(dir.c_str());
-}
-
 TEST(RoundTrip, SequencesThatOnceFailed) {
-    const std::string dir = Temp_Dir();
+    support::TempDir dir("roundtrip");  // kept after a failure, for its pictures
     const std::vector<std::vector<round_trip::Operation>> rows = {
         {{"--plot", "explicit:x*1e-310:x(0,1)[2]"}},
         {{"--plot", "explicit:x:x(-1e-320,1e-320)[2]"}},
@@ -78,16 +71,16 @@ TEST(RoundTrip, SequencesThatOnceFailed) {
     const char* only = std::getenv("ROUND_TRIP_ROW");
     for (size_t i = 0; i < rows.size(); ++i) {
         if (only != nullptr && std::to_string(i) != only) continue;
-        EXPECT_EQ(round_trip::Check(rows[i], dir), "") << "row " << i;
+        EXPECT_EQ(round_trip::Check(rows[i], dir.Path()), "") << "row " << i;
     }
-    if (only == nullptr) Remove_Dir(dir);
+    if (only != nullptr || HasFailure()) dir.Keep();
 }
 
 TEST(RoundTrip, RandomSequencesOfUserOperations) {
     // ROUND_TRIP_SEQUENCES sets how many (the sanitizer build runs fewer).
     const char* wanted = std::getenv("ROUND_TRIP_SEQUENCES");
     const int count = wanted != nullptr ? std::atoi(wanted) : 3000;
-    const std::string dir = Temp_Dir();
+    support::TempDir dir("roundtrip");  // kept after a failure, for its pictures
     // ROUND_TRIP_SEED chooses other sequences (for long searches by hand).
     const char* seed = std::getenv("ROUND_TRIP_SEED");
     round_trip::Choices choices(
@@ -95,13 +88,13 @@ TEST(RoundTrip, RandomSequencesOfUserOperations) {
     int failures = 0;
     for (int i = 0; i < count && failures < 5; ++i) {
         const auto sequence = round_trip::Sequence(choices, 6);
-        const std::string failure = round_trip::Check(sequence, dir);
+        const std::string failure = round_trip::Check(sequence, dir.Path());
         if (!failure.empty()) {
             ++failures;
             ADD_FAILURE() << "sequence " << i << ": " << failure;
         }
     }
-    Remove_Dir(dir);
+    if (failures > 0) dir.Keep();
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "input/formula_dialog.h"
 #include "platform/qt/qt_dialogs.h"
 #include "shell/paper_dialogs.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 
 namespace {
 

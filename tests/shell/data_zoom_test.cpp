@@ -99,7 +99,7 @@ TEST_F(DataZoom, ShiftDragGivesTheAxesTheBandsRangeInOneUndoStep) {
     const Range x = AxisRange(1), y = AxisRange(0);
     EXPECT_NEAR(reading.value[1], 1.5, 1.01 * (x.high - x.low) / (plot.right - plot.left));
     EXPECT_NEAR(reading.value[0], 2.25, 1.01 * (y.high - y.low) / (plot.bottom - plot.top));
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     EXPECT_TRUE(Bytes() == before);
     EXPECT_EQ(AxisRange(1).low, bottom.low);
     EXPECT_EQ(AxisRange(1).high, bottom.high);
@@ -136,24 +136,24 @@ TEST_F(DataZoom, TinyBandsAndShiftOutsideThePlotChangeNoRange) {
 // zoom, come by different roads: they must agree.
 TEST_F(DataZoom, FitToDataGivesBackTheComposedRanges) {
     window_->UpdateMenus();
-    EXPECT_FALSE(window_->Action(1480)->isEnabled());  // no graph
+    EXPECT_FALSE(window_->Action(kCmdFitAxesToData)->isEnabled());  // no graph
     Draw("x^3-x:x(-2,2)[80]");
     window_->UpdateMenus();
-    EXPECT_TRUE(window_->Action(1480)->isEnabled());
+    EXPECT_TRUE(window_->Action(kCmdFitAxesToData)->isEnabled());
     const Range bottom = AxisRange(1), left = AxisRange(0);
-    window_->Command(1480);  // already the data's range: nothing to do
+    window_->Command(kCmdFitAxesToData);  // already the data's range: nothing to do
     EXPECT_EQ(AxisRange(1).low, bottom.low);
     ShiftDrag(PixelOf(-0.5, 2.0), PixelOf(0.5, -2.0));
     ASSERT_NE(AxisRange(1).low, bottom.low);
     const std::string zoomed = Bytes();
-    window_->Command(1480);
+    window_->Command(kCmdFitAxesToData);
     for (int axis : {0, 1}) {
         const Range r = AxisRange(axis), composed = axis == 1 ? bottom : left;
         EXPECT_DOUBLE_EQ(r.low, composed.low) << axis;
         EXPECT_DOUBLE_EQ(r.high, composed.high) << axis;
         EXPECT_DOUBLE_EQ(r.step, composed.step) << axis;
     }
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     EXPECT_TRUE(Bytes() == zoomed);
 }
 

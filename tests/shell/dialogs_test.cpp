@@ -15,7 +15,9 @@
 #include "shell/close_question.h"
 #include "shell/commands.h"
 #include "shell/manual.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -40,13 +42,14 @@ struct FakeHost : PaperHost {
     HWND OwnerHandle() override { return &window; }
 };
 
+// The paper at 100 %; the zoom it leaves is given back.
 struct Paper {
+    support::ScopedValue<int> zoom{g_zoom_main, 100};
     PaperState state;
     LONG h = 0, v = 0;
     Paper(FakeHost& host) {
         state.win_width = Dmm_ToTwip(PAPER_WIDTH);
         state.win_height = Dmm_ToTwip(PAPER_HEIGHT);
-        g_zoom_main = 100;
         Change_Zoom(&host, 100, nullptr, &state, &h, &v);
     }
 };
@@ -83,7 +86,7 @@ TEST(ZoomDialog, RefusesTenAndBelowAboveTheLimitAndTheCurrentZoom) {
             }
         });
         const int invalidated = host.invalidated;
-        EXPECT_EQ(Handle_Of_Menu(&host, 160, &doc.graph, &paper.state, &paper.h, &paper.v), 1);
+        EXPECT_EQ(Handle_Of_Menu(&host, kCmdZoom, &doc.graph, &paper.state, &paper.h, &paper.v), 1);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].name, "CHNGZOOMDLG");
         EXPECT_EQ(g_zoom_main, row.zoom_after) << row.typed;
@@ -102,7 +105,7 @@ TEST(ZoomDialog, NoGraphMeansNoPaper) {
     FakeHost host;
     Paper paper(host);
     RecordingMessageSink sink;
-    EXPECT_EQ(Handle_Of_Menu(&host, 160, nullptr, &paper.state, &paper.h, &paper.v), 0);
+    EXPECT_EQ(Handle_Of_Menu(&host, kCmdZoom, nullptr, &paper.state, &paper.h, &paper.v), 0);
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{"no paper set: 用紙が設定されていません"});
 }
 
@@ -119,7 +122,6 @@ TEST(Zoom, OffsetsKeepTheirProportion) {
     Change_Zoom(&host, 50, &doc.graph, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(paper.state.zoom_width_size, 561);  // 1122 / 2
     EXPECT_EQ(paper.h, 0);                        // the half-size paper fits: the bar goes
-    g_zoom_main = 100;
 }
 
 TEST(SizeDialog, MillimetresRoundFromFiveHundredths) {
@@ -139,7 +141,7 @@ struct SizeRun {
     SizeRun() { before = doc.graph.graph_view->GetRectOnTwip(); }
     int Run(std::function<void(MemoryDialog&)> script) {
         dialogs.Then(std::move(script));
-        return Handle_Of_Menu(&host, 1460, &doc.graph, &paper.state, &paper.h, &paper.v);
+        return Handle_Of_Menu(&host, kCmdGraphSize, &doc.graph, &paper.state, &paper.h, &paper.v);
     }
     tagRECT After() const { return doc.graph.graph_view->GetRectOnTwip(); }
 };
@@ -267,8 +269,7 @@ TEST(SizeDialog, AdjustBoxesFitTheGraphOnThePaper) {
 }
 
 TEST(SizeDialog, CentreOfA200MillimetreGraph) {
-    g_cwidth = 29700;
-    g_cheight = 21000;
+    const support::ScopedValue<LONG> width(g_cwidth, 29700), height(g_cheight, 21000);
     SetObjFrame(tagRECT{Dmm_ToTwip(1000), Dmm_ToTwip(2000), Dmm_ToTwip(21000), Dmm_ToTwip(15000)});
     EXPECT_EQ(g_lpdlg, 10);
     EXPECT_EQ(g_rpdlg, 210);
@@ -295,6 +296,8 @@ TEST(MarkerDialog, KeepsTheOldDefaultUnlessAWholeNumberOfAtLeastOne) {
     } rows[] = {{"3", 3},   {"1", 1}, {"0", 5},     {"-2", 5},         {"x", 5},
                 {"2.5", 5}, {"", 5},  {" 12 ", 12}, {"99999999999", 5}};
     const std::string why = std::string("invalid interval: ") + MARKER_INTERVAL_MESSAGE;
+    const support::ScopeExit restore(
+        [kept = GraphLine::PutDefMrkdev()] { GraphLine::SetDefMrkdev(kept); });
     for (const auto& row : rows) {
         GraphLine::SetDefMrkdev(5);
         FakeHost host;
@@ -311,7 +314,7 @@ TEST(MarkerDialog, KeepsTheOldDefaultUnlessAWholeNumberOfAtLeastOne) {
                 EXPECT_EQ(d.focus, IDC_MARKER_EDIT);
             }
         });
-        Handle_Of_Menu(&host, 1470, nullptr, &paper.state, &paper.h, &paper.v);
+        Handle_Of_Menu(&host, kCmdMarkerDefaults, nullptr, &paper.state, &paper.h, &paper.v);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].name, "MKRINTDLG");
         EXPECT_EQ(GraphLine::PutDefMrkdev(), row.after) << row.typed;
@@ -319,7 +322,6 @@ TEST(MarkerDialog, KeepsTheOldDefaultUnlessAWholeNumberOfAtLeastOne) {
                   refused ? std::vector<std::string>{why} : std::vector<std::string>{})
             << row.typed;
     }
-    GraphLine::SetDefMrkdev(5);
 }
 
 TEST(Closing, QuestionThenSaveOffer) {
@@ -366,24 +368,22 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     FakeHost host;
     Paper paper(host);
     RecordingMessageSink sink;
-    Handle_Of_Menu(&host, 500, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdFormulaInput, nullptr, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(host.input_shown, 1);
-    Handle_Of_Menu(&host, 170, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdExit, nullptr, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(host.closed, 1);
-    Handle_Of_Menu(&host, 1650, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdAbout, nullptr, &paper.state, &paper.h, &paper.v);
     ASSERT_EQ(sink.boxes.size(), 1u);
     EXPECT_EQ(sink.boxes[0].caption, "About this software");
     EXPECT_EQ(sink.boxes[0].text.rfind("Plotari\n Version2.2\n", 0), 0u);
     sink.Clear();
     // The manual is looked up under the current directory.
-    char saved_dir[4096];
-    ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-    char dir_template[] = "/tmp/plotari-help-XXXXXX";
-    ASSERT_NE(mkdtemp(dir_template), nullptr);
-    ASSERT_EQ(chdir(dir_template), 0);
+    const support::TempDir dir("help");
+    const support::ScopedCwd cwd(dir.Path());
+    ASSERT_TRUE(cwd.Entered());
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
-    Handle_Of_Menu(&host, 1600, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
     EXPECT_TRUE(host.opened.empty());
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{fail});
     sink.Clear();
@@ -391,17 +391,13 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     FILE* file = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
-    Handle_Of_Menu(&host, 1600, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
     ASSERT_EQ(host.opened.size(), 1u);
-    EXPECT_EQ(host.opened[0], std::string(dir_template) + "/使用説明/PlotariVer.html");
+    EXPECT_EQ(host.opened[0], dir / "使用説明/PlotariVer.html");
     EXPECT_TRUE(sink.boxes.empty());
     host.open_result = false;  // no program to open it with
-    Handle_Of_Menu(&host, 1600, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{fail});
-    remove("使用説明/PlotariVer.html");
-    rmdir("使用説明");
-    ASSERT_EQ(chdir(saved_dir), 0);
-    rmdir(dir_template);
 }
 
 struct RecordingMenu : MenuHandle {
@@ -420,17 +416,23 @@ struct RecordingMenu : MenuHandle {
 };
 
 // The items that act on the selected element or the graph, grayed together.
-const int kObjectItems[14] = {1000, 1050, 1100, 1150, 1200, 1250, 1300,
-                              1310, 1315, 1320, 1330, 1400, 1450, 1460};
+const int kObjectItems[14] = {kCmdTitleFont,   kCmdTitleText,   kCmdAxisTicks,  kCmdGrid,
+                              kCmdNumbersFont, kCmdNumberStyle, kCmdLegend,     kCmdLineColor,
+                              kCmdMarkerColor, kCmdLineProp,    kCmdDeleteLine, kCmdSeriesFont,
+                              kCmdSeriesText,  kCmdGraphSize};
 
 TEST(MenuState, ObjectItemsByKind) {
     const struct {
         int kind;
         std::set<int> enabled;
-    } rows[] = {{-1, {}},          {1, {1000, 1050}},
-                {2, {1200, 1250}}, {3, {1100}},
-                {5, {1300}},       {6, {1310, 1315, 1320, 1330}},
-                {7, {1400, 1450}}, {4, {}}};
+    } rows[] = {{-1, {}},
+                {1, {kCmdTitleFont, kCmdTitleText}},
+                {2, {kCmdNumbersFont, kCmdNumberStyle}},
+                {3, {kCmdAxisTicks}},
+                {5, {kCmdLegend}},
+                {6, {kCmdLineColor, kCmdMarkerColor, kCmdLineProp, kCmdDeleteLine}},
+                {7, {kCmdSeriesFont, kCmdSeriesText}},
+                {4, {}}};
     for (const auto& row : rows) {
         RecordingMenu menu;
         for (int id : kObjectItems) menu.enabled[id] = true;
@@ -440,8 +442,10 @@ TEST(MenuState, ObjectItemsByKind) {
     RecordingMenu menu;
     DisEnaSwitch_FileMenuItem(1, &menu);
     DisEnaSwitch_EditMenuItem(0, &menu);
-    const int file_items[] = {110, 120, 130, 135, 150, 320};
-    EXPECT_EQ(menu.Enabled(file_items, 6), (std::set<int>{110, 120, 130, 135, 150}));
+    const int file_items[] = {kCmdSave,       kCmdSaveAs, kCmdSavePicture,
+                              kCmdExportData, kCmdPrint,  kCmdCopy};
+    EXPECT_EQ(menu.Enabled(file_items, 6),
+              (std::set<int>{kCmdSave, kCmdSaveAs, kCmdSavePicture, kCmdExportData, kCmdPrint}));
 }
 
 TEST(MenuState, WholeRulesOnADocument) {
@@ -452,19 +456,19 @@ TEST(MenuState, WholeRulesOnADocument) {
         RecordingMenu menu;
         Update_MenuState(&empty, &menu);
         EXPECT_TRUE(menu.Enabled(kObjectItems, 14).empty());
-        EXPECT_FALSE(menu.enabled.at(110));
-        EXPECT_FALSE(menu.enabled.at(320));
+        EXPECT_FALSE(menu.enabled.at(kCmdSave));
+        EXPECT_FALSE(menu.enabled.at(kCmdCopy));
     }
     ComposedGraph doc;
     RecordingMenu menu;
     Update_MenuState(&doc.graph, &menu);
     // With a graph and nothing selected, only グラフのサイズ変更 of the object items.
-    EXPECT_EQ(menu.Enabled(kObjectItems, 14), (std::set<int>{1460}));
+    EXPECT_EQ(menu.Enabled(kObjectItems, 14), (std::set<int>{kCmdGraphSize}));
     // A hidden legend can always be shown again.
     ASSERT_EQ(doc.graph.glist_frame->SwitchDisplay(), 1);
     ASSERT_EQ(doc.graph.glist_frame->PutShowFlag(), 0);
     Update_MenuState(&doc.graph, &menu);
-    EXPECT_EQ(menu.Enabled(kObjectItems, 14), (std::set<int>{1300, 1460}));
+    EXPECT_EQ(menu.Enabled(kObjectItems, 14), (std::set<int>{kCmdLegend, kCmdGraphSize}));
     doc.graph.glist_frame->SwitchDisplay();
     // A tick frame selected: the grid item shows the axis's grid state.
     ASSERT_EQ(doc.graph.Handle_To_RMouseDown(
@@ -473,17 +477,44 @@ TEST(MenuState, WholeRulesOnADocument) {
     ASSERT_EQ(doc.graph.GetSelObjectKind(), 3);
     doc.graph.graph_view->GridFlag(1) = 1;
     Update_MenuState(&doc.graph, &menu);
-    EXPECT_TRUE(menu.checked.at(1150));
+    EXPECT_TRUE(menu.checked.at(kCmdGrid));
     doc.graph.graph_view->GridFlag(1) = 0;
     Update_MenuState(&doc.graph, &menu);
-    EXPECT_FALSE(menu.checked.at(1150));
+    EXPECT_FALSE(menu.checked.at(kCmdGrid));
     // Commands of this window are never grayed; those still without an action are.
-    EXPECT_EQ(menu.enabled.count(1600), 0u);
-    EXPECT_EQ(menu.enabled.count(160), 0u);
-    EXPECT_FALSE(menu.enabled.at(140));
+    EXPECT_EQ(menu.enabled.count(kCmdManual), 0u);
+    EXPECT_EQ(menu.enabled.count(kCmdZoom), 0u);
+    EXPECT_FALSE(menu.enabled.at(kCmdPrintSetup));
 }
 
-TEST(Menus, TitleMenuHoldsEveryCommand) {
+// The one place the command numbers are spelt: documents of the menus and the accelerators
+// know the commands by them, so each name keeps its number. Every other test uses the names.
+TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
+    // clang-format off
+    const struct {
+        CommandId id;
+        int number;
+    } rows[] = {
+        {kCmdNew, 90},              {kCmdOpen, 100},            {kCmdSave, 110},
+        {kCmdSaveAs, 120},          {kCmdSavePicture, 130},     {kCmdExportData, 135},
+        {kCmdPrintSetup, 140},      {kCmdPrint, 150},           {kCmdZoom, 160},
+        {kCmdZoomWholeSheet, 161},  {kCmdZoomSheetWidth, 162},  {kCmdZoomActualSize, 163},
+        {kCmdExit, 170},            {kCmdRecent1, 181},         {kCmdRecentLast, 190},
+        {kCmdUndo, 300},            {kCmdCut, 310},             {kCmdCopy, 320},
+        {kCmdPaste, 330},           {kCmdFormulaInput, 500},    {kCmdTitleFont, 1000},
+        {kCmdTitleText, 1050},      {kCmdAxisTicks, 1100},      {kCmdGrid, 1150},
+        {kCmdNumbersFont, 1200},    {kCmdNumberStyle, 1250},    {kCmdLegend, 1300},
+        {kCmdLineColor, 1310},      {kCmdMarkerColor, 1315},    {kCmdLineProp, 1320},
+        {kCmdDeleteLine, 1330},     {kCmdSeriesFont, 1400},     {kCmdSeriesText, 1450},
+        {kCmdGraphSize, 1460},      {kCmdMarkerDefaults, 1470}, {kCmdFitAxesToData, 1480},
+        {kCmdManual, 1600},         {kCmdAbout, 1650}};
+    // clang-format on
+    std::set<int> expected;
+    for (const auto& row : rows) {
+        EXPECT_EQ(static_cast<int>(row.id), row.number) << "the command numbered " << row.number;
+        expected.insert(row.number);
+    }
+    for (int recent = 182; recent < 190; ++recent) expected.insert(recent);  // 最近使ったファイル
     std::set<int> ids;
     std::vector<std::string> tops;
     std::function<void(const MenuEntry&)> walk = [&](const MenuEntry& e) {
@@ -494,11 +525,6 @@ TEST(Menus, TitleMenuHoldsEveryCommand) {
         tops.push_back(top.text);
         walk(top);
     }
-    std::set<int> expected = {90,   100,  110,  120,  130,  135,  140,  150,  160,
-                              161,  162,  163,  170,  300,  310,  320,  330,  500,
-                              1000, 1050, 1100, 1150, 1200, 1250, 1300, 1310, 1315,
-                              1320, 1330, 1400, 1450, 1460, 1470, 1480, 1600, 1650};
-    for (int recent = 181; recent <= 190; ++recent) expected.insert(recent);  // 最近使ったファイル
     EXPECT_EQ(ids, expected);
     EXPECT_NE(std::find(tops.begin(), tops.end(), "グラフ操作(&G)"), tops.end());
     int count = 0;
@@ -506,8 +532,8 @@ TEST(Menus, TitleMenuHoldsEveryCommand) {
     std::set<std::pair<int, int>> keys;
     for (int i = 0; i < count; ++i) keys.insert({table[i].key, table[i].command});
     // "GRAPHACCEL" only: Ctrl+I and Ctrl+Z belong to their menu items.
-    EXPECT_EQ(keys,
-              (std::set<std::pair<int, int>>{{'O', 100}, {'S', 110}, {'C', 320}, {'P', 150}}));
+    EXPECT_EQ(keys, (std::set<std::pair<int, int>>{
+                        {'O', kCmdOpen}, {'S', kCmdSave}, {'C', kCmdCopy}, {'P', kCmdPrint}}));
 }
 
 TEST(Menus, TheGraphMenuAndThePopUpsShareTheirItems) {
@@ -539,6 +565,30 @@ TEST(Menus, TheGraphMenuAndThePopUpsShareTheirItems) {
     for (const auto& top : Title_Menu_Resource().menus) check(top);
     EXPECT_EQ(Find_Command(999), nullptr);
     EXPECT_EQ(Handle_Of_Menu(nullptr, 999, nullptr, nullptr, nullptr, nullptr), 1);
+}
+
+TEST(Menus, ObjMenuHoldsTheSixSubmenus) {
+    const auto& menus = Obj_Menu_Resource().menus;
+    ASSERT_EQ(menus.size(), 6u);
+    const struct {
+        const char* caption;
+        std::vector<int> ids;
+    } rows[] = {{"タイトルフレーム操作(&T)", {kCmdTitleFont, kCmdTitleText}},
+                {"数値軸操作(&A)", {kCmdAxisTicks, kCmdGrid}},
+                {"数値フレーム操作(&N)", {kCmdNumbersFont, kCmdNumberStyle}},
+                {"線操作ボックス", {kCmdLegend}},
+                {"線の操作(&L)", {kCmdLineColor, kCmdMarkerColor, kCmdLineProp, kCmdDeleteLine}},
+                {"線の名前操作(&M)", {kCmdSeriesFont, kCmdSeriesText}}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(menus[i].text, rows[i].caption);
+        std::vector<int> ids;
+        for (const MenuEntry& item : menus[i].items) ids.push_back(item.id);
+        EXPECT_EQ(ids, rows[i].ids) << rows[i].caption;
+    }
+    EXPECT_EQ(menus[4].items[2].text, "線の幅(太さ)を変更");
+    const MenuResource& objects = Obj_Menu_Resource();  // known by name once it exists
+    EXPECT_EQ(Load_MenuResource("OBJMENU"), &objects);
+    EXPECT_EQ(Load_MenuResource("NOMENU"), nullptr);
 }
 
 }  // namespace

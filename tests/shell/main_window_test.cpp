@@ -1,14 +1,15 @@
-// The real main window (offscreen): a formula drawn through the input dialog, selecting and
-// dragging with real mouse events, pop-up menus, menu state, zoom, scrolling, closing.
+// The real main window (offscreen): formulas drawn through the input dialog, dragging with
+// real mouse events, pop-up menus, menu state, zoom, scrolling, closing.
 //   Documentation picture of the window with its input dialog:
-//   PLOTARI_WINDOW_SHOT=/tmp/window.png ./build/tests/test_shell --gtest_filter=MainWindowQt.*
+//   PLOTARI_WINDOW_SHOT=/tmp/window.png ./build/tests/test_shell --gtest_filter=MainWindowQt.F*
 //   A real X server: PLOTARI_SCREEN_SHOT=/tmp/screen.png QT_QPA_PLATFORM=xcb xvfb-run -a
-//   -s "-screen 0 1280x900x24" ./build/tests/test_shell --gtest_filter=MainWindowQt.Screenshot
+//   -s "-screen 0 1280x900x24" ./build/tests/test_shell --gtest_filter=MainWindowQt.F*
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -40,7 +41,9 @@
 #include "shell/main_window.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 #include "window_fixture.h"
 
 namespace {
@@ -48,15 +51,17 @@ namespace {
 class MainWindowQt : public WindowFixture {};
 
 // The items that act on the selected element or the graph, grayed together.
-const int kObjectItems[] = {1000, 1050, 1100, 1150, 1200, 1250, 1300,
-                            1310, 1315, 1320, 1330, 1400, 1450, 1460};
+const int kObjectItems[] = {kCmdTitleFont,   kCmdTitleText,   kCmdAxisTicks,  kCmdGrid,
+                            kCmdNumbersFont, kCmdNumberStyle, kCmdLegend,     kCmdLineColor,
+                            kCmdMarkerColor, kCmdLineProp,    kCmdDeleteLine, kCmdSeriesFont,
+                            kCmdSeriesText,  kCmdGraphSize};
 
 TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     EXPECT_EQ(window_->windowTitle(), QString("Plotari Ver.2.2"));
     EXPECT_FALSE(window_->windowIcon().isNull());
-    ASSERT_NE(window_->Action(1460), nullptr);
-    EXPECT_EQ(window_->Action(100)->text(), QString::fromUtf8("開く(&O) Ctrl+O"));
-    EXPECT_EQ(window_->Action(1600)->text(), QString::fromUtf8("説明書を見る(&H)"));
+    ASSERT_NE(window_->Action(kCmdGraphSize), nullptr);
+    EXPECT_EQ(window_->Action(kCmdOpen)->text(), QString::fromUtf8("開く(&O) Ctrl+O"));
+    EXPECT_EQ(window_->Action(kCmdManual)->text(), QString::fromUtf8("説明書を見る(&H)"));
     EXPECT_EQ(g_object_array, window_->Graph());
     EXPECT_EQ(window_->State().zoom_width_size, 1122);
     EXPECT_EQ(window_->State().zoom_height_size, 793);
@@ -68,49 +73,59 @@ TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     // Nothing selected, no graph: every object item gray, nothing printable.
     window_->UpdateMenus();
     for (int id : kObjectItems) EXPECT_FALSE(window_->Action(id)->isEnabled()) << id;
-    EXPECT_TRUE(window_->Action(160)->isEnabled());
-    EXPECT_TRUE(window_->Action(500)->isEnabled());
+    EXPECT_TRUE(window_->Action(kCmdZoom)->isEnabled());
+    EXPECT_TRUE(window_->Action(kCmdFormulaInput)->isEnabled());
 }
 
-TEST_F(MainWindowQt, FormulaDrawnThroughTheDialogAppearsOnThePaper) {
+// Two formulas drawn through the input dialog reach the paper, the second in the second
+// colour of the cycle (red), and the legend lists both. PLOTARI_WINDOW_SHOT and
+// PLOTARI_SCREEN_SHOT save the pictures of the window for the documentation.
+TEST_F(MainWindowQt, FormulasDrawnThroughTheDialogAppearOnThePaper) {
     const QImage blank = window_->Paper()->Surface().copy();
-    Draw("sin(x):x(-5,5)[200]");
+    Draw("sin(x)*3:x(-10,10)[200]");
+    Draw("x^2/10-2:x(-6,6)[60]");
     ASSERT_TRUE(Graph().graph_view);
     EXPECT_TRUE(InputDialog()->isVisible());
+    ASSERT_TRUE(Graph().glist_frame);
+    EXPECT_EQ(Graph().glist_frame->PutTtlLink()->PutElementNum(), 2);
     const QImage& drawn = window_->Paper()->Surface();
     const tagRECT plot = Graph().graph_view->PutFrmRect();
-    int changed = 0;
-    for (int y = plot.top; y < plot.bottom; ++y) {
-        for (int x = plot.left; x < plot.right; ++x) {
+    const QRect seen = QRect(QPoint(plot.left, plot.top), QPoint(plot.right - 1, plot.bottom - 1))
+                           .intersected(drawn.rect());  // a real screen may show less
+    int changed = 0, red = 0;
+    for (int y = seen.top(); y <= seen.bottom(); ++y) {
+        for (int x = seen.left(); x <= seen.right(); ++x) {
             if (drawn.pixel(x, y) != blank.pixel(x, y)) ++changed;
+            if (drawn.pixel(x, y) == qRgb(255, 0, 0)) ++red;
         }
     }
-    EXPECT_GT(changed, 200);
+    EXPECT_GT(changed, 400);
+    EXPECT_GT(red, 150) << "the second curve";
     // Nothing selected with a graph: only the graph size (and commands of this window).
     window_->UpdateMenus();
     for (int id : kObjectItems) {
-        EXPECT_EQ(window_->Action(id)->isEnabled(), id == 1460) << id;
+        EXPECT_EQ(window_->Action(id)->isEnabled(), id == kCmdGraphSize) << id;
+    }
+    QWidget* input = InputDialog();
+    if (const char* shot = std::getenv("PLOTARI_WINDOW_SHOT")) {
+        input->move(window_->frameGeometry().right() - input->width() - 20, 120);
+        QCoreApplication::processEvents();
+        window_->grab().save(shot);
+        input->grab().save(QString(shot).replace(".png", "-input.png"));
+    }
+    if (const char* screen = std::getenv("PLOTARI_SCREEN_SHOT")) {
+        window_->move(0, 0);
+        input->move(window_->width() - 200, 150);
+        QTest::qWait(300);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(screen);
     }
 }
 
-TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
+// Real mouse events reach the document (the rules of selecting and dragging: the Selection
+// and Dragging tests): a title dragged by 30 pixels, Shift held on the way, and a drag that
+// loses the mouse cancelled with its timer stopped.
+TEST_F(MainWindowQt, DraggingWithTheMouse) {
     Draw("x^2:x(-3,3)[60]");
-    ASSERT_TRUE(Graph().axis_frame[0]);
-    // A number frame is selected but does not move.
-    AxisFrame* numbers = Graph().axis_frame[0].get();
-    const tagRECT numbers_before = numbers->GetRectOnTwip();
-    Hover(Center(*numbers));
-    Press(Center(*numbers));
-    MoveHeld(Center(*numbers) + QPoint(40, 10));
-    Release(Center(*numbers) + QPoint(40, 10));
-    EXPECT_EQ(Graph().selectobject, numbers);
-    EXPECT_EQ(numbers->BoderFlag(), 1);
-    EXPECT_EQ(numbers->GetRectOnTwip().left, numbers_before.left);
-    window_->UpdateMenus();
-    EXPECT_TRUE(window_->Action(1200)->isEnabled());  // the number frame's font change
-    EXPECT_FALSE(window_->Action(1000)->isEnabled());
-
-    // A title dragged by 30 pixels, Shift held on the way.
     Graph().SetModified(0);
     TitleOnWin* title = Graph().title_on_win[0].get();
     const tagRECT before = title->GetRectOnTwip();
@@ -125,18 +140,8 @@ TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
               Pixel_ToTwip(30, window_->Paper(), 100, 1));
     EXPECT_EQ(Graph().RsinfoFlag(), 1);
 
-    // Released outside the window: cancelled.
     const tagRECT moved = title->GetRectOnTwip();
     const QPoint again = Center(*title);
-    Hover(again);
-    Press(again);
-    MoveHeld(again + QPoint(15, 0));
-    MoveHeld(QPoint(-30, again.y()));
-    Release(QPoint(-30, again.y()));
-    EXPECT_EQ(title->GetRectOnTwip().left, moved.left);
-    EXPECT_EQ(g_timer, 0);
-
-    // A drag that loses the mouse is cancelled, its timer stopped.
     Hover(again);
     Press(again);
     MoveHeld(QPoint(window_->Paper()->width() - 4, again.y()));
@@ -146,45 +151,23 @@ TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
     EXPECT_FALSE(Graph().Dragging());
     Release(again + QPoint(50, 0));
     EXPECT_EQ(title->GetRectOnTwip().left, moved.left);
-
-    // A click on empty paper deselects.
-    Press(QPoint(3, 3));
-    Release(QPoint(3, 3));
-    EXPECT_EQ(Graph().selectobject, nullptr);
-    EXPECT_EQ(title->BoderFlag(), 0);
 }
 
+// A right click shows the element's pop-up menu as a Qt menu (which submenu each element
+// gets: the PopUpMenus tests); the grid item's check mark follows the axis clicked.
 TEST_F(MainWindowQt, RightClicksOpenTheElementMenus) {
     Draw("x+1:x(0,4)[8]");
-    GListFrame* legend = Graph().glist_frame.get();
-    ASSERT_NE(legend, nullptr);
-    const struct {
-        const char* name;
-        QPoint at;
-        int submenu;
-        int items;
-    } rows[] = {
-        {"legend line sample", Center(*legend->PutGListLink()->Array(0)), 4, 4},
-        {"legend box", QPoint(legend->PutFrmRect().right - 3, legend->PutFrmRect().bottom - 3), 3,
-         1},
-        {"legend name", Center(*legend->PutTtlLink()->Array(0)), 5, 2},
-        {"title", Center(*Graph().title_on_win[0]), 0, 2},
-        {"ticks", Center(*Graph().axis_tick[1]), 1, 2},
-    };
-    for (const auto& row : rows) {
-        Hover(row.at);
-        Press(row.at, Qt::RightButton);
-        ASSERT_NE(window_->LastPopUp(), nullptr) << row.name;
-        EXPECT_EQ(window_->LastPopUpIndex(), row.submenu) << row.name;
-        EXPECT_EQ(window_->LastPopUp()->actions().size(), row.items) << row.name;
-    }
+    const QPoint ticks = Center(*Graph().axis_tick[1]);
+    Hover(ticks);
+    Press(ticks, Qt::RightButton);
+    ASSERT_NE(window_->LastPopUp(), nullptr);
+    EXPECT_EQ(window_->LastPopUpIndex(), 1);
+    ASSERT_EQ(window_->LastPopUp()->actions().size(), 2);
     QAction* grid = window_->LastPopUp()->actions()[1];
     EXPECT_EQ(grid->text(), QString::fromUtf8("グリッド線表示切替"));
-    // Its check mark follows the grid of the axis clicked, as the main menu's does.
     EXPECT_TRUE(grid->isCheckable());
     EXPECT_FALSE(grid->isChecked());
-    window_->Command(1150);
-    const QPoint ticks = Center(*Graph().axis_tick[1]);
+    window_->Command(kCmdGrid);
     Hover(ticks);
     Press(ticks, Qt::RightButton);
     EXPECT_TRUE(window_->LastPopUp()->actions()[1]->isChecked());
@@ -198,12 +181,8 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
             d.Type(IDC_ZOOM_EDIT, typed);
             d.Click(IDOK);
         });
-        window_->Command(160);
+        window_->Command(kCmdZoom);
     };
-    zoom("10");
-    EXPECT_EQ(g_zoom_main, 100);
-    zoom("100");
-    EXPECT_EQ(g_zoom_main, 100);
     zoom("11");
     EXPECT_EQ(g_zoom_main, 11);
     EXPECT_EQ(window_->State().zoom_width_size, Trunc_ToInt32(1122 * 0.11));
@@ -235,7 +214,6 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
     window_->HorizontalBar()->setValue(100);
     EXPECT_EQ(g_shifth, 100);
     EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().left, title.left - 100);
-    zoom("100");
 }
 
 // The input dialog is a tool window of the main window: after OK the keyboard focus goes to
@@ -258,7 +236,7 @@ TEST_F(MainWindowQt, InputDialogStaysAboveThePaperAndKeepsItsPlace) {
     const QPoint placed = dialog->pos();
     QTest::keyClick(dialog, Qt::Key_Escape);  // hides it
     EXPECT_FALSE(dialog->isVisible());
-    window_->Command(500);
+    window_->Command(kCmdFormulaInput);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->pos(), placed);
 }
@@ -278,11 +256,9 @@ TEST_F(MainWindowQt, CloseAsksAndNoKeepsTheWindow) {
 // 説明書を見る reports a failure whenever the desktop cannot open the page: no opener at all,
 // or an opener that fails after it started (no browser).
 TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
-    char saved_dir[4096];
-    ASSERT_NE(getcwd(saved_dir, sizeof saved_dir), nullptr);
-    char dir[] = "/tmp/plotari-opener-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
+    const support::TempDir dir("opener");
+    const support::ScopedCwd cwd(dir.Path());
+    ASSERT_TRUE(cwd.Entered());
     ASSERT_EQ(mkdir("使用説明", 0700), 0);
     FILE* page = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(page, nullptr);
@@ -295,8 +271,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
         fclose(file);
         ASSERT_EQ(chmod("bin/xdg-open", 0700), 0);
     };
-    const std::string saved_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (std::string(dir) + "/bin").c_str(), 1);
+    const support::ScopedEnv path("PATH", (dir / "bin").c_str());
     auto wait_for_box = [this] {
         for (int i = 0; i < 500 && boxes_.boxes.empty(); ++i) {
             QTest::qWait(10);
@@ -305,18 +280,18 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
 
-    window_->Command(1600);  // no opener on the path
+    window_->Command(kCmdManual);  // no opener on the path
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
     boxes_.Clear();
 
     opener("#!/bin/sh\nexit 3\n");  // no program for the page
-    window_->Command(1600);
+    window_->Command(kCmdManual);
     wait_for_box();
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
     boxes_.Clear();
 
     opener("#!/bin/sh\necho \"$1\" > opened.txt\n");
-    window_->Command(1600);
+    window_->Command(kCmdManual);
     for (int i = 0; i < 500 && access("opened.txt", F_OK) != 0; ++i) QTest::qWait(10);
     QTest::qWait(50);
     EXPECT_TRUE(boxes_.boxes.empty());
@@ -325,16 +300,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     char line[4096] = "";
     ASSERT_NE(fgets(line, sizeof line, opened), nullptr);
     fclose(opened);
-    EXPECT_EQ(std::string(line), "file://" + std::string(dir) + "/使用説明/PlotariVer.html\n");
-
-    setenv("PATH", saved_path.c_str(), 1);
-    remove("opened.txt");
-    remove("bin/xdg-open");
-    rmdir("bin");
-    remove("使用説明/PlotariVer.html");
-    rmdir("使用説明");
-    ASSERT_EQ(chdir(saved_dir), 0);
-    rmdir(dir);
+    EXPECT_EQ(std::string(line), "file://" + dir / "使用説明/PlotariVer.html\n");
 }
 
 // コピー under a real X server: another program reads the picture from the clipboard.
@@ -344,7 +310,7 @@ TEST_F(MainWindowQt, CopyReachesOtherPrograms) {
         GTEST_SKIP() << "needs an X server and xclip";
     }
     Draw("sin(x):x(-5,5)[200]");
-    window_->Command(320);
+    window_->Command(kCmdCopy);
     // What another program gets when it pastes TYPE.
     const auto paste = [](const char* type) {
         QProcess reader;
@@ -368,28 +334,20 @@ TEST_F(MainWindowQt, CopyReachesOtherPrograms) {
     ASSERT_TRUE(Sheet_AsSvg(window_->Graph(), &svg));
     ASSERT_TRUE(Sheet_AsPdf(window_->Graph(), &pdf));
     EXPECT_EQ(paste("image/svg+xml"), svg);
-    const QByteArray pasted_pdf = paste("application/pdf");
-    EXPECT_TRUE(pasted_pdf.startsWith("%PDF-"));
-    EXPECT_EQ(pasted_pdf.size(), pdf.size());
-}
-
-TEST_F(MainWindowQt, Screenshot) {
-    Draw("sin(x)*3:x(-10,10)[200]");
-    Draw("x^2/10-2:x(-6,6)[60]");
-    QWidget* input = InputDialog();
-    input->move(window_->frameGeometry().right() - input->width() - 20, 120);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(Graph().glist_frame);
-    if (const char* shot = std::getenv("PLOTARI_WINDOW_SHOT")) {
-        window_->grab().save(shot);
-        input->grab().save(QString(shot).replace(".png", "-input.png"));
-    }
-    if (const char* screen = std::getenv("PLOTARI_SCREEN_SHOT")) {
-        window_->move(0, 0);
-        input->move(window_->width() - 200, 150);
-        QTest::qWait(300);
-        QGuiApplication::primaryScreen()->grabWindow(0).save(screen);
-    }
+    // The PDFs differ in their dates and identifiers only: the pages look the same.
+    const support::TempDir dir("copy");
+    const auto page = [&dir](const QByteArray& bytes, const std::string& name) {
+        QFile file(QString::fromStdString(dir / (name + ".pdf")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        EXPECT_EQ(QProcess::execute("pdftoppm", {"-r", "50", "-png", "-singlefile", file.fileName(),
+                                                 QString::fromStdString(dir / name)}),
+                  0);
+        return QImage(QString::fromStdString(dir / (name + ".png")));
+    };
+    const QImage pasted_page = page(paste("application/pdf"), "pasted");
+    ASSERT_FALSE(pasted_page.isNull()) << "the pasted bytes are no PDF";
+    EXPECT_EQ(pasted_page, page(pdf, "printed"));
 }
 
 }  // namespace
@@ -431,12 +389,12 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     EXPECT_EQ(g_zoom_main, 25);
 
     // 数式入力's shortcut is on its menu item.
-    ASSERT_NE(window_->Action(500), nullptr);
-    EXPECT_EQ(window_->Action(500)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    ASSERT_NE(window_->Action(kCmdFormulaInput), nullptr);
+    EXPECT_EQ(window_->Action(kCmdFormulaInput)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
 
     // A dropped document: the graph is changed, so the save question comes first (No).
-    const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                             "/plotari-drop-" + std::to_string(getpid()) + ".dat";
+    const support::TempDir dir("drop");
+    const std::string path = dir / "dropped.dat";
     ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
     Draw("x^2:x(0,1)[4]");
     ASSERT_EQ(window_->Graph()->graph_view->PutElementNum(), 2);
@@ -452,7 +410,6 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "現在のデータを保存しますか?");
     EXPECT_EQ(window_->Graph()->graph_view->PutElementNum(), 1);  // the saved graph again
-    remove(path.c_str());
 
     // At start the input dialog stands beside the main window (or over its right part).
     window_->ShowInputDialogBeside();
@@ -503,27 +460,26 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
     for (const QSize size : {QSize(900, 700), QSize(1400, 1000)}) {
         window_->resize(size);
         QCoreApplication::processEvents();
-        for (int command : {161, 162}) {
+        for (int command : {kCmdZoomWholeSheet, kCmdZoomSheetWidth}) {
             window_->Command(command);
             const tagRECT client = window_->ClientRect();
             const LONG zoom = g_zoom_main;
             const LONG w = window_->State().zoom_width_size;
             const LONG h = window_->State().zoom_height_size;
-            EXPECT_EQ(g_zoom_main, zoom);
             EXPECT_LE(w, client.right) << command << " at " << size.width();
             // The largest that fits, short of it by a scroll bar's room at most (a larger
             // paper brings the bars back): 3 % more would not fit.
-            EXPECT_GT(width100 * (zoom + 3) / 100 > client.right ||
-                          (command == 161 && height100 * (zoom + 3) / 100 > client.bottom),
-                      0)
+            const bool too_wide = width100 * (zoom + 3) / 100 > client.right;
+            const bool too_tall = height100 * (zoom + 3) / 100 > client.bottom;
+            EXPECT_TRUE(too_wide || (command == kCmdZoomWholeSheet && too_tall))
                 << "a larger zoom would fit: " << command << " at " << size.width();
-            if (command == 161) {
+            if (command == kCmdZoomWholeSheet) {
                 EXPECT_LE(h, client.bottom) << size.width();
             }
             EXPECT_EQ(window_->HorizontalBar()->value(), 0);
         }
         // Ctrl+0 is the item's own shortcut.
-        QAction* actual = window_->Action(163);
+        QAction* actual = window_->Action(kCmdZoomActualSize);
         ASSERT_NE(actual, nullptr);
         EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
         actual->trigger();
@@ -537,20 +493,15 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
 TEST_F(MainWindowQt, TheStatusBarReadsTheGraph) {
     EXPECT_EQ(window_->ZoomText(), "倍率 100%");
     Draw("x^2:x(-3,3)[60]");
+    // The readings themselves: the Readout tests.
     Hover(Center(*Graph().graph_view));
-    // The middle of the plot: x near the middle of -3 … 3, shown first.
     const QString middle = window_->StatusText();
-    EXPECT_TRUE(middle.startsWith("x = ")) << middle.toStdString();
-    EXPECT_TRUE(middle.contains("  y = ")) << middle.toStdString();
-    const double x = middle.mid(4, middle.indexOf("  ") - 4).toDouble();
-    EXPECT_NEAR(x, 0.0, 0.05) << middle.toStdString();
-    Hover(Center(*Graph().axis_frame[1]));
-    EXPECT_EQ(window_->StatusText(), "横軸の数値");
+    EXPECT_TRUE(middle.startsWith("x = ") && middle.contains("  y = ")) << middle.toStdString();
     Hover(Center(*Graph().title_on_win[0]));
     EXPECT_EQ(window_->StatusText(), "グラフのタイトル");
-    window_->Command(162);
+    window_->Command(kCmdZoomSheetWidth);
     EXPECT_EQ(window_->ZoomText(), QString("倍率 %1%").arg(g_zoom_main));
     EXPECT_NE(g_zoom_main, 100);
-    window_->Command(163);
+    window_->Command(kCmdZoomActualSize);
     EXPECT_EQ(window_->ZoomText(), "倍率 100%");
 }

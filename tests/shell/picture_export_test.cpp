@@ -19,12 +19,10 @@
 #include "platform/scripted_choosers.h"
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string Temp_Dir() { return support::Make_TempDir("picture"); }
 
 std::string Bytes(const std::string& path) {
     std::vector<unsigned char> bytes;
@@ -56,11 +54,11 @@ TEST(PictureExport, PaperPictureAndBmpLayout) {
     EXPECT_EQ(width, 1122);
     EXPECT_EQ(height, 793);
     const QImage paper = GetBitmap_ToGraph(&doc.graph, width, height);
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("picture");
     // Widths with every remainder of 4: rows are padded with zero bytes.
     for (LONG w : {1122L, 1121L, 1120L, 1119L}) {
         SCOPED_TRACE(w);
-        const std::string path = dir + "/p.bmp";
+        const std::string path = dir / "p.bmp";
         ASSERT_EQ(Save_PaperPicture(nullptr, &doc.graph, w, height, path, PictureFormat::Bmp), 1);
         const std::string f = Bytes(path);
         const size_t row = (static_cast<size_t>(w) * 3 + 3) / 4 * 4;
@@ -91,7 +89,7 @@ TEST(PictureExport, PaperPictureAndBmpLayout) {
     ASSERT_TRUE(drawn.isValid());
     EXPECT_LT(drawn.top(), height / 2);  // the title is above the middle
     for (PictureFormat format : {PictureFormat::Jpeg, PictureFormat::Png}) {
-        const std::string path = dir + (format == PictureFormat::Png ? "/p.png" : "/p.jpg");
+        const std::string path = dir / (format == PictureFormat::Png ? "p.png" : "p.jpg");
         ASSERT_EQ(Save_PaperPicture(nullptr, &doc.graph, width, height, path, format), 1);
         const QImage read(QString::fromStdString(path));
         ASSERT_EQ(read.size(), QSize(width, height));
@@ -104,12 +102,11 @@ TEST(PictureExport, PaperPictureAndBmpLayout) {
         }
         remove(path.c_str());
     }
-    rmdir(dir.c_str());
 }
 
 TEST(PictureExport, TheFilterDecidesTheFormatAndTheExtension) {
     ComposedGraph doc;
-    const std::string dir = Temp_Dir();
+    const support::TempDir dir("picture");
     const struct {
         int filter;
         const char* typed;
@@ -134,12 +131,12 @@ TEST(PictureExport, TheFilterDecidesTheFormatAndTheExtension) {
     };
     ScriptedChoosers choosers;
     for (const auto& row : rows) {
-        choosers.file_path = dir + "/" + row.typed;
+        choosers.file_path = dir / row.typed;
         choosers.filter_index = row.filter;
         EXPECT_EQ(SaveGraph_ToImageFile2(nullptr, 200, 100, &doc.graph), 1) << row.typed;
-        const std::string f = Bytes(dir + "/" + row.written);
+        const std::string f = Bytes(dir / row.written);
         EXPECT_EQ(f.substr(0, 2), row.magic) << row.written;
-        remove((dir + "/" + row.written).c_str());
+        remove((dir / row.written).c_str());
     }
     EXPECT_EQ(choosers.file_requests.back().lpstrTitle, std::string("保存ファイルを指定"));
     EXPECT_EQ(choosers.file_requests.back().lpstrDefExt, std::string("jpg"));
@@ -147,7 +144,6 @@ TEST(PictureExport, TheFilterDecidesTheFormatAndTheExtension) {
     EXPECT_EQ(SaveGraph_ToImageFile2(nullptr, 200, 100, &doc.graph), -1);
     choosers.confirm = false;
     EXPECT_EQ(SaveGraph_ToImageFile2(nullptr, 200, 100, &doc.graph), 0);  // cancelled
-    rmdir(dir.c_str());
 }
 
 TEST(PictureExport, FailuresAreReported) {
@@ -193,9 +189,9 @@ TEST(PictureExport, HeadersMustMatchTheirPicture) {
 // the resolutions it offers.
 TEST(PictureExport, TheDialogOffersTheKindAndResolutionChosenLast) {
     ComposedGraph doc;
-    const std::string dir = support::Make_TempDir("picture-kind");
+    const support::TempDir dir("picture-kind");
     ScriptedChoosers choosers;
-    choosers.file_path = dir + "/a.png";
+    choosers.file_path = dir / "a.png";
     choosers.filter_index = 3;  // PNG
     choosers.choice = 2;        // 300 dpi
     ASSERT_EQ(SaveGraph_ToImageFile2(nullptr, 1122, 793, &doc.graph), 1);
@@ -215,8 +211,6 @@ TEST(PictureExport, TheDialogOffersTheKindAndResolutionChosenLast) {
     ASSERT_EQ(choosers.file_requests.size(), 2u);
     EXPECT_EQ(choosers.file_requests[1].nFilterIndex, 3u);
     EXPECT_EQ(choosers.file_requests[1].nChoice, 2);
-    remove((dir + "/a.png").c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(PictureExport, CopyPutsThePaperPictureOnTheClipboard) {
@@ -233,8 +227,8 @@ TEST(PictureExport, CopyPutsThePaperPictureOnTheClipboard) {
 // The PNG writer keeps every pixel whether the picture fits a palette or not: 256 colours
 // (the largest palette), 257 and a full gradient (RGB rows), and an image of one pixel.
 TEST(PictureExport, PngKeepsEveryPixelWithAndWithoutAPalette) {
-    const std::string dir = Temp_Dir();
-    const std::string path = dir + "/w.png";
+    const support::TempDir dir("picture");
+    const std::string path = dir / "w.png";
     auto picture_with = [](int colours, int width, int height) {
         QImage image = New_Image(width, height, Qt::white);
         for (int y = 0; y < height; ++y) {
@@ -264,6 +258,4 @@ TEST(PictureExport, PngKeepsEveryPixelWithAndWithoutAPalette) {
         EXPECT_FALSE(Write_PngFile(cases[2], full));
         std::fclose(full);
     }
-    remove(path.c_str());
-    rmdir(dir.c_str());
 }

@@ -32,12 +32,10 @@
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::string Temp_Dir() { return support::Make_TempDir("print"); }
 
 // The document's paper, as the main window sets it at start.
 void A4_Landscape() {}
@@ -102,15 +100,15 @@ TEST(Printing, PaperCheckMessages) {
 TEST(Printing, PdfPageMatchesTheScreenPicture) {
     A4_Landscape();
     ComposedGraph doc;
-    const std::string dir = Temp_Dir();
-    const std::string pdf = dir + "/page.pdf";
+    const support::TempDir dir("print");
+    const std::string pdf = dir / "page.pdf";
     ASSERT_EQ(Print_ToPdf(&doc.graph, pdf), 1);
     // Rasterised at the screen's 96 dpi, the frames stand where the screen picture has them.
     QProcess raster;
     raster.start("pdftoppm", {"-r", "96", "-png", "-singlefile", QString::fromStdString(pdf),
-                              QString::fromStdString(dir + "/page")});
+                              QString::fromStdString(dir / "page")});
     ASSERT_TRUE(raster.waitForFinished(30000));
-    const QImage page(QString::fromStdString(dir + "/page.png"));
+    const QImage page(QString::fromStdString(dir / "page.png"));
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 1123, 1);
     EXPECT_NEAR(page.height(), 794, 1);
@@ -133,16 +131,13 @@ TEST(Printing, PdfPageMatchesTheScreenPicture) {
         }
     }
     EXPECT_GE(dark, (plot.right - plot.left - 10) * 9 / 10);
-    remove(pdf.c_str());
-    remove((dir + "/page.png").c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(Printing, CopiesArePagesOnce) {
     A4_Landscape();
     ComposedGraph doc;
-    const std::string dir = Temp_Dir();
-    const std::string pdf = dir + "/copies.pdf";
+    const support::TempDir dir("print");
+    const std::string pdf = dir / "copies.pdf";
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(pdf));
@@ -155,15 +150,13 @@ TEST(Printing, CopiesArePagesOnce) {
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_NE(QString(info.readAllStandardOutput()).indexOf(QRegularExpression("Pages:\\s+3\\b")),
               -1);
-    remove(pdf.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(Printing, SvgIsTheA4PaperWithEveryText) {
     A4_Landscape();
     ComposedGraph doc;
-    const std::string dir = Temp_Dir();
-    const std::string path = dir + "/paper.svg";
+    const support::TempDir dir("print");
+    const std::string path = dir / "paper.svg";
     ASSERT_EQ(Print_ToSvg(&doc.graph, path), 1);
     QFile file(QString::fromStdString(path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -197,8 +190,6 @@ TEST(Printing, SvgIsTheA4PaperWithEveryText) {
     EXPECT_FALSE(QString::fromUtf8(bytes).contains(QString::fromUtf8("ＭＳ ゴシック")));
     EXPECT_TRUE(QString::fromUtf8(bytes).contains("ipagothic", Qt::CaseInsensitive));
     EXPECT_TRUE(texts.contains(QString::fromUtf8("x*x")));
-    remove(path.c_str());
-    rmdir(dir.c_str());
 }
 
 // Faces and texts holding XML's markup characters or control characters still make XML that
@@ -243,9 +234,9 @@ TEST(Printing, SvgIsWellFormedWhateverTheFacesAndTexts) {
 TEST(Printing, RenderedSvgMatchesThePictureLayout) {
     A4_Landscape();
     ComposedGraph doc;
-    const std::string dir = Temp_Dir();
-    const std::string svg = dir + "/paper.svg";
-    const std::string png = dir + "/paper.png";
+    const support::TempDir dir("print");
+    const std::string svg = dir / "paper.svg";
+    const std::string png = dir / "paper.png";
     ASSERT_EQ(Print_ToSvg(&doc.graph, svg), 1);
     QProcess render;
     render.start("rsvg-convert", {"-w", "1123", "-h", "794", "-b", "white", "-o",
@@ -260,9 +251,6 @@ TEST(Printing, RenderedSvgMatchesThePictureLayout) {
     EXPECT_NEAR(drawn.top(), shown.top(), 2);
     EXPECT_NEAR(drawn.right(), shown.right(), 2);
     EXPECT_NEAR(drawn.bottom(), shown.bottom(), 2);
-    remove(svg.c_str());
-    remove(png.c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace
@@ -340,8 +328,8 @@ namespace {
 // no half-drawn one; a print that runs to the end replaces it.
 TEST(Printing, AStoppedPrintToAFileLeavesTheOldFile) {
     ComposedGraph doc;
-    const std::string dir = Temp_Dir();
-    const std::string path = dir + "/printed.pdf";
+    const support::TempDir dir("print");
+    const std::string path = dir / "printed.pdf";
     for (const bool stop : {true, false}) {
         if (FILE* f = fopen(path.c_str(), "wb")) {
             fputs("old", f);
@@ -372,8 +360,6 @@ TEST(Printing, AStoppedPrintToAFileLeavesTheOldFile) {
         EXPECT_EQ(std::string(head), stop ? "old" : "%PD") << (stop ? "stopped" : "printed");
         EXPECT_EQ(printer.outputFileName().toStdString(), path);
     }
-    remove(path.c_str());
-    rmdir(dir.c_str());
 }
 
 }  // namespace
@@ -387,15 +373,15 @@ TEST(Printing, TheClipboardOffersTheSheetAsSvgAndPdf) {
     const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(offered, nullptr);
     EXPECT_TRUE(offered->hasImage());
-    const std::string dir = Temp_Dir();
-    const std::string svg_path = dir + "/paper.svg";
+    const support::TempDir dir("print");
+    const std::string svg_path = dir / "paper.svg";
     ASSERT_EQ(Print_ToSvg(&doc.graph, svg_path), 1);
     QFile svg_file(QString::fromStdString(svg_path));
     ASSERT_TRUE(svg_file.open(QIODevice::ReadOnly));
     EXPECT_EQ(offered->data("image/svg+xml"), svg_file.readAll());
     const QByteArray pdf = offered->data("application/pdf");
     ASSERT_TRUE(pdf.startsWith("%PDF-"));
-    const std::string pdf_path = dir + "/paper.pdf";
+    const std::string pdf_path = dir / "paper.pdf";
     {
         QFile out(QString::fromStdString(pdf_path));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -416,7 +402,4 @@ TEST(Printing, TheClipboardOffersTheSheetAsSvgAndPdf) {
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(words.contains(QString::fromUtf8("関数グラフ"))) << words.toStdString();
     EXPECT_TRUE(words.contains("x*x")) << words.toStdString();
-    remove(svg_path.c_str());
-    remove(pdf_path.c_str());
-    rmdir(dir.c_str());
 }

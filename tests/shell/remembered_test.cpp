@@ -17,26 +17,16 @@
 #include "platform/qt/qt_choosers.h"
 #include "platform/scripted_choosers.h"
 #include "shell/remembered.h"
+#include "support/scoped_state.h"
+#include "support/temp_dir.h"
 #include "window_fixture.h"
 
 namespace {
 
-// A folder of its own, emptied and removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        char dir[] = "/tmp/plotari-kept-XXXXXX";
-        if (mkdtemp(dir) != nullptr) path_ = dir;
-    }
-    ~TempFolder() {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    QString File(const char* name) const { return QString::fromStdString(path_ + "/" + name); }
-    bool Made() const { return !path_.empty(); }
-
-private:
-    std::string path_;
-};
+// A file of the test's own folder.
+QString File(const support::TempDir& dir, const char* name) {
+    return QString::fromStdString(dir / name);
+}
 
 void Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -50,9 +40,8 @@ QByteArray Read(const QString& path) {
 }
 
 TEST(Remembered, WrittenAndReadBack) {
-    TempFolder temp;
-    ASSERT_TRUE(temp.Made());
-    const QString file = temp.File("config/plotari.conf");
+    const support::TempDir temp("kept");
+    const QString file = File(temp, "config/plotari.conf");
     {
         Remembered kept(file);
         EXPECT_TRUE(kept.Recent().isEmpty()) << "no file yet: the defaults";
@@ -78,8 +67,8 @@ TEST(Remembered, WrittenAndReadBack) {
 }
 
 TEST(Remembered, TheRecentListIsNewestFirstTenAtMostEachOnce) {
-    TempFolder temp;
-    Remembered kept(temp.File("plotari.conf"));
+    const support::TempDir temp("kept");
+    Remembered kept(File(temp, "plotari.conf"));
     for (int i = 0; i < 12; ++i) kept.AddRecent(QString("/d/%1.dat").arg(i));
     ASSERT_EQ(kept.Recent().size(), Remembered::kRecentCount);
     EXPECT_EQ(kept.Recent().front(), "/d/11.dat");
@@ -94,8 +83,8 @@ TEST(Remembered, TheRecentListIsNewestFirstTenAtMostEachOnce) {
 
 // Whatever is in a damaged file, the program starts with the defaults and can save again.
 TEST(Remembered, ADamagedFileGivesTheDefaults) {
-    TempFolder temp;
-    const QString file = temp.File("plotari.conf");
+    const support::TempDir temp("kept");
+    const QString file = File(temp, "plotari.conf");
     struct Row {
         const char* what;
         QByteArray bytes;
@@ -124,8 +113,8 @@ TEST(Remembered, ADamagedFileGivesTheDefaults) {
 
 TEST(Remembered, AnUnreadableFileGivesTheDefaults) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads any file: run as an ordinary user";
-    TempFolder temp;
-    const QString file = temp.File("plotari.conf");
+    const support::TempDir temp("kept");
+    const QString file = File(temp, "plotari.conf");
     Write(file, "[view]\nzoom=150\n");
     chmod(file.toLocal8Bit().constData(), 0);
     Remembered kept(file);
@@ -136,10 +125,9 @@ TEST(Remembered, AnUnreadableFileGivesTheDefaults) {
 // The desktop's list: our documents added (once each, the latest last), the other programs'
 // entries kept as they were, and a list that is not XBEL left alone.
 TEST(DesktopRecent, AddsOursAndKeepsTheRest) {
-    TempFolder temp;
-    const QByteArray old_data = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", temp.File("data").toLocal8Bit());
-    const QString list = temp.File("data/recently-used.xbel");
+    const support::TempDir temp("kept");
+    const support::ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
+    const QString list = File(temp, "data/recently-used.xbel");
     EXPECT_TRUE(Add_ToDesktopRecent("/home/u/a.dat"));
     EXPECT_TRUE(Add_ToDesktopRecent("/home/u/グラフ b.dat"));
     EXPECT_TRUE(Add_ToDesktopRecent("/home/u/a.dat"));
@@ -171,11 +159,6 @@ TEST(DesktopRecent, AddsOursAndKeepsTheRest) {
     Write(list, "<xbel><bookmark href=\"x\"></xbel>");
     EXPECT_FALSE(Add_ToDesktopRecent("/home/u/a.dat"));
     EXPECT_EQ(Read(list), QByteArray("<xbel><bookmark href=\"x\"></xbel>"));
-    if (old_data.isNull()) {
-        qunsetenv("XDG_DATA_HOME");
-    } else {
-        qputenv("XDG_DATA_HOME", old_data);
-    }
 }
 
 class RememberingWindow : public WindowFixture {};
@@ -183,58 +166,52 @@ class RememberingWindow : public WindowFixture {};
 // The window takes what was kept, lists the documents used, drops one that is gone (with a
 // message) and leaves everything behind as it closes.
 TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
-    TempFolder temp;
-    const QByteArray old_data = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", temp.File("data").toLocal8Bit());
-    const QString settings = temp.File("plotari.conf");
+    const support::TempDir temp("kept");
+    const support::ScopedEnv data("XDG_DATA_HOME", (temp / "data").c_str());
+    const QString settings = File(temp, "plotari.conf");
     {
         Remembered seed(settings);
         seed.zoom = 150;
-        seed.folders.insert("保存ファイルを指定", temp.File(""));
+        seed.folders.insert("保存ファイルを指定", File(temp, ""));
         ASSERT_TRUE(seed.Save());
     }
     window_->Remember(std::make_unique<Remembered>(settings));
     EXPECT_EQ(g_zoom_main, 150);
     EXPECT_EQ(window_->ZoomText(), "倍率 150%");
-    EXPECT_EQ(Dialog_Folders().value("保存ファイルを指定"), temp.File(""));
+    EXPECT_EQ(Dialog_Folders().value("保存ファイルを指定"), File(temp, ""));
     Draw("sin(x):x(-3,3)[30]");
     {
         ScriptedChoosers choosers;
         for (const char* name : {"one.dat", "two.dat"}) {
-            choosers.file_path = temp.File(name).toStdString();
-            window_->Command(120);
+            choosers.file_path = File(temp, name).toStdString();
+            window_->Command(kCmdSaveAs);
         }
     }
     window_->UpdateMenus();
-    EXPECT_EQ(window_->Action(181)->text(), "&1 two.dat");
-    EXPECT_EQ(window_->Action(182)->text(), "&2 one.dat");
-    EXPECT_FALSE(window_->Action(183)->isVisible());
-    EXPECT_TRUE(Read(temp.File("data/recently-used.xbel")).contains("two.dat"));
+    EXPECT_EQ(window_->Action(kCmdRecent1)->text(), "&1 two.dat");
+    EXPECT_EQ(window_->Action(kCmdRecent1 + 1)->text(), "&2 one.dat");
+    EXPECT_FALSE(window_->Action(kCmdRecent1 + 2)->isVisible());
+    EXPECT_TRUE(Read(File(temp, "data/recently-used.xbel")).contains("two.dat"));
     // The second of the list opens as 開く would (the document is unchanged: no question).
-    window_->Command(182);
-    EXPECT_EQ(Graph().reference_file, temp.File("one.dat").toStdString());
-    EXPECT_EQ(window_->Kept()->Recent().front(), temp.File("one.dat"));
+    window_->Command(kCmdRecent1 + 1);
+    EXPECT_EQ(Graph().reference_file, File(temp, "one.dat").toStdString());
+    EXPECT_EQ(window_->Kept()->Recent().front(), File(temp, "one.dat"));
     // A document that has gone is taken off the list with a message.
-    std::remove(temp.File("two.dat").toLocal8Bit().constData());
+    std::remove(File(temp, "two.dat").toLocal8Bit().constData());
     boxes_.Clear();
-    window_->Command(182);
+    window_->Command(kCmdRecent1 + 1);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_NE(boxes_.boxes[0].text.find("two.dat"), std::string::npos);
-    EXPECT_EQ(window_->Kept()->Recent(), QStringList({temp.File("one.dat")}));
-    EXPECT_EQ(Graph().reference_file, temp.File("one.dat").toStdString());
+    EXPECT_EQ(window_->Kept()->Recent(), QStringList({File(temp, "one.dat")}));
+    EXPECT_EQ(Graph().reference_file, File(temp, "one.dat").toStdString());
     // Closing leaves the zoom, the window's place and the list in the file.
-    window_->Command(163);  // 100 %
+    window_->Command(kCmdZoomActualSize);  // 100 %
     window_->StoreRemembered();
     Remembered stored(settings);
     EXPECT_EQ(stored.zoom, 100);
     EXPECT_FALSE(stored.main_geometry.isEmpty());
     EXPECT_TRUE(stored.has_input_place);
-    EXPECT_EQ(stored.Recent(), QStringList({temp.File("one.dat")}));
-    if (old_data.isNull()) {
-        qunsetenv("XDG_DATA_HOME");
-    } else {
-        qputenv("XDG_DATA_HOME", old_data);
-    }
+    EXPECT_EQ(stored.Recent(), QStringList({File(temp, "one.dat")}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/scroll.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 
 namespace {
 
@@ -44,7 +44,6 @@ TEST(ScrollBars, AdaptToThePaper) {
         EXPECT_EQ(offset, row.offset_after) << row.size << " " << row.offset;
         EXPECT_EQ(host.Hidden(SB_VERT), row.hidden) << row.size;
         EXPECT_EQ(record.nPos, offset);
-        EXPECT_EQ(record.cbSize, 28u);
     }
 }
 

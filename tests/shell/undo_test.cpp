@@ -30,6 +30,7 @@
 #include "shell/main_window.h"
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
+#include "support/temp_dir.h"
 #include "window_fixture.h"
 
 namespace {
@@ -60,8 +61,8 @@ protected:
         EXPECT_EQ(window_->Undo().Steps(), steps + 1) << what;
         // At once, not only when a menu is next opened: Ctrl+Z is the item's shortcut and
         // works only while it is enabled.
-        EXPECT_TRUE(window_->Action(300)->isEnabled()) << what;
-        window_->Command(300);
+        EXPECT_TRUE(window_->Action(kCmdUndo)->isEnabled()) << what;
+        window_->Command(kCmdUndo);
         EXPECT_TRUE(Bytes() == bytes) << what;
         EXPECT_TRUE(Picture() == picture) << what;
         EXPECT_EQ(window_->Undo().Steps(), steps) << what;
@@ -71,12 +72,12 @@ protected:
 }  // namespace
 
 TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
-    EXPECT_EQ(window_->Action(300)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(window_->Action(kCmdUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
     window_->UpdateMenus();
-    EXPECT_FALSE(window_->Action(300)->isEnabled());  // nothing to undo yet
+    EXPECT_FALSE(window_->Action(kCmdUndo)->isEnabled());  // nothing to undo yet
     Expect_Undone("the first series", [&] { Draw("sin(x):x(-3,3)[30]"); });
     EXPECT_TRUE(window_->Graph()->graph_view == nullptr);  // back to the empty paper
-    EXPECT_FALSE(window_->Action(300)->isEnabled());
+    EXPECT_FALSE(window_->Action(kCmdUndo)->isEnabled());
     Draw("sin(x):x(-3,3)[30]");
     Expect_Undone("a second series", [&] { Draw("x^2/4:x(-2,2)[20]"); });
 
@@ -95,7 +96,7 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
             d.Type(IDC_SIZE_RIGHT, "200");
             d.Click(IDOK);
         });
-        window_->Command(1460);
+        window_->Command(kCmdGraphSize);
     });
     ScriptedChoosers choosers;
     choosers.color = RGB(0, 128, 255);
@@ -106,13 +107,13 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     };
     Expect_Undone("a series colour", [&] {
         select_sample();
-        window_->Command(1310);
+        window_->Command(kCmdLineColor);
     });
     Expect_Undone("deleting a series", [&] {
         select_sample();
         RecordingMessageSink boxes;  // the save question before deleting: No
         boxes.Script({IDNO, IDNO});
-        window_->Command(1330);
+        window_->Command(kCmdDeleteLine);
     });
     // An action that changes nothing is no step.
     const size_t steps = window_->Undo().Steps();
@@ -123,19 +124,19 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
 
 TEST_F(Undo, BackAtTheSavedStateTheDocumentIsUnchanged) {
     Draw("sin(x):x(-3,3)[30]");
-    const std::string path = "/tmp/plotari-undo-" + std::to_string(getpid()) + ".dat";
+    const support::TempDir dir("undo");
+    const std::string path = dir / "saved.dat";
     ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
     window_->ResetUndo();  // as after opening it
     EXPECT_EQ(window_->Graph()->RsinfoFlag(), 0);
     Draw("cos(x):x(-3,3)[30]");
     EXPECT_NE(window_->Graph()->RsinfoFlag(), 0);
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Graph()->RsinfoFlag(), 0);
     RecordingMessageSink boxes;
-    window_->Command(110);  // 上書き保存 has nothing new to write
+    window_->Command(kCmdSave);  // 上書き保存 has nothing new to write
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "更新されたものがありません");
-    remove(path.c_str());
 }
 
 TEST_F(Undo, FiftyStepsAreKept) {
@@ -150,8 +151,8 @@ TEST_F(Undo, FiftyStepsAreKept) {
         window_->PaperMouseMove(Qt::LeftButton, to);
         window_->PaperMouseRelease(Qt::LeftButton, to);
     }
-    EXPECT_EQ(window_->Undo().Steps(), UndoHistory::kMaxSteps);
-    for (int i = 0; i < 60; ++i) window_->Command(300);
+    EXPECT_EQ(window_->Undo().Steps(), 50u);
+    for (int i = 0; i < 60; ++i) window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Undo().Steps(), 0u);
     // The oldest five steps (and the graph's drawing itself) are beyond reach.
     EXPECT_TRUE(Bytes() != first);
@@ -192,8 +193,9 @@ namespace {
 // no dialog, and the bytes are those of the state undone to.
 TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     Draw("sin(x):x(-3,3)[30]");
-    const std::string path = "/tmp/plotari-undo-name-" + std::to_string(getpid()) + ".dat";
-    const std::string other = path + ".other.dat";
+    const support::TempDir dir("undo");
+    const std::string path = dir / "saved.dat";
+    const std::string other = dir / "other.dat";
     ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
     window_->ResetUndo();
     Draw("cos(x):x(-3,3)[30]");
@@ -202,14 +204,14 @@ TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     ASSERT_TRUE(Read_WholeFile(path, &saved));
     const std::string two_series(saved.begin(), saved.end());
     Draw("x:x(-3,3)[30]");
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Graph()->reference_file, path);
     Draw("x^2:x(-3,3)[30]");
-    window_->Command(300);
+    window_->Command(kCmdUndo);
     ScriptedChoosers choosers;
     choosers.file_path = other;  // what a save dialog would answer
     RecordingMessageSink boxes;
-    window_->Command(110);
+    window_->Command(kCmdSave);
     EXPECT_TRUE(choosers.file_requests.empty()) << "a save dialog was shown";
     EXPECT_TRUE(boxes.boxes.empty());
     std::vector<unsigned char> written;
@@ -220,7 +222,6 @@ TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     EXPECT_EQ(now.substr(0, now.find("PlotariX")),
               two_series.substr(0, two_series.find("PlotariX")));
     EXPECT_NE(access(other.c_str(), F_OK), 0);
-    remove(path.c_str());
 }
 
 // What the file does not hold survives an undo of something else, and selecting is no
@@ -233,14 +234,14 @@ TEST_F(Undo, GridLinesAndMarkerIntervalsSurviveAnUnrelatedUndo) {
     window_->PaperMousePress(Qt::LeftButton, at);
     window_->PaperMouseRelease(Qt::LeftButton, at);
     const size_t after_click = window_->Undo().Steps();
-    window_->Command(1150);  // grid on
+    window_->Command(kCmdGrid);  // grid on
     EXPECT_EQ(window_->Undo().Steps(), after_click + 1);
     graph->graph_view->Array(0)->MarkerDev() = 7;
     Draw("cos(x):x(-3,3)[30]");
-    window_->Command(300);  // takes the second series back
+    window_->Command(kCmdUndo);  // takes the second series back
     EXPECT_EQ(graph->graph_view->GridSwitches()[1], 1);
     EXPECT_EQ(graph->graph_view->Array(0)->MarkerDev(), 7);
-    window_->Command(300);  // and the grid
+    window_->Command(kCmdUndo);  // and the grid
     EXPECT_EQ(graph->graph_view->GridSwitches()[1], 0);
 }
 
@@ -266,7 +267,7 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
             d.Type(IDC_TITLE_TEXT, text);
             d.Click(IDOK);
         });
-        window_->Command(1050);
+        window_->Command(kCmdTitleText);
         ASSERT_STREQ(title->PutTitle(), text);
         EXPECT_EQ(window_->Undo().Steps(), steps + 1) << text;
         // Then a drag, its own step, taken back alone.
@@ -276,10 +277,10 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         window_->PaperMouseMove(Qt::LeftButton, from + QPoint(40, 30));
         window_->PaperMouseRelease(Qt::LeftButton, from + QPoint(40, 30));
         EXPECT_EQ(window_->Undo().Steps(), steps + 2) << text;
-        window_->Command(300);
+        window_->Command(kCmdUndo);
         title = graph->title_on_win[0].get();
         EXPECT_STREQ(title->PutTitle(), text);
-        window_->Command(300);
+        window_->Command(kCmdUndo);
         title = graph->title_on_win[0].get();
         EXPECT_EQ(title->GetRectOnTwip().left, before.left) << text;
         EXPECT_STRNE(title->PutTitle(), text);

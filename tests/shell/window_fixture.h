@@ -18,7 +18,9 @@
 #include "kinds/math_form.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/recording_message_sink.h"
+#include "shell/commands.h"
 #include "shell/main_window.h"
+#include "support/scoped_state.h"
 
 class WindowFixture : public ::testing::Test {
 protected:
@@ -46,7 +48,7 @@ protected:
     }
     // Types a formula into the input dialog, registers and draws it.
     void Draw(const char* formula) {
-        window_->Command(500);
+        window_->Command(kCmdFormulaInput);
         auto* box = Item<QPlainTextEdit>(IDC_FORMULA_BOX);
         ASSERT_NE(box, nullptr);
         box->clear();
@@ -78,6 +80,9 @@ protected:
     GraphOnWin& Graph() { return *window_->Graph(); }
     void Key(int key) { QTest::keyClick(window_->Paper(), Qt::Key(key)); }
 
+    // The window moves the zoom and scroll globals; each test leaves them as it found them.
+    support::ScopedValue<int> zoom_{g_zoom_main};
+    support::ScopedValue<LONG> shifth_{g_shifth}, shiftv_{g_shiftv};
     QtDialogRunner runner_;
     DialogRunner* previous_ = nullptr;
     std::unique_ptr<MainWindow> window_;

@@ -10,7 +10,7 @@
 
 #include "document/graph_readout.h"
 #include "elements/graph_line.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The QApplication of the shell tests (offscreen platform) and a composed graph document on
-// an image-backed paper window, shared by the test files.
+// A composed graph document on an image-backed paper window, and the QApplication of the
+// test program (offscreen platform), shared by the document and shell tests.
 #pragma once
 
 #include <memory>

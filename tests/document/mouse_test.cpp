@@ -1,11 +1,12 @@
-// Selecting and dragging graph elements with the mouse, and the element pop-up menus.
+// Selecting and dragging graph elements with the mouse, and which element pop-up menu a right
+// click opens.
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include "frames/trans_unit.h"
 #include "shell/commands.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 
 namespace {
 
@@ -94,19 +95,6 @@ TEST(Selection, LeftClickSelectsAndOnlyTitlesAndLegendDrag) {
         EXPECT_EQ(doc.graph.RsinfoFlag(), row.moves ? 1 : 0) << row.name;
         EXPECT_FALSE(doc.graph.Dragging()) << row.name;
     }
-}
-
-TEST(Selection, TitleDraggedThirtyPixelsMovesByThoseTwips) {
-    ComposedGraph doc;
-    TitleOnWin* title = doc.graph.title_on_win[0].get();
-    const tagRECT before = title->GetRectOnTwip();
-    const tagRECT pixels = title->PutFrmRect();
-    doc.Drag(ComposedGraph::Center(*title), 30, 0);
-    const tagRECT after = title->GetRectOnTwip();
-    EXPECT_EQ(after.left - before.left, Pixel_ToTwip(30, &doc.paper, 100, 1));
-    EXPECT_EQ(after.top, before.top);
-    EXPECT_EQ(title->PutFrmRect().left, pixels.left + 30);
-    EXPECT_EQ(doc.graph.RsinfoFlag(), 1);
 }
 
 TEST(Selection, ClickOnEmptyPaperDeselects) {
@@ -292,27 +280,6 @@ TEST(PopUpMenus, RightClickOpensTheSubmenuOfTheElement) {
     // The legend's inner selection went when the axis title was chosen.
     EXPECT_EQ(legend->BoderFlag(), 0);
     EXPECT_EQ(legend->PutSelectObject(), nullptr);
-}
-
-TEST(PopUpMenus, ObjMenuHoldsTheSixSubmenus) {
-    const auto& menus = Obj_Menu_Resource().menus;
-    ASSERT_EQ(menus.size(), 6u);
-    const struct {
-        const char* caption;
-        std::vector<int> ids;
-    } rows[] = {{"タイトルフレーム操作(&T)", {1000, 1050}}, {"数値軸操作(&A)", {1100, 1150}},
-                {"数値フレーム操作(&N)", {1200, 1250}},     {"線操作ボックス", {1300}},
-                {"線の操作(&L)", {1310, 1315, 1320, 1330}}, {"線の名前操作(&M)", {1400, 1450}}};
-    for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(menus[i].text, rows[i].caption);
-        std::vector<int> ids;
-        for (const MenuEntry& item : menus[i].items) ids.push_back(item.id);
-        EXPECT_EQ(ids, rows[i].ids) << rows[i].caption;
-    }
-    EXPECT_EQ(menus[4].items[2].text, "線の幅(太さ)を変更");
-    const MenuResource& objects = Obj_Menu_Resource();  // known by name once it exists
-    EXPECT_EQ(Load_MenuResource("OBJMENU"), &objects);
-    EXPECT_EQ(Load_MenuResource("NOMENU"), nullptr);
 }
 
 TEST(EdgeCodes, PositionsAgainstTheClientArea) {

@@ -14,7 +14,7 @@
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_choosers.h"
 #include "platform/scripted_dialogs.h"
-#include "shell_app.h"
+#include "support/composed_graph.h"
 
 namespace {
 
