@@ -103,10 +103,9 @@ bool Restore_FormulaList(DialogControls* dialog, const std::string& bytes) {
         double min = 0, max = 0, dpnd_min = 0, dpnd_max = 0;
         if (!reader.Get32(&kind) || !Get_Text(&reader, &x) || !Get_Text(&reader, &y) ||
             !Get_Text(&reader, &var) || !reader.GetDouble(&min) || !reader.GetDouble(&max) ||
-            !reader.Get32(&steps) || !Get_Text(&reader, &dpnd) ||
-            !reader.GetDouble(&dpnd_min) || !reader.GetDouble(&dpnd_max) ||
-            !reader.Get32(&dpnd_steps) || !reader.Get32(&values) || values < 0 ||
-            !reader.CountFits(values, 12)) {
+            !reader.Get32(&steps) || !Get_Text(&reader, &dpnd) || !reader.GetDouble(&dpnd_min) ||
+            !reader.GetDouble(&dpnd_max) || !reader.Get32(&dpnd_steps) || !reader.Get32(&values) ||
+            values < 0 || !reader.CountFits(values, 12)) {
             return false;
         }
         if (var.size() >= VAR_NAME_SIZE || dpnd.size() >= VAR_NAME_SIZE) return false;
