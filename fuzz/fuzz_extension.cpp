@@ -45,15 +45,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     const std::string saved = Path(".saved.dat");
     std::vector<CliAction> actions;
     std::string reason;
-    Parse_CliActions({"--plot", "explicit:x^2:x(-1,1)[20]", "--plot", "explicit:x:x(-1,1)[5]",
-                      "--save", saved},
-                     &actions, &reason);
+    Parse_CliActions(
+        {"--plot", "explicit:x^2:x(-1,1)[20]", "--plot", "explicit:x:x(-1,1)[5]", "--save", saved},
+        &actions, &reason);
     std::ostringstream out, err;
     Run_CliActions(actions, out, err);
     if (std::FILE* file = std::fopen(saved.c_str(), "rb")) {
         char buffer[4096];
         size_t got = 0;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) Records().append(buffer, got);
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            Records().append(buffer, got);
         std::fclose(file);
     }
     std::remove(saved.c_str());

@@ -20,7 +20,8 @@ void Put(std::string* bytes, uint64_t value, int width) {
 uint64_t Get(const std::string& bytes, size_t at, int width) {
     uint64_t value = 0;
     for (int i = 0; i < width; ++i) {
-        value |= uint64_t(static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)])) << (8 * i);
+        value |= uint64_t(static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]))
+                 << (8 * i);
     }
     return value;
 }

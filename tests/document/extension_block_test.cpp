@@ -51,11 +51,11 @@ TEST(ExtensionBlock, DamageOpensTheRecordsWithOneMessage) {
     const std::string dir = folder;
     const std::string saved = dir + "/saved.dat";
     // A grid, a marker interval and a legend moved away from where opening puts it.
-    const session_run::Printed made = session_run::Run(
-        {"--plot", "explicit:sin(x):x(-5,5)[50]", "--select-element", "ticks:1", "--grid",
-         "--select-element", "legend", "--drag", "legend@30,20", "--select-element", "none",
-         "--marker-interval", "7", "--save", saved},
-        nullptr);
+    const session_run::Printed made =
+        session_run::Run({"--plot", "explicit:sin(x):x(-5,5)[50]", "--select-element", "ticks:1",
+                          "--grid", "--select-element", "legend", "--drag", "legend@30,20",
+                          "--select-element", "none", "--marker-interval", "7", "--save", saved},
+                         nullptr);
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string whole = Read_All(saved);
     const size_t records = whole.find("PlotariX");
