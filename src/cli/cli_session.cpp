@@ -591,6 +591,7 @@ public:
     }
     void DeleteLine(const std::string&) { Edit(kCmdDeleteLine, "--delete-line"); }
     void Undo(const std::string&) { Edit(kCmdUndo, "--undo"); }
+    void Redo(const std::string&) { Edit(kCmdRedo, "--redo"); }
 
     int Reported() const { return sink_.shown + refused_; }
 
@@ -604,7 +605,8 @@ private:
     // An editing command of the menus, when the menus offer it now.
     void Edit(int command, const char* what) {
         MenuState menus;
-        Update_MenuState(&document_, &menus, commands_.History().CanUndo());
+        Update_MenuState(&document_, &menus, commands_.History().CanUndo(),
+                         commands_.History().CanRedo());
         if (!menus.enabled[command]) {
             Refuse(std::string(what) + " is not available now (select its element first)");
             runner_.Clear();
@@ -761,7 +763,8 @@ const ActionRow kActions[] = {
      "                              width, radius, interval, marker (line, both, markers)"},
     {"--delete-line", nullptr, nullptr, &Session::DeleteLine,
      "線を消去 of the selected series (the save question: No)"},
-    {"--undo", nullptr, nullptr, &Session::Undo, "やり直し"},
+    {"--undo", nullptr, nullptr, &Session::Undo, "元に戻す (the last change taken back)"},
+    {"--redo", nullptr, nullptr, &Session::Redo, "やり直し (the change last taken back, again)"},
 };
 // clang-format on
 

@@ -221,8 +221,9 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdPrintSetup, "印刷設定", 0, false, false, R::NotBuilt, 0, nullptr},
         {kCmdPrint, "印刷(&P) Ctrl+P", 'P', false, false, R::Printable, 0, Print, E::ReadOnly},
         {kCmdExit, "終了(&X) Alt+F4", 0, false, false, R::Always, 0, Exit},
-        // 編集(&E): やり直し is the document's history, run by DocumentCommands.
-        {kCmdUndo, "やり直し(&Z)", 'Z', true, false, R::Undoable, 0, nullptr, E::StepBack},
+        // 編集(&E): 元に戻す and やり直し are the document's history, run by DocumentCommands.
+        {kCmdUndo, "元に戻す(&U)", 'Z', true, false, R::Undoable, 0, nullptr, E::StepBack},
+        {kCmdRedo, "やり直し(&Z)", 'Y', true, false, R::Redoable, 0, nullptr, E::StepForward},
         {kCmdCut, "カット(&T) Ctrl+X", 0, false, false, R::NotBuilt, 0, nullptr},
         {kCmdCopy, "コピー(&C) Ctrl+C", 'C', false, false, R::Printable, 0, Copy, E::ReadOnly},
         {kCmdPaste, "貼りつけ(&P) Ctrl+V", 0, false, false, R::NotBuilt, 0, nullptr},
@@ -338,8 +339,8 @@ const MenuResource& Title_Menu_Resource() {
                               Item(kCmdSaveAs), Menu_Separator(), Item(kCmdSavePicture),
                               Item(kCmdExportData), Menu_Separator(), Item(kCmdPrintSetup),
                               Item(kCmdPrint), Menu_Separator(), Item(kCmdExit)}),
-                Menu_Submenu("編集(&E)", {Item(kCmdUndo), Menu_Separator(), Item(kCmdCut),
-                                          Item(kCmdCopy), Item(kCmdPaste)}),
+                Menu_Submenu("編集(&E)", {Item(kCmdUndo), Item(kCmdRedo), Menu_Separator(),
+                                          Item(kCmdCut), Item(kCmdCopy), Item(kCmdPaste)}),
                 Menu_Submenu("表示(&V)",
                              {Item(kCmdZoom), Item(kCmdZoomWholeSheet), Item(kCmdZoomSheetWidth),
                               Item(kCmdZoomActualSize), Menu_Separator(), Item(kCmdFormulaInput)}),
@@ -400,7 +401,7 @@ int SetGridMenu(GraphOnWin* graph, MenuHandle* menu) {
     return 1;
 }
 
-void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo) {
+void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool can_redo) {
     const int kind = graph != nullptr ? graph->GetSelObjectKind() : -1;
     DisEnaSwitch_GraphMenuItem(kind, menu);
     if (graph != nullptr) {
@@ -422,6 +423,7 @@ void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo) {
     for (const CommandRow& row : Command_Table()) {
         if (row.rule == R::NotBuilt) menu->EnableMenuItem(row.id, false);
         if (row.rule == R::Undoable) menu->EnableMenuItem(row.id, can_undo);
+        if (row.rule == R::Redoable) menu->EnableMenuItem(row.id, can_redo);
     }
 }
 

@@ -34,7 +34,10 @@ enum CommandId : int {
     // first); each item opens its document as 開く would.
     kCmdRecent1 = 181,
     kCmdRecentLast = 190,
-    kCmdUndo = 300,
+    // Added by this program: 元に戻す, the last change taken back. The menus' やり直し (300)
+    // does it again.
+    kCmdUndo = 295,
+    kCmdRedo = 300,
     kCmdCut = 310,
     kCmdCopy = 320,
     kCmdPaste = 330,
@@ -65,6 +68,7 @@ enum class CommandRule {
     Always,          // never grayed
     Printable,       // a graph that can be printed is on the paper
     Undoable,        // there is a step to take back
+    Redoable,        // there is a step taken back to do again
     Selection,       // an element of one of `kinds` is selected
     LegendOrHidden,  // the legend is selected, or hidden (it can always be shown again)
     GraphShown,      // a graph is on the paper
@@ -87,12 +91,13 @@ using CommandHandler = int (*)(const CommandCall& call);
 
 // What running a command does to the document, as the undo history sees it.
 enum class CommandEffect {
-    Change,    // may change it: one step to take back when it did
-    ReadOnly,  // shows, writes or hands it out and never changes it: no snapshots, which
-               // for a large document cost more than the command itself
-    Replace,   // puts another document in its place: the history starts anew
-    Save,      // changes nothing but what counts as saved
-    StepBack,  // takes the last step back
+    Change,       // may change it: one step to take back when it did
+    ReadOnly,     // shows, writes or hands it out and never changes it: no snapshots, which
+                  // for a large document cost more than the command itself
+    Replace,      // puts another document in its place: the history starts anew
+    Save,         // changes nothing but what counts as saved
+    StepBack,     // takes the last step back
+    StepForward,  // does the step last taken back again
 };
 
 struct CommandRow {
@@ -140,8 +145,9 @@ void DisEnaSwitch_FileMenuItem(int flag, MenuHandle* menu);
 // グリッド線表示切替 (1150) checked when the selected tick frame's grid lines are shown; 1
 // when a tick frame is selected, else 0 (the menu untouched). For the main and pop-up menus.
 int SetGridMenu(GraphOnWin* graph, MenuHandle* menu);
-// Every rule of the table, as when a menu opens; can_undo enables やり直し.
-void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo = false);
+// Every rule of the table, as when a menu opens; can_undo enables 元に戻す, can_redo やり直し.
+void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo = false,
+                      bool can_redo = false);
 // True when the command has an action in this program.
 bool Command_Available(int id);
 

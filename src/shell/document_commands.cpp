@@ -2,6 +2,7 @@
 #include "shell/document_commands.h"
 
 #include <new>
+#include <string>
 #include <utility>
 
 #include "document/graph_on_win.h"
@@ -29,6 +30,17 @@ void DocumentCommands::Finish(GraphOnWin* graph, bool known, UndoHistory::State 
 }
 
 namespace {
+// A step named as its menu item is, without the access key and the key hint:
+// "線の幅(太さ)を変更", "フォント情報を変更".
+std::string Step_Name(const char* text) {
+    std::string name = text;
+    const size_t key = name.find("(&");
+    if (key != std::string::npos) name.erase(key);
+    const size_t hint = name.find(" Ctrl+");
+    if (hint != std::string::npos) name.erase(hint);
+    return name;
+}
+
 // A command that runs out of memory part-way stops with a message; the window goes on.
 template <class Run>
 int Within_Memory(PaperHost* host, Run run) {
@@ -55,6 +67,11 @@ int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
                 host_->InvalidateAll();
             }
             return 1;
+        case CommandEffect::StepForward:
+            if (history_.Redo(graph, g_shifth, g_shiftv) && host_ != nullptr) {
+                host_->InvalidateAll();
+            }
+            return 1;
         case CommandEffect::Replace: {  // a document opened replaces the history
             UndoHistory::State before;
             const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
@@ -78,6 +95,7 @@ int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
     }
     UndoHistory::State before;
     const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
+    before.label = row != nullptr ? Step_Name(row->text) : std::string();
     const int result = run();
     Finish(graph, known, std::move(before));
     return result;
@@ -90,6 +108,7 @@ int DocumentCommands::Receive(GraphOnWin* graph, GraphRequest& request) {
 int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     UndoHistory::State before;
     const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
+    before.label = "グラフの描画";
     // Into the document the step was taken of, whichever the process-wide one is.
     const int result = Hand_ToDocument(graph, request);
     // A series handed over is a change for sure: no need to compare whole documents.
@@ -104,5 +123,6 @@ void DocumentCommands::PressStarted(GraphOnWin* graph) {
 void DocumentCommands::PressEnded(GraphOnWin* graph) {
     const bool known = press_known_;
     press_known_ = false;
+    press_before_.label = "移動";
     Finish(graph, known, std::move(press_before_));
 }

@@ -207,10 +207,15 @@ MainWindow::MainWindow() {
     g_timer = 0;
     session_ = std::make_unique<DocumentSession>(paper_, this, "未表示グラフ");
     session_->Commands().History().changed = [this] {
-        EnableMenuItem(kCmdUndo, session_->Commands().History().CanUndo());
+        UpdateUndoItems();
         UpdateTitle();
     };
-    EnableMenuItem(kCmdUndo, false);
+    UpdateUndoItems();
+    // やり直し answers Ctrl+Shift+Z too, as in other programs.
+    auto* redo_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
+    connect(redo_key, &QShortcut::activated, this, [this] {
+        if (session_->Commands().History().CanRedo()) Command(kCmdRedo);
+    });
     NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &g_shiftv);
     NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &g_shifth);
 
@@ -298,8 +303,31 @@ void MainWindow::CheckMenuItem(int id, bool check) {
     if (QAction* action = Action(id)) action->setChecked(check);
 }
 
+void MainWindow::UpdateUndoItems() {
+    const UndoHistory& history = session_->Commands().History();
+    EnableMenuItem(kCmdUndo, history.CanUndo());
+    EnableMenuItem(kCmdRedo, history.CanRedo());
+    // The items say what they would take back or do again: "元に戻す: 線の色を変更".
+    const struct {
+        int id;
+        const char* verb;
+        std::string label;
+    } items[] = {{kCmdUndo, "元に戻す", history.UndoLabel()},
+                 {kCmdRedo, "やり直し", history.RedoLabel()}};
+    for (const auto& item : items) {
+        if (QAction* action = Action(item.id)) {
+            const QString tip = item.label.empty() ? QString()
+                                                   : QString::fromUtf8(item.verb) + ": " +
+                                                         QString::fromStdString(item.label);
+            action->setStatusTip(tip);
+            action->setToolTip(tip.isEmpty() ? QString::fromUtf8(item.verb) : tip);
+        }
+    }
+}
+
 void MainWindow::UpdateMenus() {
-    Update_MenuState(Graph(), this, session_->Commands().History().CanUndo());
+    Update_MenuState(Graph(), this, session_->Commands().History().CanUndo(),
+                     session_->Commands().History().CanRedo());
     // 最近使ったファイル: "&1 name.dat" … for the documents kept, "(なし)" without any.
     const QStringList recent = remembered_ ? remembered_->Recent() : QStringList();
     for (int id = kCmdRecent1; id <= kCmdRecentLast; ++id) {

@@ -105,6 +105,8 @@ public:
     const UndoHistory& Undo() const { return session_->Commands().History(); }
     // The menu state rules, as when a menu opens.
     void UpdateMenus();
+    // 元に戻す and やり直し: enabled as the history allows, naming the step they act on.
+    void UpdateUndoItems();
     // The status bar: the zoom, and what is under the mouse at *mouse (paper pixels) when
     // given.
     void UpdateStatus(const QPoint* mouse = nullptr);

@@ -61,6 +61,11 @@ void UndoHistory::Record(GraphOnWin* graph, State before) {
 }
 
 void UndoHistory::Push(State before) {
+    redo_.clear();
+    Keep(std::move(before));
+}
+
+void UndoHistory::Keep(State before) {
     bytes_ += before.Size();
     steps_.push_back(std::move(before));
     while (steps_.size() > kMaxSteps || (bytes_ > kMaxBytes && steps_.size() > 1)) {
@@ -72,19 +77,53 @@ void UndoHistory::Push(State before) {
 
 bool UndoHistory::Undo(GraphOnWin* graph, LONG h_shift, LONG v_shift) {
     if (steps_.empty() || graph == nullptr) return false;
-    const State state = std::move(steps_.back());
+    State state = std::move(steps_.back());
     bytes_ -= state.Size();
     steps_.pop_back();
+    // What is taken back can be done again: the state now, under the step's name.
+    State now;
+    if (Snapshot(graph, &now)) {
+        now.label = state.label;
+        redo_.push_back(std::move(now));
+        if (redo_.size() > kMaxSteps) redo_.pop_front();
+    } else {
+        redo_.clear();
+    }
     const bool restored = Restore(graph, state, h_shift, v_shift);
+    if (!redo_.empty()) redo_.back().file_after_undo = graph->reference_file;
     if (changed) changed();
     if (!restored) {
+        redo_.clear();
         MessageBoxA(nullptr, "この変更は取り消せませんでした", "undo error", MB_OK);
+    }
+    return restored;
+}
+
+bool UndoHistory::Redo(GraphOnWin* graph, LONG h_shift, LONG v_shift) {
+    if (redo_.empty() || graph == nullptr) return false;
+    State state = std::move(redo_.back());
+    redo_.pop_back();
+    State now;
+    if (Snapshot(graph, &now)) {
+        now.label = state.label;
+        Keep(std::move(now));
+    }
+    const bool renamed = graph->reference_file != state.file_after_undo;
+    const std::string name = graph->reference_file;
+    const bool restored = Restore(graph, state, h_shift, v_shift);
+    // The name the document had before the undo, unless it was given another since.
+    graph->reference_file = renamed ? name : state.file;
+    if (changed) changed();
+    if (!restored) {
+        redo_.clear();
+        MessageBoxA(nullptr, "この変更はやり直せませんでした", "redo error", MB_OK);
     }
     return restored;
 }
 
 void UndoHistory::Reset(GraphOnWin* graph) {
     steps_.clear();
+    redo_.clear();
     bytes_ = 0;
     MarkSaved(graph);
     if (changed) changed();
@@ -92,6 +131,7 @@ void UndoHistory::Reset(GraphOnWin* graph) {
 
 void UndoHistory::Reset(const State& now) {
     steps_.clear();
+    redo_.clear();
     bytes_ = 0;
     MarkSaved(now, true);
     if (changed) changed();

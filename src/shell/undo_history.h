@@ -1,4 +1,5 @@
-// やり直し: the last changes to the graph taken back, up to 50 of them. Each step is the whole
+// 元に戻す and やり直し: the last changes to the graph taken back, up to 50 of them, and the
+// steps taken back done again until a new change is made. Each step is the whole
 // document as its file would hold it (without the selection, which is no change), with what
 // the user sees that the file does not hold (grid lines, marker intervals, the legend),
 // taken before a change; a change is anything that alters them (editing commands, drags,
@@ -25,6 +26,11 @@ public:
         // The document's file name then: given back by an undo to a document left without
         // one (新規作成, the last line deleted). Not part of the comparison.
         std::string file;
+        // What the change was, as its menu item names it ("線の色を変更"). Not compared.
+        std::string label;
+        // For a step taken back: the file name the undo left (a name chosen since then, by a
+        // save under another name, is kept by a redo).
+        std::string file_after_undo;
         bool operator==(const State& other) const {
             return document == other.document && view == other.view;
         }
@@ -37,15 +43,22 @@ public:
 
     // Called with the state before an action: a step is kept when the action changed it.
     void Record(GraphOnWin* graph, State before);
-    // The same for an action known to have changed the document (no comparison needed).
+    // The same for an action known to have changed the document (no comparison needed). A
+    // new change ends what can be done again.
     void Push(State before);
     bool CanUndo() const { return !steps_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
     size_t Steps() const { return steps_.size(); }
+    // What 元に戻す and やり直し would take back or do again (empty when nothing).
+    std::string UndoLabel() const { return steps_.empty() ? std::string() : steps_.back().label; }
+    std::string RedoLabel() const { return redo_.empty() ? std::string() : redo_.back().label; }
     // Restores the state before the last change; the step is used up even when it cannot be
     // restored (false, after a message). The document keeps its file name (or takes back the
     // step's when it has none), and counts as unchanged again when that is the state last
     // opened or saved.
     bool Undo(GraphOnWin* graph, LONG h_shift, LONG v_shift);
+    // Does the step last taken back again: the state before that undo, file name included.
+    bool Redo(GraphOnWin* graph, LONG h_shift, LONG v_shift);
     // Puts a state back into the graph as Undo does, without touching the steps.
     bool Restore(GraphOnWin* graph, const State& state, LONG h_shift, LONG v_shift) const;
     // A document opened or started anew: nothing to undo, and this is the saved state.
@@ -61,7 +74,9 @@ public:
     std::function<void()> changed;
 
 private:
+    void Keep(State before);
     std::deque<State> steps_;
+    std::deque<State> redo_;  // the states before each undo, the last one last
     size_t bytes_ = 0;
     void MarkSaved(const State& state, bool known);
     // The document part of the saved state, by its size and hash: a copy would double the

@@ -128,7 +128,7 @@ inline std::string Colour(Choices& c) {
 // One user operation (a few actions: most edits select their element first).
 inline Operation Next(Choices& c, int series) {
     const std::string element = Element(c, series);
-    switch (c.Below(16)) {
+    switch (c.Below(17)) {
         case 0:
         case 1: return Plot(c);
         case 2: {
@@ -196,7 +196,8 @@ inline Operation Next(Choices& c, int series) {
             return {"--size", c.One(kSizes)};
         }
         case 14: return {"--marker-interval", std::to_string(1 + c.Below(20))};
-        default: return {"--undo"};
+        case 15: return {"--undo"};
+        default: return {"--redo"};
     }
 }
 
@@ -257,6 +258,7 @@ inline std::string Check(const std::vector<Operation>& operations, const std::st
         if (session.Commands().History().Steps() > steps && operation[0] != "--undo") {
             // Undo takes the document back; the file name is the document's, not the step's.
             const std::string name = graph.reference_file;
+            const Seen done_state = Look(graph);
             Run(session, {"--undo"}, &why);
             const Seen undone = Look(graph);
             if (undone.state.document != before.state.document) {
@@ -285,7 +287,17 @@ inline std::string Check(const std::vector<Operation>& operations, const std::st
             if (undone.file != expected) {
                 return "undo changed the file name: " + Command_Line(done);
             }
-            Run(session, operation, &why);
+            // Redo gives back exactly what the undo took: document, view and name (the
+            // selection, which is no change, is not given back).
+            Run(session, {"--redo"}, &why);
+            const Seen redone = Look(graph);
+            if (!(redone.state == done_state.state) || redone.file != done_state.file) {
+                const char* what = redone.state.document != done_state.state.document ? "document"
+                                   : redone.state.view != done_state.state.view       ? "view"
+                                                                                      : "file name";
+                return std::string("redo did not give back the ") + what +
+                       " before the undo: " + Command_Line(done);
+            }
         }
         if (!graph.graph_view) continue;
         // Saving and opening: the selection is not part of the document.
