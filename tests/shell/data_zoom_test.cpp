@@ -51,6 +51,17 @@ protected:
         for (int i = 1; i <= 4; ++i) MoveHeld(from + (to - from) * i / 4, Qt::ShiftModifier);
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     }
+    // The rubber band is on the paper: a dotted blue frame (the one series is black).
+    bool BandShown() {
+        window_->Paper()->Paint();
+        const QImage& paper = window_->Paper()->Surface();
+        for (int y = 0; y < paper.height(); ++y) {
+            for (int x = 0; x < paper.width(); ++x) {
+                if (paper.pixel(x, y) == qRgb(0, 0, 255)) return true;
+            }
+        }
+        return false;
+    }
     void DoubleClick(QPoint at) {
         Hover(at);
         Press(at);
@@ -83,7 +94,7 @@ TEST_F(DataZoom, ShiftDragGivesTheAxesTheBandsRangeInOneUndoStep) {
     const size_t steps = window_->Undo().Steps();
     const double x_pixel = (bottom.high - bottom.low) / 600.0;
     ShiftDrag(PixelOf(1.0, 4.0), PixelOf(2.0, 1.0));
-    EXPECT_FALSE(window_->Banding());
+    EXPECT_FALSE(BandShown());
     ExpectTidyCover(AxisRange(1), 1.0, 2.0, 2 * x_pixel, (bottom.high - bottom.low) / 2, "x");
     ExpectTidyCover(AxisRange(0), 1.0, 4.0, 0.05, (left.high - left.low) / 2, "y");
     EXPECT_EQ(Graph().RsinfoFlag(), 1);
@@ -117,9 +128,9 @@ TEST_F(DataZoom, TinyBandsAndShiftOutsideThePlotChangeNoRange) {
     // Esc during the band: it goes, and the release changes nothing.
     Mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     MoveHeld(middle + QPoint(80, 60), Qt::ShiftModifier);
-    ASSERT_TRUE(window_->Banding());
+    ASSERT_TRUE(BandShown());
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(window_->Banding());
+    EXPECT_FALSE(BandShown());
     Release(middle + QPoint(80, 60));
     EXPECT_TRUE(Bytes() == before);
     EXPECT_EQ(window_->Undo().Steps(), steps);
@@ -127,7 +138,6 @@ TEST_F(DataZoom, TinyBandsAndShiftOutsideThePlotChangeNoRange) {
     const QPoint title = Center(*Graph().title_on_win[0]);
     Hover(title);
     Mouse(QEvent::MouseButtonPress, title, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_FALSE(window_->Banding());
     Release(title);
     EXPECT_EQ(Graph().selectobject, Graph().title_on_win[0].get());
 }
@@ -258,7 +268,7 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     ASSERT_GE(window_->MarkedPoint().series, 0);
     Mouse(QEvent::MouseButtonPress, near_one, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     MoveHeld(near_one + QPoint(40, 30), Qt::ShiftModifier);
-    ASSERT_TRUE(window_->Banding());
+    ASSERT_TRUE(BandShown());
     EXPECT_EQ(window_->MarkedPoint().series, -1);
     Key(Qt::Key_Escape);
     Release(near_one + QPoint(40, 30));

@@ -141,7 +141,8 @@ TEST_F(MainWindowQt, SelectingAndDraggingWithTheMouse) {
     Press(again);
     MoveHeld(QPoint(window_->Paper()->width() - 4, again.y()));
     EXPECT_EQ(g_timer, 1);
-    window_->PaperLostMouse();
+    QEvent ungrab(QEvent::UngrabMouse);
+    QApplication::sendEvent(window_->Paper(), &ungrab);
     EXPECT_EQ(g_timer, 0);
     EXPECT_FALSE(Graph().Dragging());
     Release(again + QPoint(50, 0));

@@ -83,10 +83,10 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     GraphOnWin* graph = window_->Graph();
     Expect_Undone("dragging the legend", [&] {
         const QPoint from = Center(graph->glist_frame->PutFrmRect());
-        window_->PaperMouseMove(Qt::NoButton, from);  // the pointer comes over it first
-        window_->PaperMousePress(Qt::LeftButton, from);
-        window_->PaperMouseMove(Qt::LeftButton, from + QPoint(-120, 60));
-        window_->PaperMouseRelease(Qt::LeftButton, from + QPoint(-120, 60));
+        Hover(from);  // the pointer comes over it first
+        Press(from);
+        MoveHeld(from + QPoint(-120, 60));
+        Release(from + QPoint(-120, 60));
     });
     ScriptedDialogRunner dialogs;
     Expect_Undone("the size of the plot area", [&] {
@@ -101,7 +101,7 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     choosers.color = RGB(0, 128, 255);
     auto select_sample = [&] {
         const tagRECT sample = graph->glist_frame->PutGListLink()->Array(0)->PutFrmRect();
-        window_->PaperMousePress(Qt::RightButton, Center(sample));
+        Press(Center(sample), Qt::RightButton);
         ASSERT_EQ(graph->GetSelObjectKind(), 6);
     };
     Expect_Undone("a series colour", [&] {
@@ -116,8 +116,8 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     });
     // An action that changes nothing is no step.
     const size_t steps = window_->Undo().Steps();
-    window_->PaperMousePress(Qt::LeftButton, QPoint(5, 5));
-    window_->PaperMouseRelease(Qt::LeftButton, QPoint(5, 5));
+    Press(QPoint(5, 5));
+    Release(QPoint(5, 5));
     EXPECT_EQ(window_->Undo().Steps(), steps);
 }
 
@@ -145,10 +145,10 @@ TEST_F(Undo, FiftyStepsAreKept) {
     for (int i = 0; i < 55; ++i) {
         const QPoint from = Center(graph->glist_frame->PutFrmRect());
         const QPoint to = from + QPoint(i % 2 == 0 ? -7 : 5, 3);
-        window_->PaperMouseMove(Qt::NoButton, from);
-        window_->PaperMousePress(Qt::LeftButton, from);
-        window_->PaperMouseMove(Qt::LeftButton, to);
-        window_->PaperMouseRelease(Qt::LeftButton, to);
+        Hover(from);
+        Press(from);
+        MoveHeld(to);
+        Release(to);
     }
     EXPECT_EQ(window_->Undo().Steps(), UndoHistory::kMaxSteps);
     for (int i = 0; i < 60; ++i) window_->Command(300);
@@ -226,8 +226,8 @@ TEST_F(Undo, GridLinesAndMarkerIntervalsSurviveAnUnrelatedUndo) {
     GraphOnWin* graph = window_->Graph();
     AxisTick* ticks = graph->axis_tick[1].get();
     const QPoint at = Center(ticks->PutFrmRect());
-    window_->PaperMousePress(Qt::LeftButton, at);
-    window_->PaperMouseRelease(Qt::LeftButton, at);
+    Press(at);
+    Release(at);
     const size_t after_click = window_->Undo().Steps();
     window_->Command(1150);  // grid on
     EXPECT_EQ(window_->Undo().Steps(), after_click + 1);
@@ -251,8 +251,8 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
     TitleOnWin* title = graph->title_on_win[0].get();
     ASSERT_NE(title, nullptr);
     const QPoint at = Center(title->PutFrmRect());
-    window_->PaperMousePress(Qt::LeftButton, at);
-    window_->PaperMouseRelease(Qt::LeftButton, at);
+    Press(at);
+    Release(at);
     ScriptedDialogRunner dialogs;
     const char* const texts[] = {"T¥", "€ and ☃"};
     for (const char* text : texts) {
@@ -267,10 +267,10 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         EXPECT_EQ(window_->Undo().Steps(), steps + 1) << text;
         // Then a drag, its own step, taken back alone.
         const QPoint from = Center(title->PutFrmRect());
-        window_->PaperMouseMove(Qt::NoButton, from);
-        window_->PaperMousePress(Qt::LeftButton, from);
-        window_->PaperMouseMove(Qt::LeftButton, from + QPoint(40, 30));
-        window_->PaperMouseRelease(Qt::LeftButton, from + QPoint(40, 30));
+        Hover(from);
+        Press(from);
+        MoveHeld(from + QPoint(40, 30));
+        Release(from + QPoint(40, 30));
         EXPECT_EQ(window_->Undo().Steps(), steps + 2) << text;
         window_->Command(300);
         title = graph->title_on_win[0].get();
@@ -280,8 +280,8 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         EXPECT_EQ(title->GetRectOnTwip().left, before.left) << text;
         EXPECT_STRNE(title->PutTitle(), text);
         const QPoint again = Center(title->PutFrmRect());
-        window_->PaperMousePress(Qt::LeftButton, again);
-        window_->PaperMouseRelease(Qt::LeftButton, again);
+        Press(again);
+        Release(again);
     }
 }
 
