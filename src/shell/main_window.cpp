@@ -591,11 +591,6 @@ private:
 void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
     popup_ = std::make_unique<QMenu>();
     popup_->setTitle(Menu_Text(submenu.text));
-    popup_index_ = -1;
-    const auto& menus = Obj_Menu_Resource().menus;
-    for (size_t i = 0; i < menus.size(); ++i) {
-        if (&menus[i] == &submenu) popup_index_ = static_cast<int>(i);
-    }
     for (const MenuEntry& item : submenu.items) {
         if (item.IsSeparator()) {
             popup_->addSeparator();
@@ -609,7 +604,6 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
     // The grid item carries the same check mark as in the main menu.
     PopupMenuHandle handle(popup_.get());
     SetGridMenu(Graph(), &handle);
-    if (!show_popups_) return;
     // The press that opened the menu ends here: no drag follows a right click.
     const QPoint global = paper_->mapToGlobal(QPoint(point.x, point.y));
     QAction* chosen = popup_->exec(global);

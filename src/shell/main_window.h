@@ -126,11 +126,6 @@ public:
     // (series -1: none).
     QString PointText() const;
     SeriesPoint MarkedPoint() const { return marked_; }
-    // The element pop-up menu last built (null before): for the program and its tests.
-    QMenu* LastPopUp() const { return popup_.get(); }
-    int LastPopUpIndex() const { return popup_index_; }
-    // The pop-up menus are shown modally; tests may build them without showing.
-    void SetPopUpsShown(bool shown) { show_popups_ = shown; }
 
     // Routed from the paper view: the bars and the document follow the paper's new size.
     void PaperResized();
@@ -174,9 +169,8 @@ private:
     // The document with its paper state, commands and undo history.
     std::unique_ptr<DocumentSession> session_;
     std::map<int, QAction*> actions_;
+    // The element pop-up menu last shown.
     std::unique_ptr<QMenu> popup_;
-    int popup_index_ = -1;
-    bool show_popups_ = true;
     bool updating_bars_ = false;
     bool closing_ = false;
     ProgressFeedback progress_{this};

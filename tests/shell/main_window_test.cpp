@@ -175,11 +175,12 @@ TEST_F(MainWindowQt, RightClicksOpenTheElementMenus) {
     for (const auto& row : rows) {
         Hover(row.at);
         Press(row.at, Qt::RightButton);
-        ASSERT_NE(window_->LastPopUp(), nullptr) << row.name;
-        EXPECT_EQ(window_->LastPopUpIndex(), row.submenu) << row.name;
-        EXPECT_EQ(window_->LastPopUp()->actions().size(), row.items) << row.name;
+        ASSERT_NE(popups_.last, nullptr) << row.name;
+        EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[row.submenu].text)
+            << row.name;
+        EXPECT_EQ(popups_.last->actions().size(), row.items) << row.name;
     }
-    QAction* grid = window_->LastPopUp()->actions()[1];
+    QAction* grid = popups_.last->actions()[1];
     EXPECT_EQ(grid->text(), QString::fromUtf8("グリッド線表示切替"));
     // Its check mark follows the grid of the axis clicked, as the main menu's does.
     EXPECT_TRUE(grid->isCheckable());
@@ -188,7 +189,7 @@ TEST_F(MainWindowQt, RightClicksOpenTheElementMenus) {
     const QPoint ticks = Center(*Graph().axis_tick[1]);
     Hover(ticks);
     Press(ticks, Qt::RightButton);
-    EXPECT_TRUE(window_->LastPopUp()->actions()[1]->isChecked());
+    EXPECT_TRUE(popups_.last->actions()[1]->isChecked());
 }
 
 TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {

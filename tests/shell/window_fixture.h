@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,14 +22,31 @@
 #include "platform/recording_message_sink.h"
 #include "shell/main_window.h"
 
+// The pop-up menus the window shows: the last one is kept, and each is closed as it opens,
+// choosing nothing, as a user pressing Esc would.
+class PopUpCloser : public QObject {
+public:
+    QPointer<QMenu> last;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu != nullptr && event->type() == QEvent::Show) {
+            last = menu;
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 class WindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         g_mathlist.Clear();
         g_selLB_item = -1;
         previous_ = Set_DialogRunner(&runner_);
+        qApp->installEventFilter(&popups_);
         window_ = std::make_unique<MainWindow>();
-        window_->SetPopUpsShown(false);
         ASSERT_TRUE(window_->Start(nullptr));  // as the program starts
 
         QCoreApplication::processEvents();
@@ -35,6 +54,7 @@ protected:
     void TearDown() override {
         window_->Stop();
         window_.reset();
+        qApp->removeEventFilter(&popups_);
         Set_DialogRunner(previous_);
         g_mathlist.Clear();
         g_selLB_item = -1;
@@ -80,6 +100,7 @@ protected:
 
     QtDialogRunner runner_;
     DialogRunner* previous_ = nullptr;
+    PopUpCloser popups_;
     std::unique_ptr<MainWindow> window_;
     RecordingMessageSink boxes_;
 };
