@@ -113,19 +113,6 @@ public:
     const UndoHistory& Undo() const { return session_->Commands().History(); }
     // The menu state rules, as when a menu opens.
     void UpdateMenus();
-    // The status bar: the zoom, and what is under the mouse at *mouse (paper pixels) when
-    // given.
-    void UpdateStatus(const QPoint* mouse = nullptr);
-    // The caption names the document: "NAME.dat — Plotari Ver.2.2", "*" before it while there
-    // are unsaved changes, "無題" for a graph never saved, the program's name alone without a
-    // document.
-    void UpdateTitle();
-    QString StatusText() const;
-    QString ZoomText() const;
-    // The selected series' point nearest to the mouse, and the point the cross marks
-    // (series -1: none).
-    QString PointText() const;
-    SeriesPoint MarkedPoint() const { return marked_; }
 
     // Routed from the paper view: the bars and the document follow the paper's new size.
     void PaperResized();
@@ -137,6 +124,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The status bar: the zoom, what is under the mouse at *mouse (paper pixels) when given,
+    // and the selected series' point nearest to it, which the cross marks.
+    void UpdateStatus(const QPoint* mouse = nullptr);
+    // The caption names the document: "NAME.dat — Plotari Ver.2.2", "*" before it while there
+    // are unsaved changes, "無題" for a graph never saved, the program's name alone without a
+    // document.
+    void UpdateTitle();
+
     // PaperInputHost.
     void UpdateStatusAt(QPoint mouse) override { UpdateStatus(&mouse); }
     void PressStarted() override;
@@ -163,6 +158,7 @@ private:
     QLabel* readout_ = nullptr;
     QLabel* zoom_label_ = nullptr;
     QLabel* point_label_ = nullptr;
+    // The point the cross marks (series -1: none).
     SeriesPoint marked_;
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;

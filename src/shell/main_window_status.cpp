@@ -10,12 +10,6 @@
 #include "document/graph_readout.h"
 #include "platform/gdi.h"
 
-QString MainWindow::StatusText() const { return readout_->text(); }
-
-QString MainWindow::ZoomText() const { return zoom_label_->text(); }
-
-QString MainWindow::PointText() const { return point_label_->text(); }
-
 void MainWindow::UpdateTitle() {
     const QString program = "Plotari Ver.2.2";
     const GraphOnWin* graph = Graph();

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "axes/axis_tick_dialog.h"
@@ -61,6 +62,19 @@ protected:
             }
         }
         return false;
+    }
+    // The middle of the red cross that marks a point on the paper, none without a cross.
+    std::optional<QPoint> Cross() {
+        window_->Paper()->Paint();
+        const QImage& paper = window_->Paper()->Surface();
+        QRect red;
+        for (int y = 0; y < paper.height(); ++y) {
+            for (int x = 0; x < paper.width(); ++x) {
+                if (paper.pixel(x, y) == qRgb(255, 0, 0)) red |= QRect(x, y, 1, 1);
+            }
+        }
+        if (red.isNull()) return std::nullopt;
+        return red.center();
     }
     void DoubleClick(QPoint at) {
         Hover(at);
@@ -193,7 +207,7 @@ TEST_F(DataZoom, AScrollUnderAStillMouseReadsTheNewPlace) {
     QWidget* paper = window_->Paper();
     const QPoint at = PixelOf(0.0, 4.0);
     Hover(at);
-    const std::string before = window_->StatusText().toStdString();
+    const std::string before = StatusText().toStdString();
     ASSERT_EQ(before.rfind("x = ", 0), 0u) << before;
     // The mouse rests there: Qt knows it is over the paper and where.
     paper->setAttribute(Qt::WA_UnderMouse);
@@ -204,10 +218,10 @@ TEST_F(DataZoom, AScrollUnderAStillMouseReadsTheNewPlace) {
     QScrollBar* bar = window_->VerticalBar();
     ASSERT_GT(bar->maximum(), bar->value() + 40) << "the paper must be taller than the window";
     bar->setValue(bar->value() + 40);
-    const std::string after = window_->StatusText().toStdString();
+    const std::string after = StatusText().toStdString();
     EXPECT_NE(after, before) << "the reading stayed where the paper was";
     Hover(at);  // what a mouse move there reads now
-    EXPECT_EQ(after, window_->StatusText().toStdString());
+    EXPECT_EQ(after, StatusText().toStdString());
     paper->setAttribute(Qt::WA_UnderMouse, false);
 }
 
@@ -215,7 +229,7 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     Draw("x^2:x(-3,3)[6]");  // the points x = -3, -2, … 3
     const QPoint near_one = PixelOf(1.0, 1.0) + QPoint(3, -2);
     Hover(near_one);
-    EXPECT_EQ(window_->PointText(), "") << "no series selected";
+    EXPECT_EQ(PointText(), "") << "no series selected";
     auto& samples = *Graph().glist_frame->PutGListLink();
     const QPoint sample = Center(**samples.begin());
     Hover(sample);
@@ -223,17 +237,13 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     Release(sample);
     ASSERT_EQ(Selected_Series(window_->Graph()), 0);
     Hover(near_one);
-    EXPECT_TRUE(window_->PointText().startsWith("5 番目の点  x = "))
-        << window_->PointText().toStdString();
-    const SeriesPoint marked = window_->MarkedPoint();
-    EXPECT_EQ(marked.index, 4);
-    EXPECT_LE(std::abs(marked.at.x - PixelOf(1.0, 1.0).x()), 1);
-    EXPECT_LE(std::abs(marked.at.y - PixelOf(1.0, 1.0).y()), 1);
-    window_->Paper()->Paint();
-    const QRgb red = qRgb(255, 0, 0);
-    EXPECT_EQ(window_->Paper()->Surface().pixel(marked.at.x - 5, marked.at.y), red);
-    EXPECT_EQ(window_->Paper()->Surface().pixel(marked.at.x, marked.at.y + 5), red);
+    EXPECT_TRUE(PointText().startsWith("5 番目の点  x = ")) << PointText().toStdString();
+    const std::optional<QPoint> marked = Cross();
+    ASSERT_TRUE(marked);
+    EXPECT_LE(std::abs(marked->x() - PixelOf(1.0, 1.0).x()), 1);
+    EXPECT_LE(std::abs(marked->y() - PixelOf(1.0, 1.0).y()), 1);
     // Never in a picture of the sheet.
+    const QRgb red = qRgb(255, 0, 0);
     const QImage picture = GetBitmap_ToGraph(window_->Graph(), 1122, 793);
     bool any_red = false;
     for (int y = 0; y < picture.height() && !any_red; ++y) {
@@ -247,10 +257,8 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     EXPECT_FALSE(any_red);
     // Off the plot area the reading and the cross go.
     Hover(Center(*Graph().title_on_win[0]));
-    EXPECT_EQ(window_->PointText(), "");
-    EXPECT_EQ(window_->MarkedPoint().series, -1);
-    window_->Paper()->Paint();
-    EXPECT_NE(window_->Paper()->Surface().pixel(marked.at.x - 5, marked.at.y), red);
+    EXPECT_EQ(PointText(), "");
+    EXPECT_FALSE(Cross());
     // At other zooms the cross still sits on the point (the plot's bitmap is stretched).
     window_->resize(2300, 1500);
     QCoreApplication::processEvents();
@@ -258,26 +266,28 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
         Change_Zoom(window_.get(), zoom, window_->Graph(), &window_->State(), &g_shifth, &g_shiftv);
         const QPoint one = PixelOf(1.0, 1.0);
         Hover(one + QPoint(2, -1));
-        EXPECT_EQ(window_->MarkedPoint().index, 4) << zoom;
-        EXPECT_LE(std::abs(window_->MarkedPoint().at.x - one.x()), 1) << zoom;
-        EXPECT_LE(std::abs(window_->MarkedPoint().at.y - one.y()), 1) << zoom;
+        EXPECT_TRUE(PointText().startsWith("5 番目の点")) << zoom;
+        const std::optional<QPoint> cross = Cross();
+        ASSERT_TRUE(cross) << zoom;
+        EXPECT_LE(std::abs(cross->x() - one.x()), 1) << zoom;
+        EXPECT_LE(std::abs(cross->y() - one.y()), 1) << zoom;
     }
     Change_Zoom(window_.get(), 100, window_->Graph(), &window_->State(), &g_shifth, &g_shiftv);
     // Nor while a band is dragged.
     Hover(near_one);
-    ASSERT_GE(window_->MarkedPoint().series, 0);
+    ASSERT_TRUE(Cross());
     Mouse(QEvent::MouseButtonPress, near_one, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     MoveHeld(near_one + QPoint(40, 30), Qt::ShiftModifier);
     ASSERT_TRUE(BandShown());
-    EXPECT_EQ(window_->MarkedPoint().series, -1);
+    EXPECT_FALSE(Cross());
     Key(Qt::Key_Escape);
     Release(near_one + QPoint(40, 30));
     // Nor while the legend is dragged over the plot area.
     Hover(sample);
     Press(sample);
     MoveHeld(near_one);
-    EXPECT_EQ(window_->MarkedPoint().series, -1);
-    EXPECT_EQ(window_->PointText(), "");
+    EXPECT_FALSE(Cross());
+    EXPECT_EQ(PointText(), "");
     Release(near_one);
 }
 

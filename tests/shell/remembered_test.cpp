@@ -195,7 +195,7 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
     }
     window_->Remember(std::make_unique<Remembered>(settings));
     EXPECT_EQ(g_zoom_main, 150);
-    EXPECT_EQ(window_->ZoomText(), "倍率 150%");
+    EXPECT_EQ(ZoomText(), "倍率 150%");
     EXPECT_EQ(Dialog_Folders().value("保存ファイルを指定"), temp.File(""));
     Draw("sin(x):x(-3,3)[30]");
     {

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -96,6 +98,18 @@ protected:
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     GraphOnWin& Graph() { return *window_->Graph(); }
+    // The status bar's fields, found by their accessible names: what is under the mouse, the
+    // zoom, and the selected series' point nearest to the mouse.
+    QString StatusField(const QString& name) {
+        for (QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == name) return label->text();
+        }
+        ADD_FAILURE() << "no status field " << name.toStdString();
+        return QString();
+    }
+    QString StatusText() { return StatusField("マウスの位置"); }
+    QString ZoomText() { return StatusField("倍率"); }
+    QString PointText() { return StatusField("選んだ線の最寄りの点"); }
     void Key(int key) { QTest::keyClick(window_->Paper(), Qt::Key(key)); }
 
     QtDialogRunner runner_;
