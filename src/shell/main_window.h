@@ -83,11 +83,8 @@ public:
     // The program keeps its settings in kept (the window's size, place and zoom are taken from
     // it at once); without this call the window keeps nothing (the tests, plotari-cli).
     void Remember(std::unique_ptr<Remembered> kept);
-    const Remembered* Kept() const { return remembered_.get(); }
     // The document now open or saved goes first in 最近使ったファイル and the desktop's list.
     void NoteRecent();
-    // Everything kept is written as the window closes.
-    void StoreRemembered();
 
     PaperView* Paper() { return paper_; }
     GraphOnWin* Graph() override { return session_ ? session_->Document() : nullptr; }
@@ -98,16 +95,12 @@ public:
 
     // One menu command (WM_COMMAND).
     int Command(int id) override;
-    // Sampled series reach the document through the window, so that adding one is undoable,
-    // and long sampling shows its progress there.
-    void InstallGraphReceiver();
     // The program's start-up wiring, the same for the program, its benchmark and the window
     // tests: shown, the paper as g_hWnd, the undoable graph receiver, the formula input
     // dialog as a tool window of this one. False when the dialog could not be made.
     bool Start(HINSTANCE instance);
     // The input dialog closed and g_hWnd cleared, before the window goes.
     void Stop();
-    ProgressFeedback& Progress() { return progress_; }
     // A document opened from outside the menus (the command line): nothing to undo.
     void ResetUndo() { session_->Commands().Opened(Graph()); }
     const UndoHistory& Undo() const { return session_->Commands().History(); }
@@ -141,6 +134,12 @@ private:
     void AutoScroll(int edge) override;
     // Through the zoom dialog's route.
     void ZoomAround(LONG zoom, QPoint at) override;
+
+    // Sampled series reach the document through the window, so that adding one is undoable,
+    // and long sampling shows its progress there.
+    void InstallGraphReceiver();
+    // Everything kept is written as the window closes.
+    void StoreRemembered();
 
     void EnableMenuItem(int id, bool enable) override;
     void CheckMenuItem(int id, bool check) override;

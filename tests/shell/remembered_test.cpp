@@ -213,18 +213,20 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
     // The second of the list opens as 開く would (the document is unchanged: no question).
     window_->Command(182);
     EXPECT_EQ(Graph().reference_file, temp.File("one.dat").toStdString());
-    EXPECT_EQ(window_->Kept()->Recent().front(), temp.File("one.dat"));
+    EXPECT_EQ(Remembered(settings).Recent().front(), temp.File("one.dat"));
     // A document that has gone is taken off the list with a message.
     std::remove(temp.File("two.dat").toLocal8Bit().constData());
     boxes_.Clear();
     window_->Command(182);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_NE(boxes_.boxes[0].text.find("two.dat"), std::string::npos);
-    EXPECT_EQ(window_->Kept()->Recent(), QStringList({temp.File("one.dat")}));
+    EXPECT_EQ(Remembered(settings).Recent(), QStringList({temp.File("one.dat")}));
     EXPECT_EQ(Graph().reference_file, temp.File("one.dat").toStdString());
     // Closing leaves the zoom, the window's place and the list in the file.
-    window_->Command(163);  // 100 %
-    window_->StoreRemembered();
+    window_->Command(163);   // 100 %
+    boxes_.Script({IDYES});  // 終了していいですか？
+    window_->close();
+    ASSERT_FALSE(window_->isVisible());
     Remembered stored(settings);
     EXPECT_EQ(stored.zoom, 100);
     EXPECT_FALSE(stored.main_geometry.isEmpty());

@@ -36,10 +36,6 @@ namespace {
 
 class Undo : public WindowFixture {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        window_->InstallGraphReceiver();  // as the program does: adding a series is undoable
-    }
     // The document's bytes with the legend's place (which its file does not hold).
     std::string Bytes() {
         UndoHistory::State state;
@@ -183,7 +179,6 @@ TEST_F(Undo, LongSamplingShowsProgressAndCancelKeepsTheDocument) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << threads;
     }
     Set_SamplingThreads(0);
-    window_->InstallGraphReceiver();  // the window's own hook again
 }
 
 namespace {
