@@ -103,7 +103,6 @@ public:
     void Stop();
     // A document opened from outside the menus (the command line): nothing to undo.
     void ResetUndo() { session_->Commands().Opened(Graph()); }
-    const UndoHistory& Undo() const { return session_->Commands().History(); }
     // The menu state rules, as when a menu opens.
     void UpdateMenus();
 
@@ -117,6 +116,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    friend struct MainWindowProbe;  // tests/support/main_window_probe.h: the undo history
+
     // The status bar: the zoom, what is under the mouse at *mouse (paper pixels) when given,
     // and the selected series' point nearest to it, which the cross marks.
     void UpdateStatus(const QPoint* mouse = nullptr);

@@ -105,14 +105,14 @@ TEST_F(DataZoom, ShiftDragGivesTheAxesTheBandsRangeInOneUndoStep) {
     Draw("x^2:x(-3,3)[60]");
     const Range bottom = AxisRange(1), left = AxisRange(0);
     const std::string before = Bytes();
-    const size_t steps = window_->Undo().Steps();
+    const size_t steps = UndoSteps();
     const double x_pixel = (bottom.high - bottom.low) / 600.0;
     ShiftDrag(PixelOf(1.0, 4.0), PixelOf(2.0, 1.0));
     EXPECT_FALSE(BandShown());
     ExpectTidyCover(AxisRange(1), 1.0, 2.0, 2 * x_pixel, (bottom.high - bottom.low) / 2, "x");
     ExpectTidyCover(AxisRange(0), 1.0, 4.0, 0.05, (left.high - left.low) / 2, "y");
     EXPECT_EQ(Graph().RsinfoFlag(), 1);
-    EXPECT_EQ(window_->Undo().Steps(), steps + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
     // The series is mapped again: the point x = 1.5, y = 2.25 reads back as itself.
     GraphLine* line = Graph().graph_view->Array(0);
     const tagRECT plot = Graph().graph_view->PutFrmRect();
@@ -128,13 +128,13 @@ TEST_F(DataZoom, ShiftDragGivesTheAxesTheBandsRangeInOneUndoStep) {
     EXPECT_TRUE(Bytes() == before);
     EXPECT_EQ(AxisRange(1).low, bottom.low);
     EXPECT_EQ(AxisRange(1).high, bottom.high);
-    EXPECT_EQ(window_->Undo().Steps(), steps);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(DataZoom, TinyBandsAndShiftOutsideThePlotChangeNoRange) {
     Draw("sin(x):x(-5,5)[100]");
     const std::string before = Bytes();
-    const size_t steps = window_->Undo().Steps();
+    const size_t steps = UndoSteps();
     const QPoint middle = Center(*Graph().graph_view);
     ShiftDrag(middle, middle + QPoint(4, 40));   // four pixels wide
     ShiftDrag(middle, middle + QPoint(40, -4));  // four pixels high
@@ -147,7 +147,7 @@ TEST_F(DataZoom, TinyBandsAndShiftOutsideThePlotChangeNoRange) {
     EXPECT_FALSE(BandShown());
     Release(middle + QPoint(80, 60));
     EXPECT_TRUE(Bytes() == before);
-    EXPECT_EQ(window_->Undo().Steps(), steps);
+    EXPECT_EQ(UndoSteps(), steps);
     // Over the title, Shift + press is the ordinary press: it selects the title.
     const QPoint title = Center(*Graph().title_on_win[0]);
     Hover(title);

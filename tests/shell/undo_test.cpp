@@ -50,17 +50,17 @@ protected:
     void Expect_Undone(const std::string& what, const std::function<void()>& change) {
         const std::string bytes = Bytes();
         const QImage picture = Picture();
-        const size_t steps = window_->Undo().Steps();
+        const size_t steps = UndoSteps();
         change();
         EXPECT_TRUE(Bytes() != bytes) << what << ": the change changed nothing";
-        EXPECT_EQ(window_->Undo().Steps(), steps + 1) << what;
+        EXPECT_EQ(UndoSteps(), steps + 1) << what;
         // At once, not only when a menu is next opened: Ctrl+Z is the item's shortcut and
         // works only while it is enabled.
         EXPECT_TRUE(window_->Action(300)->isEnabled()) << what;
         window_->Command(300);
         EXPECT_TRUE(Bytes() == bytes) << what;
         EXPECT_TRUE(Picture() == picture) << what;
-        EXPECT_EQ(window_->Undo().Steps(), steps) << what;
+        EXPECT_EQ(UndoSteps(), steps) << what;
     }
 };
 
@@ -111,10 +111,10 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
         window_->Command(1330);
     });
     // An action that changes nothing is no step.
-    const size_t steps = window_->Undo().Steps();
+    const size_t steps = UndoSteps();
     Press(QPoint(5, 5));
     Release(QPoint(5, 5));
-    EXPECT_EQ(window_->Undo().Steps(), steps);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(Undo, BackAtTheSavedStateTheDocumentIsUnchanged) {
@@ -146,9 +146,9 @@ TEST_F(Undo, FiftyStepsAreKept) {
         MoveHeld(to);
         Release(to);
     }
-    EXPECT_EQ(window_->Undo().Steps(), UndoHistory::kMaxSteps);
+    EXPECT_EQ(UndoSteps(), UndoHistory::kMaxSteps);
     for (int i = 0; i < 60; ++i) window_->Command(300);
-    EXPECT_EQ(window_->Undo().Steps(), 0u);
+    EXPECT_EQ(UndoSteps(), 0u);
     // The oldest five steps (and the graph's drawing itself) are beyond reach.
     EXPECT_TRUE(Bytes() != first);
     EXPECT_TRUE(graph->graph_view != nullptr);
@@ -223,9 +223,9 @@ TEST_F(Undo, GridLinesAndMarkerIntervalsSurviveAnUnrelatedUndo) {
     const QPoint at = Center(ticks->PutFrmRect());
     Press(at);
     Release(at);
-    const size_t after_click = window_->Undo().Steps();
+    const size_t after_click = UndoSteps();
     window_->Command(1150);  // grid on
-    EXPECT_EQ(window_->Undo().Steps(), after_click + 1);
+    EXPECT_EQ(UndoSteps(), after_click + 1);
     graph->graph_view->Array(0)->MarkerDev() = 7;
     Draw("cos(x):x(-3,3)[30]");
     window_->Command(300);  // takes the second series back
@@ -251,7 +251,7 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
     ScriptedDialogRunner dialogs;
     const char* const texts[] = {"T¥", "€ and ☃"};
     for (const char* text : texts) {
-        const size_t steps = window_->Undo().Steps();
+        const size_t steps = UndoSteps();
         const tagRECT before = title->GetRectOnTwip();
         dialogs.Then([text](MemoryDialog& d) {
             d.Type(IDC_TITLE_TEXT, text);
@@ -259,14 +259,14 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         });
         window_->Command(1050);
         ASSERT_STREQ(title->PutTitle(), text);
-        EXPECT_EQ(window_->Undo().Steps(), steps + 1) << text;
+        EXPECT_EQ(UndoSteps(), steps + 1) << text;
         // Then a drag, its own step, taken back alone.
         const QPoint from = Center(title->PutFrmRect());
         Hover(from);
         Press(from);
         MoveHeld(from + QPoint(40, 30));
         Release(from + QPoint(40, 30));
-        EXPECT_EQ(window_->Undo().Steps(), steps + 2) << text;
+        EXPECT_EQ(UndoSteps(), steps + 2) << text;
         window_->Command(300);
         title = graph->title_on_win[0].get();
         EXPECT_STREQ(title->PutTitle(), text);

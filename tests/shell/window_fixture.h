@@ -23,6 +23,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/recording_message_sink.h"
 #include "shell/main_window.h"
+#include "support/main_window_probe.h"
 
 // The pop-up menus the window shows: the last one is kept, and each is closed as it opens,
 // choosing nothing, as a user pressing Esc would.
@@ -98,6 +99,7 @@ protected:
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     GraphOnWin& Graph() { return *window_->Graph(); }
+    size_t UndoSteps() { return MainWindowProbe::Undo(*window_).Steps(); }
     // The status bar's fields, found by their accessible names: what is under the mouse, the
     // zoom, and the selected series' point nearest to the mouse.
     QString StatusField(const QString& name) {
