@@ -88,7 +88,6 @@ public:
 
     PaperView* Paper() { return paper_; }
     GraphOnWin* Graph() override { return session_ ? session_->Document() : nullptr; }
-    PaperState& State() { return session_->Paper(); }
     QScrollBar* HorizontalBar() { return hbar_; }
     QScrollBar* VerticalBar() { return vbar_; }
     QAction* Action(int id) const;
@@ -116,7 +115,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    friend struct MainWindowProbe;  // tests/support/main_window_probe.h: the undo history
+    friend struct MainWindowProbe;  // tests/support/main_window_probe.h: undo history, paper
+
+    PaperState& State() { return session_->Paper(); }
 
     // The status bar: the zoom, what is under the mouse at *mouse (paper pixels) when given,
     // and the selected series' point nearest to it, which the cross marks.

@@ -263,7 +263,7 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     window_->resize(2300, 1500);
     QCoreApplication::processEvents();
     for (int zoom : {50, 200}) {
-        Change_Zoom(window_.get(), zoom, window_->Graph(), &window_->State(), &g_shifth, &g_shiftv);
+        Change_Zoom(window_.get(), zoom, window_->Graph(), &State(), &g_shifth, &g_shiftv);
         const QPoint one = PixelOf(1.0, 1.0);
         Hover(one + QPoint(2, -1));
         EXPECT_TRUE(PointText().startsWith("5 番目の点")) << zoom;
@@ -272,7 +272,7 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
         EXPECT_LE(std::abs(cross->x() - one.x()), 1) << zoom;
         EXPECT_LE(std::abs(cross->y() - one.y()), 1) << zoom;
     }
-    Change_Zoom(window_.get(), 100, window_->Graph(), &window_->State(), &g_shifth, &g_shiftv);
+    Change_Zoom(window_.get(), 100, window_->Graph(), &State(), &g_shifth, &g_shiftv);
     // Nor while a band is dragged.
     Hover(near_one);
     ASSERT_TRUE(Cross());

@@ -58,8 +58,8 @@ TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     EXPECT_EQ(window_->Action(100)->text(), QString::fromUtf8("開く(&O) Ctrl+O"));
     EXPECT_EQ(window_->Action(1600)->text(), QString::fromUtf8("説明書を見る(&H)"));
     EXPECT_EQ(g_object_array, window_->Graph());
-    EXPECT_EQ(window_->State().zoom_width_size, 1122);
-    EXPECT_EQ(window_->State().zoom_height_size, 793);
+    EXPECT_EQ(State().zoom_width_size, 1122);
+    EXPECT_EQ(State().zoom_height_size, 793);
     // The paper: white with a black frame on light grey.
     const QImage& surface = window_->Paper()->Surface();
     window_->Paper()->Paint();
@@ -208,7 +208,7 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
     EXPECT_EQ(g_zoom_main, 100);
     zoom("11");
     EXPECT_EQ(g_zoom_main, 11);
-    EXPECT_EQ(window_->State().zoom_width_size, Trunc_ToInt32(1122 * 0.11));
+    EXPECT_EQ(State().zoom_width_size, Trunc_ToInt32(1122 * 0.11));
     // A paper smaller than the window: no bars, offsets 0.
     EXPECT_FALSE(window_->HorizontalBar()->isVisible());
     EXPECT_FALSE(window_->VerticalBar()->isVisible());
@@ -217,7 +217,7 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
     EXPECT_EQ(g_zoom_main, 300);
     EXPECT_TRUE(window_->VerticalBar()->isVisible());
     const int page = window_->Paper()->height();
-    const int size = window_->State().zoom_height_size;
+    const int size = State().zoom_height_size;
     EXPECT_EQ(window_->VerticalBar()->maximum(), size - page);
     EXPECT_EQ(window_->VerticalBar()->pageStep(), page);
     // Line up at 0 does nothing; page down stops at size - page.
@@ -420,7 +420,7 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     EXPECT_EQ(g_zoom_main, 150);
     EXPECT_NEAR(paper_point().x(), before.x(), 1.5);
     EXPECT_NEAR(paper_point().y(), before.y(), 1.5);
-    EXPECT_EQ(window_->State().zoom_width_size, Trunc_ToInt32(1122 * 1.5));
+    EXPECT_EQ(State().zoom_width_size, Trunc_ToInt32(1122 * 1.5));
     wheel(-120, mouse);
     wheel(-120, mouse);
     EXPECT_EQ(g_zoom_main, 100);
@@ -499,8 +499,8 @@ TEST(FitZoom, LargestWholeZoomThatFits) {
 // to 100 %: the largest whole zoom that fits, at two window sizes.
 TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
     Draw("x:x(0,1)[4]");
-    const LONG width100 = window_->State().zoom_width_size;
-    const LONG height100 = window_->State().zoom_height_size;
+    const LONG width100 = State().zoom_width_size;
+    const LONG height100 = State().zoom_height_size;
     ASSERT_EQ(width100, 1122);
     for (const QSize size : {QSize(900, 700), QSize(1400, 1000)}) {
         window_->resize(size);
@@ -509,8 +509,8 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
             window_->Command(command);
             const tagRECT client = window_->ClientRect();
             const LONG zoom = g_zoom_main;
-            const LONG w = window_->State().zoom_width_size;
-            const LONG h = window_->State().zoom_height_size;
+            const LONG w = State().zoom_width_size;
+            const LONG h = State().zoom_height_size;
             EXPECT_EQ(g_zoom_main, zoom);
             EXPECT_LE(w, client.right) << command << " at " << size.width();
             // The largest that fits, short of it by a scroll bar's room at most (a larger
@@ -530,7 +530,7 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
         EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
         actual->trigger();
         EXPECT_EQ(g_zoom_main, 100);
-        EXPECT_EQ(window_->State().zoom_width_size, 1122);
+        EXPECT_EQ(State().zoom_width_size, 1122);
     }
 }
 

@@ -100,6 +100,7 @@ protected:
     }
     GraphOnWin& Graph() { return *window_->Graph(); }
     size_t UndoSteps() { return MainWindowProbe::Undo(*window_).Steps(); }
+    PaperState& State() { return MainWindowProbe::State(*window_); }
     // The status bar's fields, found by their accessible names: what is under the mouse, the
     // zoom, and the selected series' point nearest to the mouse.
     QString StatusField(const QString& name) {
