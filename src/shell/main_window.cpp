@@ -1,3 +1,7 @@
+// The main window around the paper: it builds its widgets and menus, runs the menu commands
+// on the document session, keeps the scroll bars, the recent documents and the settings in
+// step with them, opens dropped documents and asks before closing. The paper's input is
+// PaperInput's (paper_input.cpp); the status bar and the cross are main_window_status.cpp's.
 #include "shell/main_window.h"
 
 #include <QAction>

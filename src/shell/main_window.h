@@ -33,6 +33,7 @@ public:
     QWidget* OwnerWidget() override;
     // The main window comes to the front (a graph drawn from the input dialog is seen).
     void BringToTop() override;
+    // Its mouse, keys and wheel go to input.
     void SetInput(PaperInput* input) { input_ = input; }
     // The main window is going: events are no longer passed on.
     void Detach() {
