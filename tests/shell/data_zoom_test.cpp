@@ -52,29 +52,23 @@ protected:
         for (int i = 1; i <= 4; ++i) MoveHeld(from + (to - from) * i / 4, Qt::ShiftModifier);
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     }
-    // The rubber band is on the paper: a dotted blue frame (the one series is black).
-    bool BandShown() {
+    // Where the paper, painted now, has pixels of colour (none: an empty rectangle).
+    QRect Painted(QRgb colour) {
         window_->Paper()->Paint();
         const QImage& paper = window_->Paper()->Surface();
+        QRect found;
         for (int y = 0; y < paper.height(); ++y) {
             for (int x = 0; x < paper.width(); ++x) {
-                if (paper.pixel(x, y) == qRgb(0, 0, 255)) return true;
+                if (paper.pixel(x, y) == colour) found |= QRect(x, y, 1, 1);
             }
         }
-        return false;
+        return found;
     }
-    // The middle of the red cross that marks a point on the paper, none without a cross.
+    // The rubber band is drawn blue, the cross on the marked point red (the series is black).
+    bool BandShown() { return !Painted(qRgb(0, 0, 255)).isEmpty(); }
     std::optional<QPoint> Cross() {
-        window_->Paper()->Paint();
-        const QImage& paper = window_->Paper()->Surface();
-        QRect red;
-        for (int y = 0; y < paper.height(); ++y) {
-            for (int x = 0; x < paper.width(); ++x) {
-                if (paper.pixel(x, y) == qRgb(255, 0, 0)) red |= QRect(x, y, 1, 1);
-            }
-        }
-        if (red.isNull()) return std::nullopt;
-        return red.center();
+        const QRect cross = Painted(qRgb(255, 0, 0));
+        return cross.isEmpty() ? std::nullopt : std::optional<QPoint>(cross.center());
     }
     void DoubleClick(QPoint at) {
         Hover(at);
