@@ -1,3 +1,7 @@
+// The main window around the paper: it builds its widgets and menus, runs the menu commands
+// on the document session, keeps the scroll bars, the recent documents and the settings in
+// step with them, opens dropped documents and asks before closing. The paper's input is
+// PaperInput's (paper_input.cpp); the status bar and the cross are main_window_status.cpp's.
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -27,9 +31,6 @@
 
 #include <unistd.h>
 
-#include <iterator>
-
-#include "document/axis_ranges.h"
 #include "document/graph_readout.h"
 #include "document/move_obj.h"
 #include "frames/trans_unit.h"
@@ -69,8 +70,6 @@ constexpr COLORREF LIGHT_GRAY = RGB(192, 192, 192);
 
 // Qt's text for a menu entry: "&" mnemonics are the same.
 QString Menu_Text(const std::string& text) { return QString::fromStdString(text); }
-
-LPARAM Pack(QPoint pos) { return MAKELPARAM_XY(pos.x(), pos.y()); }
 
 }  // namespace
 
@@ -117,32 +116,30 @@ void PaperView::BringToTop() {
 }
 
 void PaperView::mousePressEvent(QMouseEvent* event) {
-    if (main_) {
-        main_->PaperMousePress(event->button(), event->position().toPoint(), event->modifiers());
-    }
+    if (input_) input_->Press(event->button(), event->position().toPoint(), event->modifiers());
 }
 
 void PaperView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (main_ && event->button() == Qt::LeftButton) {
-        main_->PaperDoubleClick(event->position().toPoint());
+    if (input_ && event->button() == Qt::LeftButton) {
+        input_->DoubleClick(event->position().toPoint());
     }
 }
 
 void PaperView::mouseMoveEvent(QMouseEvent* event) {
-    if (main_) main_->PaperMouseMove(event->buttons(), event->position().toPoint());
+    if (input_) input_->Move(event->buttons(), event->position().toPoint());
 }
 
 void PaperView::mouseReleaseEvent(QMouseEvent* event) {
-    if (main_) main_->PaperMouseRelease(event->button(), event->position().toPoint());
+    if (input_) input_->Release(event->button(), event->position().toPoint());
 }
 
 void PaperView::keyPressEvent(QKeyEvent* event) {
-    if (main_) main_->PaperKey(event->key());
+    if (input_) input_->Key(event->key());
 }
 
 void PaperView::focusOutEvent(QFocusEvent* event) {
     // A pop-up menu of our own takes the focus only after the press has been handled.
-    if (main_ && event->reason() != Qt::PopupFocusReason) main_->PaperLostMouse();
+    if (input_ && event->reason() != Qt::PopupFocusReason) input_->LostMouse();
     PaperWidget::focusOutEvent(event);
 }
 
@@ -152,23 +149,15 @@ void PaperView::resizeEvent(QResizeEvent* event) {
 }
 
 void PaperView::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
-    if (main_ && (event->modifiers() & Qt::ControlModifier)) {
-        if (steps != 0) main_->PaperWheelZoom(steps, event->position().toPoint());
-        event->accept();
-        return;
-    }
-    // Without Ctrl the wheel scrolls the paper, as the scroll bars would.
-    if (main_) {
-        QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) ? main_->HorizontalBar()
-                                                                   : main_->VerticalBar();
-        bar->setValue(bar->value() - steps * bar->singleStep() * 3);
+    if (input_) {
+        input_->Wheel(event->angleDelta().y() / 120, event->modifiers(),
+                      event->position().toPoint());
     }
     event->accept();
 }
 
 bool PaperView::event(QEvent* event) {
-    if (main_ && event->type() == QEvent::UngrabMouse) main_->PaperLostMouse();
+    if (input_ && event->type() == QEvent::UngrabMouse) input_->LostMouse();
     return PaperWidget::event(event);
 }
 
@@ -181,6 +170,7 @@ MainWindow::MainWindow() {
     grid->setSpacing(0);
     paper_ = new PaperView(this, central);
     paper_->setAccessibleName("用紙");
+    input_ = std::make_unique<PaperInput>(paper_, static_cast<PaperInputHost&>(*this));
     vbar_ = new QScrollBar(Qt::Vertical, central);
     hbar_ = new QScrollBar(Qt::Horizontal, central);
     grid->addWidget(paper_, 0, 0);
@@ -220,12 +210,8 @@ MainWindow::MainWindow() {
     NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &g_shifth);
 
     paper_->paint_handler = [this](HDC hdc, const tagRECT&) { Paint(hdc); };
-    paper_->timer_handler = [this](UINT id) {
-        if (id == AUTOSCROLL_TIMER) {
-            AutoScroll_MoveObj(mspart_win_, &State().ver_si, &State().hori_si, this, &g_shiftv,
-                               &g_shifth, Graph());
-        }
-    };
+    paper_->timer_handler = [this](UINT id) { input_->Timer(id); };
+    paper_->SetInput(input_.get());
     Set_PopUpMenuHandler([this](HWND, tagPOINT point, const MenuEntry& submenu, HWND) {
         ShowPopUp(point, submenu);
     });
@@ -501,34 +487,14 @@ void MainWindow::ShowInputDialogBeside() {
     widget->move(at);
 }
 
-void MainWindow::PaperWheelZoom(int steps, QPoint pos) {
-    if (!Graph() || steps == 0) return;
-    static const LONG kSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 600, 800};
-    LONG next = g_zoom_main;
-    if (steps > 0) {
-        for (LONG z : kSteps) {
-            if (z > g_zoom_main) {
-                next = z;
-                break;
-            }
-        }
-    } else {
-        for (int i = static_cast<int>(std::size(kSteps)) - 1; i >= 0; --i) {
-            if (kSteps[i] < g_zoom_main) {
-                next = kSteps[i];
-                break;
-            }
-        }
-    }
-    if (next == g_zoom_main) return;
-    // The zoom route scales the scroll positions by the ratio; moved first by the mouse's
-    // offset, the point under the mouse stays where it is.
-    const double ratio = static_cast<double>(next) / static_cast<double>(g_zoom_main);
+void MainWindow::ZoomAround(LONG zoom, QPoint at) {
+    // The zoom route scales the scroll positions by the ratio; moved first by the point's
+    // offset, the paper point under it stays where it is.
+    const double ratio = static_cast<double>(zoom) / static_cast<double>(g_zoom_main);
     const double shift = (ratio - 1.0) / ratio;
-    State().hori_si.nPos = qMax(0, Trunc_ToInt32(State().hori_si.nPos + pos.x() * shift));
-    State().ver_si.nPos = qMax(0, Trunc_ToInt32(State().ver_si.nPos + pos.y() * shift));
-    Change_Zoom(this, next, Graph(), &State(), &g_shifth, &g_shiftv);
-    UpdateStatus(&pos);
+    State().hori_si.nPos = qMax(0, Trunc_ToInt32(State().hori_si.nPos + at.x() * shift));
+    State().ver_si.nPos = qMax(0, Trunc_ToInt32(State().ver_si.nPos + at.y() * shift));
+    Change_Zoom(this, zoom, Graph(), &State(), &g_shifth, &g_shiftv);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -573,17 +539,34 @@ bool MainWindow::OpenDocument(const std::string& path) {
 
 void MainWindow::BarMoved(int bar, int value) {
     if (updating_bars_) return;
-    if (bar == SB_VERT) {
-        PosChange_VScroll(this, Thumb_Request(SB_THUMBPOSITION, value), &State().ver_si, &g_shiftv);
-        Graph()->ObjectVScroll(g_shiftv);
-    } else {
-        PosChange_HScroll(this, Thumb_Request(SB_THUMBPOSITION, value), &State().hori_si,
-                          &g_shifth);
-        Graph()->ObjectHScroll(g_shifth);
-    }
+    Scroll(bar, Thumb_Request(SB_THUMBPOSITION, value));
     // The paper moved under a mouse that may not have (a wheel step): read where it is now.
     UpdateStatus();
 }
+
+void MainWindow::Scroll(int bar, WPARAM request) {
+    if (bar == SB_VERT) {
+        PosChange_VScroll(this, request, &State().ver_si, &g_shiftv);
+        Graph()->ObjectVScroll(g_shiftv);
+    } else {
+        PosChange_HScroll(this, request, &State().hori_si, &g_shifth);
+        Graph()->ObjectHScroll(g_shifth);
+    }
+}
+
+void MainWindow::ScrollLines(int bar, int lines) {
+    QScrollBar* scroll = bar == SB_VERT ? vbar_ : hbar_;
+    scroll->setValue(scroll->value() + lines * scroll->singleStep());
+}
+
+void MainWindow::AutoScroll(int edge) {
+    AutoScroll_MoveObj(edge, &State().ver_si, &State().hori_si, this, &g_shiftv, &g_shifth,
+                       Graph());
+}
+
+void MainWindow::PressStarted() { session_->Commands().PressStarted(Graph()); }
+
+void MainWindow::PressEnded() { session_->Commands().PressEnded(Graph()); }
 
 void MainWindow::Paint(HDC hdc) {
     const tagRECT client = paper_->ClientRect();
@@ -604,120 +587,8 @@ void MainWindow::Paint(HDC hdc) {
     SelectObject(hdc, old_brush);
     Graph()->ReDraw(hdc, SRCAND, 0);
     Graph()->DrawDragBands(hdc);
+    input_->PaintBand(hdc);
     PaintMarks(hdc);
-}
-
-void MainWindow::PaperMousePress(Qt::MouseButton button, QPoint pos,
-                                 Qt::KeyboardModifiers modifiers) {
-    PlotReading over;
-    if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier) && !Graph()->Dragging() &&
-        Read_PlotPoint(Graph(), pos.x(), pos.y(), &over)) {
-        // The new ranges are one step, from the press to the release.
-        session_->Commands().PressStarted(Graph());
-        paper_->SetCapture();
-        banding_ = true;
-        band_from_ = band_to_ = pos;
-        return;
-    }
-    if (button == Qt::LeftButton) {
-        // A drag is one step, from the press to the release.
-        session_->Commands().PressStarted(Graph());
-        paper_->SetCapture();
-        Graph()->Handle_To_LMouseDown(Pack(pos), &cur_state_);
-    } else if (button == Qt::RightButton) {
-        Graph()->Handle_To_RMouseDown(Pack(pos));
-    }
-}
-
-void MainWindow::PaperMouseMove(Qt::MouseButtons buttons, QPoint pos) {
-    if (banding_) {
-        // The band stays inside the plot area, where its corners have values.
-        const tagRECT plot = Graph()->graph_view ? Graph()->graph_view->PutFrmRect() : tagRECT{};
-        band_to_ = QPoint(qBound<int>(plot.left, pos.x(), plot.right - 1),
-                          qBound<int>(plot.top, pos.y(), plot.bottom - 1));
-        InvalidateAll();
-        UpdateStatus(&pos);
-        return;
-    }
-    if (buttons & Qt::LeftButton) {
-        // Shift or Ctrl held during a drag: still the drag.
-        Graph()->Handle_To_MouseMove(paper_, Pack(pos), &mspart_win_, &cur_state_);
-    } else {
-        if (Graph()->Dragging()) PaperLostMouse();  // the release went elsewhere
-        Graph()->MouseMove_NoBdown(Pack(pos), &cur_state_);
-    }
-    UpdateStatus(&pos);
-}
-
-void MainWindow::PaperMouseRelease(Qt::MouseButton button, QPoint pos) {
-    if (button != Qt::LeftButton) return;
-    if (banding_) {
-        PaperMouseMove(Qt::LeftButton, pos);
-        banding_ = false;
-        if (paper_->HasCapture()) paper_->ReleaseCapture();
-        Zoom_AxesToBand(Graph(), BandRect(), g_shifth, g_shiftv);
-        session_->Commands().PressEnded(Graph());
-        InvalidateAll();
-        UpdateStatus(&pos);
-        return;
-    }
-    Graph()->Handle_To_LButtonUp(paper_, Pack(pos), &mspart_win_, &cur_state_);
-    if (paper_->HasCapture()) paper_->ReleaseCapture();
-    session_->Commands().PressEnded(Graph());
-}
-
-void MainWindow::PaperDoubleClick(QPoint pos) {
-    if (!Graph() || banding_ || Graph()->Dragging()) return;
-    MoveFrame* target = nullptr;
-    if (Graph()->CatchOnObject(Pack(pos), &target) < 0 || target == nullptr) return;
-    for (int axis = 0; axis < 4; ++axis) {
-        if (target != Graph()->axis_frame[axis].get() && target != Graph()->axis_tick[axis].get()) {
-            continue;
-        }
-        if (Graph()->SelectAxisTicks(axis)) {
-            InvalidateAll();
-            Command(kCmdAxisTicks);
-        }
-        return;
-    }
-}
-
-void MainWindow::PaperLostMouse() {
-    if (banding_) {
-        // A band that lost the mouse changes nothing.
-        banding_ = false;
-        session_->Commands().PressEnded(Graph());
-        InvalidateAll();
-    }
-    if (Graph() && Graph()->CancelDrag(paper_, &mspart_win_, &cur_state_)) {
-        if (paper_->HasCapture()) paper_->ReleaseCapture();
-    }
-}
-
-void MainWindow::PaperKey(int key) {
-    if (key == Qt::Key_Escape && banding_) {
-        PaperLostMouse();  // the band goes, nothing changes
-        if (paper_->HasCapture()) paper_->ReleaseCapture();
-        return;
-    }
-    switch (key) {
-        case Qt::Key_PageUp: PosChange_VScroll(this, SB_PAGEUP, &State().ver_si, &g_shiftv); break;
-        case Qt::Key_PageDown:
-            PosChange_VScroll(this, SB_PAGEDOWN, &State().ver_si, &g_shiftv);
-            break;
-        case Qt::Key_Up: PosChange_VScroll(this, SB_LINEUP, &State().ver_si, &g_shiftv); break;
-        case Qt::Key_Down: PosChange_VScroll(this, SB_LINEDOWN, &State().ver_si, &g_shiftv); break;
-        case Qt::Key_Left:
-            PosChange_HScroll(this, SB_LINELEFT, &State().hori_si, &g_shifth);
-            Graph()->ObjectHScroll(g_shifth);
-            return;
-        case Qt::Key_Right:
-            PosChange_HScroll(this, SB_LINERIGHT, &State().hori_si, &g_shifth);
-            Graph()->ObjectHScroll(g_shifth);
-            return;
-        default: return;
-    }
-    Graph()->ObjectVScroll(g_shiftv);
 }
 
 void MainWindow::PaperResized() {
@@ -754,11 +625,6 @@ private:
 void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
     popup_ = std::make_unique<QMenu>();
     popup_->setTitle(Menu_Text(submenu.text));
-    popup_index_ = -1;
-    const auto& menus = Obj_Menu_Resource().menus;
-    for (size_t i = 0; i < menus.size(); ++i) {
-        if (&menus[i] == &submenu) popup_index_ = static_cast<int>(i);
-    }
     for (const MenuEntry& item : submenu.items) {
         if (item.IsSeparator()) {
             popup_->addSeparator();
@@ -772,7 +638,6 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
     // The grid item carries the same check mark as in the main menu.
     PopupMenuHandle handle(popup_.get());
     SetGridMenu(Graph(), &handle);
-    if (!show_popups_) return;
     // The press that opened the menu ends here: no drag follows a right click.
     const QPoint global = paper_->mapToGlobal(QPoint(point.x, point.y));
     QAction* chosen = popup_->exec(global);
@@ -780,7 +645,7 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    PaperLostMouse();
+    input_->LostMouse();
     if (closing_ || Confirm_Close(Graph(), OwnerHandle())) {
         if (!closing_) StoreRemembered();
         closing_ = true;

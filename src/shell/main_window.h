@@ -1,5 +1,5 @@
 // The main window "Plotari Ver.2.2": the menu bar, the paper with the graph document and its
-// scroll bars, the keyboard and mouse routed to the document, the close question.
+// scroll bars, the status bar, the close question; the paper's input goes to its PaperInput.
 #pragma once
 
 #include <QMainWindow>
@@ -15,6 +15,7 @@
 #include "shell/progress_feedback.h"
 #include "shell/document_commands.h"
 #include "shell/document_session.h"
+#include "shell/paper_input.h"
 #include "shell/remembered.h"
 
 class QAction;
@@ -23,7 +24,8 @@ class QMenu;
 class QScrollBar;
 class MainWindow;
 
-// The paper view: the client area the graph document draws on and receives the mouse from.
+// The paper view: the client area the graph document draws on; its mouse, keys and wheel go
+// to the paper's input.
 class PaperView : public PaperWidget, public QtWidgetOwner {
     Q_OBJECT
 public:
@@ -31,8 +33,13 @@ public:
     QWidget* OwnerWidget() override;
     // The main window comes to the front (a graph drawn from the input dialog is seen).
     void BringToTop() override;
+    // Its mouse, keys and wheel go to input.
+    void SetInput(PaperInput* input) { input_ = input; }
     // The main window is going: events are no longer passed on.
-    void Detach() { main_ = nullptr; }
+    void Detach() {
+        main_ = nullptr;
+        input_ = nullptr;
+    }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -47,9 +54,13 @@ protected:
 
 private:
     MainWindow* main_;
+    PaperInput* input_ = nullptr;
 };
 
-class MainWindow : public QMainWindow, public PaperHost, private MenuHandle {
+class MainWindow : public QMainWindow,
+                   public PaperHost,
+                   private PaperInputHost,
+                   private MenuHandle {
     Q_OBJECT
 public:
     MainWindow();
@@ -73,74 +84,30 @@ public:
     // The program keeps its settings in kept (the window's size, place and zoom are taken from
     // it at once); without this call the window keeps nothing (the tests, plotari-cli).
     void Remember(std::unique_ptr<Remembered> kept);
-    const Remembered* Kept() const { return remembered_.get(); }
     // The document now open or saved goes first in 最近使ったファイル and the desktop's list.
     void NoteRecent();
-    // Everything kept is written as the window closes.
-    void StoreRemembered();
 
     PaperView* Paper() { return paper_; }
-    GraphOnWin* Graph() { return session_ ? session_->Document() : nullptr; }
-    PaperState& State() { return session_->Paper(); }
+    GraphOnWin* Graph() override { return session_ ? session_->Document() : nullptr; }
     QScrollBar* HorizontalBar() { return hbar_; }
     QScrollBar* VerticalBar() { return vbar_; }
     QAction* Action(int id) const;
-    int CurState() const { return cur_state_; }
-    int EdgeState() const { return mspart_win_; }
 
     // One menu command (WM_COMMAND).
-    int Command(int id);
-    // Sampled series reach the document through the window, so that adding one is undoable,
-    // and long sampling shows its progress there.
-    void InstallGraphReceiver();
+    int Command(int id) override;
     // The program's start-up wiring, the same for the program, its benchmark and the window
     // tests: shown, the paper as g_hWnd, the undoable graph receiver, the formula input
     // dialog as a tool window of this one. False when the dialog could not be made.
     bool Start(HINSTANCE instance);
     // The input dialog closed and g_hWnd cleared, before the window goes.
     void Stop();
-    ProgressFeedback& Progress() { return progress_; }
     // A document opened from outside the menus (the command line): nothing to undo.
     void ResetUndo() { session_->Commands().Opened(Graph()); }
-    const UndoHistory& Undo() const { return session_->Commands().History(); }
     // The menu state rules, as when a menu opens.
     void UpdateMenus();
-    // 元に戻す and やり直し: enabled as the history allows, naming the step they act on.
-    void UpdateUndoItems();
-    // The status bar: the zoom, and what is under the mouse at *mouse (paper pixels) when
-    // given.
-    void UpdateStatus(const QPoint* mouse = nullptr);
-    // The caption names the document: "NAME.dat — Plotari Ver.2.2", "*" before it while there
-    // are unsaved changes, "無題" for a graph never saved, the program's name alone without a
-    // document.
-    void UpdateTitle();
-    QString StatusText() const;
-    QString ZoomText() const;
-    // The selected series' point nearest to the mouse, and the point the cross marks
-    // (series -1: none).
-    QString PointText() const;
-    SeriesPoint MarkedPoint() const { return marked_; }
-    // The element pop-up menu last built (null before): for the program and its tests.
-    QMenu* LastPopUp() const { return popup_.get(); }
-    int LastPopUpIndex() const { return popup_index_; }
-    // The pop-up menus are shown modally; tests may build them without showing.
-    void SetPopUpsShown(bool shown) { show_popups_ = shown; }
 
-    // Routed from the paper view.
-    // Shift + the left button over the plot area starts a rubber band instead of a drag.
-    void PaperMousePress(Qt::MouseButton button, QPoint pos,
-                         Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // A double click on an axis's numbers or ticks opens that axis's dialog.
-    void PaperDoubleClick(QPoint pos);
-    bool Banding() const { return banding_; }
-    void PaperMouseMove(Qt::MouseButtons buttons, QPoint pos);
-    void PaperMouseRelease(Qt::MouseButton button, QPoint pos);
-    void PaperKey(int key);
-    void PaperLostMouse();
+    // Routed from the paper view: the bars and the document follow the paper's new size.
     void PaperResized();
-    // Ctrl + wheel: the next zoom step up (steps > 0) or down, through the zoom dialog's
-    // route, keeping the paper point under pos where it is.
-    void PaperWheelZoom(int steps, QPoint pos);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -149,6 +116,36 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // 元に戻す and やり直し: enabled as the history allows, naming the step they act on.
+    void UpdateUndoItems();
+    friend struct MainWindowProbe;  // tests/support/main_window_probe.h: undo history, paper
+
+    PaperState& State() { return session_->Paper(); }
+
+    // The status bar: the zoom, what is under the mouse at *mouse (paper pixels) when given,
+    // and the selected series' point nearest to it, which the cross marks.
+    void UpdateStatus(const QPoint* mouse = nullptr);
+    // The caption names the document: "NAME.dat — Plotari Ver.2.2", "*" before it while there
+    // are unsaved changes, "無題" for a graph never saved, the program's name alone without a
+    // document.
+    void UpdateTitle();
+
+    // PaperInputHost.
+    void UpdateStatusAt(QPoint mouse) override { UpdateStatus(&mouse); }
+    void PressStarted() override;
+    void PressEnded() override;
+    void Scroll(int bar, WPARAM request) override;
+    void ScrollLines(int bar, int lines) override;
+    void AutoScroll(int edge) override;
+    // Through the zoom dialog's route.
+    void ZoomAround(LONG zoom, QPoint at) override;
+
+    // Sampled series reach the document through the window, so that adding one is undoable,
+    // and long sampling shows its progress there.
+    void InstallGraphReceiver();
+    // Everything kept is written as the window closes.
+    void StoreRemembered();
+
     void EnableMenuItem(int id, bool enable) override;
     void CheckMenuItem(int id, bool check) override;
     void BuildMenus();
@@ -156,31 +153,26 @@ private:
     void Paint(HDC hdc);
     void ShowPopUp(tagPOINT point, const MenuEntry& submenu);
     void BarMoved(int bar, int value);
-    // The cross on the marked point and the rubber band, drawn on the window only.
+    // The cross on the marked point, drawn on the window only.
     void PaintMarks(HDC hdc);
     void InvalidateCross(const SeriesPoint& point);
-    tagRECT BandRect() const;
 
     PaperView* paper_ = nullptr;
+    std::unique_ptr<PaperInput> input_;
     QLabel* readout_ = nullptr;
     QLabel* zoom_label_ = nullptr;
     QLabel* point_label_ = nullptr;
+    // The point the cross marks (series -1: none).
     SeriesPoint marked_;
-    bool banding_ = false;
-    QPoint band_from_;
-    QPoint band_to_;
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     // The document with its paper state, commands and undo history.
     std::unique_ptr<DocumentSession> session_;
     std::map<int, QAction*> actions_;
+    // The element pop-up menu last shown.
     std::unique_ptr<QMenu> popup_;
-    int popup_index_ = -1;
-    bool show_popups_ = true;
     bool updating_bars_ = false;
     bool closing_ = false;
-    int cur_state_ = -1;
-    int mspart_win_ = -1;
     ProgressFeedback progress_{this};
     bool receiver_installed_ = false;
     std::unique_ptr<Remembered> remembered_;

@@ -1,6 +1,6 @@
 // The main window's readings and marks: the title that names the document, the status bar
-// (what is under the mouse, the nearest point of the selected line, the zoom), and what is
-// drawn on the window only (the cross on that point, the rubber band of a Shift + drag).
+// (what is under the mouse, the nearest point of the selected line, the zoom), and the cross
+// on that point, drawn on the window only.
 #include "shell/main_window.h"
 
 #include <QCursor>
@@ -9,12 +9,6 @@
 
 #include "document/graph_readout.h"
 #include "platform/gdi.h"
-
-QString MainWindow::StatusText() const { return readout_->text(); }
-
-QString MainWindow::ZoomText() const { return zoom_label_->text(); }
-
-QString MainWindow::PointText() const { return point_label_->text(); }
 
 void MainWindow::UpdateTitle() {
     const QString program = "Plotari Ver.2.2";
@@ -42,7 +36,7 @@ void MainWindow::UpdateStatus(const QPoint* mouse) {
         readout_->setText(QString::fromStdString(Paper_Readout(Graph(), mouse->x(), mouse->y())));
         PlotReading over;
         // Not while an element or a band is dragged: the cross would follow the mouse.
-        if (series >= 0 && !Graph()->Dragging() && !banding_ &&
+        if (series >= 0 && !Graph()->Dragging() && !input_->Banding() &&
             Read_PlotPoint(Graph(), mouse->x(), mouse->y(), &over)) {
             Nearest_SeriesPoint(Graph(), series, mouse->x(), mouse->y(), &nearest);
         }
@@ -74,22 +68,7 @@ void MainWindow::InvalidateCross(const SeriesPoint& point) {
     paper_->InvalidateRect(&box, false);
 }
 
-tagRECT MainWindow::BandRect() const {
-    return {qMin(band_from_.x(), band_to_.x()), qMin(band_from_.y(), band_to_.y()),
-            qMax(band_from_.x(), band_to_.x()), qMax(band_from_.y(), band_to_.y())};
-}
-
 void MainWindow::PaintMarks(HDC hdc) {
-    if (banding_) {
-        const tagRECT band = BandRect();
-        HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 255));
-        HPEN old_pen = SelectObject(hdc, pen);
-        HBRUSH old_brush = SelectObject(hdc, GetStockBrush(NULL_BRUSH));
-        Rectangle(hdc, band.left, band.top, band.right + 1, band.bottom + 1);
-        SelectObject(hdc, old_brush);
-        SelectObject(hdc, old_pen);
-        DeleteObject(pen);
-    }
     SeriesPoint point;
     if (marked_.series < 0 || marked_.series != Selected_Series(Graph()) ||
         !Series_PointAt(Graph(), marked_.series, marked_.index, &point)) {

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "axes/axis_tick_dialog.h"
@@ -51,6 +52,24 @@ protected:
         for (int i = 1; i <= 4; ++i) MoveHeld(from + (to - from) * i / 4, Qt::ShiftModifier);
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     }
+    // Where the paper, painted now, has pixels of colour (none: an empty rectangle).
+    QRect Painted(QRgb colour) {
+        window_->Paper()->Paint();
+        const QImage& paper = window_->Paper()->Surface();
+        QRect found;
+        for (int y = 0; y < paper.height(); ++y) {
+            for (int x = 0; x < paper.width(); ++x) {
+                if (paper.pixel(x, y) == colour) found |= QRect(x, y, 1, 1);
+            }
+        }
+        return found;
+    }
+    // The rubber band is drawn blue, the cross on the marked point red (the series is black).
+    bool BandShown() { return !Painted(qRgb(0, 0, 255)).isEmpty(); }
+    std::optional<QPoint> Cross() {
+        const QRect cross = Painted(qRgb(255, 0, 0));
+        return cross.isEmpty() ? std::nullopt : std::optional<QPoint>(cross.center());
+    }
     void DoubleClick(QPoint at) {
         Hover(at);
         Press(at);
@@ -80,14 +99,14 @@ TEST_F(DataZoom, ShiftDragGivesTheAxesTheBandsRangeInOneUndoStep) {
     Draw("x^2:x(-3,3)[60]");
     const Range bottom = AxisRange(1), left = AxisRange(0);
     const std::string before = Bytes();
-    const size_t steps = window_->Undo().Steps();
+    const size_t steps = UndoSteps();
     const double x_pixel = (bottom.high - bottom.low) / 600.0;
     ShiftDrag(PixelOf(1.0, 4.0), PixelOf(2.0, 1.0));
-    EXPECT_FALSE(window_->Banding());
+    EXPECT_FALSE(BandShown());
     ExpectTidyCover(AxisRange(1), 1.0, 2.0, 2 * x_pixel, (bottom.high - bottom.low) / 2, "x");
     ExpectTidyCover(AxisRange(0), 1.0, 4.0, 0.05, (left.high - left.low) / 2, "y");
     EXPECT_EQ(Graph().RsinfoFlag(), 1);
-    EXPECT_EQ(window_->Undo().Steps(), steps + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
     // The series is mapped again: the point x = 1.5, y = 2.25 reads back as itself.
     GraphLine* line = Graph().graph_view->Array(0);
     const tagRECT plot = Graph().graph_view->PutFrmRect();
@@ -103,13 +122,13 @@ TEST_F(DataZoom, ShiftDragGivesTheAxesTheBandsRangeInOneUndoStep) {
     EXPECT_TRUE(Bytes() == before);
     EXPECT_EQ(AxisRange(1).low, bottom.low);
     EXPECT_EQ(AxisRange(1).high, bottom.high);
-    EXPECT_EQ(window_->Undo().Steps(), steps);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(DataZoom, TinyBandsAndShiftOutsideThePlotChangeNoRange) {
     Draw("sin(x):x(-5,5)[100]");
     const std::string before = Bytes();
-    const size_t steps = window_->Undo().Steps();
+    const size_t steps = UndoSteps();
     const QPoint middle = Center(*Graph().graph_view);
     ShiftDrag(middle, middle + QPoint(4, 40));   // four pixels wide
     ShiftDrag(middle, middle + QPoint(40, -4));  // four pixels high
@@ -117,17 +136,16 @@ TEST_F(DataZoom, TinyBandsAndShiftOutsideThePlotChangeNoRange) {
     // Esc during the band: it goes, and the release changes nothing.
     Mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     MoveHeld(middle + QPoint(80, 60), Qt::ShiftModifier);
-    ASSERT_TRUE(window_->Banding());
+    ASSERT_TRUE(BandShown());
     Key(Qt::Key_Escape);
-    EXPECT_FALSE(window_->Banding());
+    EXPECT_FALSE(BandShown());
     Release(middle + QPoint(80, 60));
     EXPECT_TRUE(Bytes() == before);
-    EXPECT_EQ(window_->Undo().Steps(), steps);
+    EXPECT_EQ(UndoSteps(), steps);
     // Over the title, Shift + press is the ordinary press: it selects the title.
     const QPoint title = Center(*Graph().title_on_win[0]);
     Hover(title);
     Mouse(QEvent::MouseButtonPress, title, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
-    EXPECT_FALSE(window_->Banding());
     Release(title);
     EXPECT_EQ(Graph().selectobject, Graph().title_on_win[0].get());
 }
@@ -183,7 +201,7 @@ TEST_F(DataZoom, AScrollUnderAStillMouseReadsTheNewPlace) {
     QWidget* paper = window_->Paper();
     const QPoint at = PixelOf(0.0, 4.0);
     Hover(at);
-    const std::string before = window_->StatusText().toStdString();
+    const std::string before = StatusText().toStdString();
     ASSERT_EQ(before.rfind("x = ", 0), 0u) << before;
     // The mouse rests there: Qt knows it is over the paper and where.
     paper->setAttribute(Qt::WA_UnderMouse);
@@ -194,10 +212,10 @@ TEST_F(DataZoom, AScrollUnderAStillMouseReadsTheNewPlace) {
     QScrollBar* bar = window_->VerticalBar();
     ASSERT_GT(bar->maximum(), bar->value() + 40) << "the paper must be taller than the window";
     bar->setValue(bar->value() + 40);
-    const std::string after = window_->StatusText().toStdString();
+    const std::string after = StatusText().toStdString();
     EXPECT_NE(after, before) << "the reading stayed where the paper was";
     Hover(at);  // what a mouse move there reads now
-    EXPECT_EQ(after, window_->StatusText().toStdString());
+    EXPECT_EQ(after, StatusText().toStdString());
     paper->setAttribute(Qt::WA_UnderMouse, false);
 }
 
@@ -205,7 +223,7 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     Draw("x^2:x(-3,3)[6]");  // the points x = -3, -2, … 3
     const QPoint near_one = PixelOf(1.0, 1.0) + QPoint(3, -2);
     Hover(near_one);
-    EXPECT_EQ(window_->PointText(), "") << "no series selected";
+    EXPECT_EQ(PointText(), "") << "no series selected";
     auto& samples = *Graph().glist_frame->PutGListLink();
     const QPoint sample = Center(**samples.begin());
     Hover(sample);
@@ -213,17 +231,13 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     Release(sample);
     ASSERT_EQ(Selected_Series(window_->Graph()), 0);
     Hover(near_one);
-    EXPECT_TRUE(window_->PointText().startsWith("5 番目の点  x = "))
-        << window_->PointText().toStdString();
-    const SeriesPoint marked = window_->MarkedPoint();
-    EXPECT_EQ(marked.index, 4);
-    EXPECT_LE(std::abs(marked.at.x - PixelOf(1.0, 1.0).x()), 1);
-    EXPECT_LE(std::abs(marked.at.y - PixelOf(1.0, 1.0).y()), 1);
-    window_->Paper()->Paint();
-    const QRgb red = qRgb(255, 0, 0);
-    EXPECT_EQ(window_->Paper()->Surface().pixel(marked.at.x - 5, marked.at.y), red);
-    EXPECT_EQ(window_->Paper()->Surface().pixel(marked.at.x, marked.at.y + 5), red);
+    EXPECT_TRUE(PointText().startsWith("5 番目の点  x = ")) << PointText().toStdString();
+    const std::optional<QPoint> marked = Cross();
+    ASSERT_TRUE(marked);
+    EXPECT_LE(std::abs(marked->x() - PixelOf(1.0, 1.0).x()), 1);
+    EXPECT_LE(std::abs(marked->y() - PixelOf(1.0, 1.0).y()), 1);
     // Never in a picture of the sheet.
+    const QRgb red = qRgb(255, 0, 0);
     const QImage picture = GetBitmap_ToGraph(window_->Graph(), 1122, 793);
     bool any_red = false;
     for (int y = 0; y < picture.height() && !any_red; ++y) {
@@ -237,37 +251,37 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     EXPECT_FALSE(any_red);
     // Off the plot area the reading and the cross go.
     Hover(Center(*Graph().title_on_win[0]));
-    EXPECT_EQ(window_->PointText(), "");
-    EXPECT_EQ(window_->MarkedPoint().series, -1);
-    window_->Paper()->Paint();
-    EXPECT_NE(window_->Paper()->Surface().pixel(marked.at.x - 5, marked.at.y), red);
+    EXPECT_EQ(PointText(), "");
+    EXPECT_FALSE(Cross());
     // At other zooms the cross still sits on the point (the plot's bitmap is stretched).
     window_->resize(2300, 1500);
     QCoreApplication::processEvents();
     for (int zoom : {50, 200}) {
-        Change_Zoom(window_.get(), zoom, window_->Graph(), &window_->State(), &g_shifth, &g_shiftv);
+        Change_Zoom(window_.get(), zoom, window_->Graph(), &State(), &g_shifth, &g_shiftv);
         const QPoint one = PixelOf(1.0, 1.0);
         Hover(one + QPoint(2, -1));
-        EXPECT_EQ(window_->MarkedPoint().index, 4) << zoom;
-        EXPECT_LE(std::abs(window_->MarkedPoint().at.x - one.x()), 1) << zoom;
-        EXPECT_LE(std::abs(window_->MarkedPoint().at.y - one.y()), 1) << zoom;
+        EXPECT_TRUE(PointText().startsWith("5 番目の点")) << zoom;
+        const std::optional<QPoint> cross = Cross();
+        ASSERT_TRUE(cross) << zoom;
+        EXPECT_LE(std::abs(cross->x() - one.x()), 1) << zoom;
+        EXPECT_LE(std::abs(cross->y() - one.y()), 1) << zoom;
     }
-    Change_Zoom(window_.get(), 100, window_->Graph(), &window_->State(), &g_shifth, &g_shiftv);
+    Change_Zoom(window_.get(), 100, window_->Graph(), &State(), &g_shifth, &g_shiftv);
     // Nor while a band is dragged.
     Hover(near_one);
-    ASSERT_GE(window_->MarkedPoint().series, 0);
+    ASSERT_TRUE(Cross());
     Mouse(QEvent::MouseButtonPress, near_one, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     MoveHeld(near_one + QPoint(40, 30), Qt::ShiftModifier);
-    ASSERT_TRUE(window_->Banding());
-    EXPECT_EQ(window_->MarkedPoint().series, -1);
+    ASSERT_TRUE(BandShown());
+    EXPECT_FALSE(Cross());
     Key(Qt::Key_Escape);
     Release(near_one + QPoint(40, 30));
     // Nor while the legend is dragged over the plot area.
     Hover(sample);
     Press(sample);
     MoveHeld(near_one);
-    EXPECT_EQ(window_->MarkedPoint().series, -1);
-    EXPECT_EQ(window_->PointText(), "");
+    EXPECT_FALSE(Cross());
+    EXPECT_EQ(PointText(), "");
     Release(near_one);
 }
 

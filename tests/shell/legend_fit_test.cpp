@@ -47,8 +47,7 @@ TEST_F(LegendFit, NamesStayInsideTheirBoxAndClearOfThePlotFrame) {
         window_->Paper()->SetDeviceRatio(ratio);
         for (int zoom : {100, 200}) {
             SCOPED_TRACE("zoom " + std::to_string(zoom) + " ratio " + std::to_string(ratio));
-            Change_Zoom(window_.get(), zoom, window_->Graph(), &window_->State(), &g_shifth,
-                        &g_shiftv);
+            Change_Zoom(window_.get(), zoom, window_->Graph(), &State(), &g_shifth, &g_shiftv);
             window_->InvalidateAll();
             window_->Paper()->Paint();
             const QImage& surface = window_->Paper()->Surface();

@@ -63,8 +63,8 @@ TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     EXPECT_EQ(window_->Action(kCmdOpen)->text(), QString::fromUtf8("開く(&O) Ctrl+O"));
     EXPECT_EQ(window_->Action(kCmdManual)->text(), QString::fromUtf8("説明書を見る(&H)"));
     EXPECT_EQ(g_object_array, window_->Graph());
-    EXPECT_EQ(window_->State().zoom_width_size, 1122);
-    EXPECT_EQ(window_->State().zoom_height_size, 793);
+    EXPECT_EQ(State().zoom_width_size, 1122);
+    EXPECT_EQ(State().zoom_height_size, 793);
     // The paper: white with a black frame on light grey.
     const QImage& surface = window_->Paper()->Surface();
     window_->Paper()->Paint();
@@ -146,7 +146,8 @@ TEST_F(MainWindowQt, DraggingWithTheMouse) {
     Press(again);
     MoveHeld(QPoint(window_->Paper()->width() - 4, again.y()));
     EXPECT_EQ(g_timer, 1);
-    window_->PaperLostMouse();
+    QEvent ungrab(QEvent::UngrabMouse);
+    QApplication::sendEvent(window_->Paper(), &ungrab);
     EXPECT_EQ(g_timer, 0);
     EXPECT_FALSE(Graph().Dragging());
     Release(again + QPoint(50, 0));
@@ -160,17 +161,17 @@ TEST_F(MainWindowQt, RightClicksOpenTheElementMenus) {
     const QPoint ticks = Center(*Graph().axis_tick[1]);
     Hover(ticks);
     Press(ticks, Qt::RightButton);
-    ASSERT_NE(window_->LastPopUp(), nullptr);
-    EXPECT_EQ(window_->LastPopUpIndex(), 1);
-    ASSERT_EQ(window_->LastPopUp()->actions().size(), 2);
-    QAction* grid = window_->LastPopUp()->actions()[1];
+    ASSERT_NE(popups_.last, nullptr);
+    EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[1].text);
+    ASSERT_EQ(popups_.last->actions().size(), 2);
+    QAction* grid = popups_.last->actions()[1];
     EXPECT_EQ(grid->text(), QString::fromUtf8("グリッド線表示切替"));
     EXPECT_TRUE(grid->isCheckable());
     EXPECT_FALSE(grid->isChecked());
     window_->Command(kCmdGrid);
     Hover(ticks);
     Press(ticks, Qt::RightButton);
-    EXPECT_TRUE(window_->LastPopUp()->actions()[1]->isChecked());
+    EXPECT_TRUE(popups_.last->actions()[1]->isChecked());
 }
 
 TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
@@ -185,7 +186,7 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
     };
     zoom("11");
     EXPECT_EQ(g_zoom_main, 11);
-    EXPECT_EQ(window_->State().zoom_width_size, Trunc_ToInt32(1122 * 0.11));
+    EXPECT_EQ(State().zoom_width_size, Trunc_ToInt32(1122 * 0.11));
     // A paper smaller than the window: no bars, offsets 0.
     EXPECT_FALSE(window_->HorizontalBar()->isVisible());
     EXPECT_FALSE(window_->VerticalBar()->isVisible());
@@ -194,7 +195,7 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
     EXPECT_EQ(g_zoom_main, 300);
     EXPECT_TRUE(window_->VerticalBar()->isVisible());
     const int page = window_->Paper()->height();
-    const int size = window_->State().zoom_height_size;
+    const int size = State().zoom_height_size;
     EXPECT_EQ(window_->VerticalBar()->maximum(), size - page);
     EXPECT_EQ(window_->VerticalBar()->pageStep(), page);
     // Line up at 0 does nothing; page down stops at size - page.
@@ -376,7 +377,7 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     EXPECT_EQ(g_zoom_main, 150);
     EXPECT_NEAR(paper_point().x(), before.x(), 1.5);
     EXPECT_NEAR(paper_point().y(), before.y(), 1.5);
-    EXPECT_EQ(window_->State().zoom_width_size, Trunc_ToInt32(1122 * 1.5));
+    EXPECT_EQ(State().zoom_width_size, Trunc_ToInt32(1122 * 1.5));
     wheel(-120, mouse);
     wheel(-120, mouse);
     EXPECT_EQ(g_zoom_main, 100);
@@ -454,8 +455,8 @@ TEST(FitZoom, LargestWholeZoomThatFits) {
 // to 100 %: the largest whole zoom that fits, at two window sizes.
 TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
     Draw("x:x(0,1)[4]");
-    const LONG width100 = window_->State().zoom_width_size;
-    const LONG height100 = window_->State().zoom_height_size;
+    const LONG width100 = State().zoom_width_size;
+    const LONG height100 = State().zoom_height_size;
     ASSERT_EQ(width100, 1122);
     for (const QSize size : {QSize(900, 700), QSize(1400, 1000)}) {
         window_->resize(size);
@@ -464,8 +465,8 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
             window_->Command(command);
             const tagRECT client = window_->ClientRect();
             const LONG zoom = g_zoom_main;
-            const LONG w = window_->State().zoom_width_size;
-            const LONG h = window_->State().zoom_height_size;
+            const LONG w = State().zoom_width_size;
+            const LONG h = State().zoom_height_size;
             EXPECT_LE(w, client.right) << command << " at " << size.width();
             // The largest that fits, short of it by a scroll bar's room at most (a larger
             // paper brings the bars back): 3 % more would not fit.
@@ -484,24 +485,24 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
         EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
         actual->trigger();
         EXPECT_EQ(g_zoom_main, 100);
-        EXPECT_EQ(window_->State().zoom_width_size, 1122);
+        EXPECT_EQ(State().zoom_width_size, 1122);
     }
 }
 
 // The status bar says what is under the mouse (values over the plot area, else the element)
 // and the zoom, as the mouse moves and the zoom changes.
 TEST_F(MainWindowQt, TheStatusBarReadsTheGraph) {
-    EXPECT_EQ(window_->ZoomText(), "倍率 100%");
+    EXPECT_EQ(ZoomText(), "倍率 100%");
     Draw("x^2:x(-3,3)[60]");
     // The readings themselves: the Readout tests.
     Hover(Center(*Graph().graph_view));
-    const QString middle = window_->StatusText();
+    const QString middle = StatusText();
     EXPECT_TRUE(middle.startsWith("x = ") && middle.contains("  y = ")) << middle.toStdString();
     Hover(Center(*Graph().title_on_win[0]));
-    EXPECT_EQ(window_->StatusText(), "グラフのタイトル");
+    EXPECT_EQ(StatusText(), "グラフのタイトル");
     window_->Command(kCmdZoomSheetWidth);
-    EXPECT_EQ(window_->ZoomText(), QString("倍率 %1%").arg(g_zoom_main));
+    EXPECT_EQ(ZoomText(), QString("倍率 %1%").arg(g_zoom_main));
     EXPECT_NE(g_zoom_main, 100);
     window_->Command(kCmdZoomActualSize);
-    EXPECT_EQ(window_->ZoomText(), "倍率 100%");
+    EXPECT_EQ(ZoomText(), "倍率 100%");
 }

@@ -177,7 +177,7 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
     }
     window_->Remember(std::make_unique<Remembered>(settings));
     EXPECT_EQ(g_zoom_main, 150);
-    EXPECT_EQ(window_->ZoomText(), "倍率 150%");
+    EXPECT_EQ(ZoomText(), "倍率 150%");
     EXPECT_EQ(Dialog_Folders().value("保存ファイルを指定"), File(temp, ""));
     Draw("sin(x):x(-3,3)[30]");
     {
@@ -195,18 +195,20 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
     // The second of the list opens as 開く would (the document is unchanged: no question).
     window_->Command(kCmdRecent1 + 1);
     EXPECT_EQ(Graph().reference_file, File(temp, "one.dat").toStdString());
-    EXPECT_EQ(window_->Kept()->Recent().front(), File(temp, "one.dat"));
+    EXPECT_EQ(Remembered(settings).Recent().front(), File(temp, "one.dat"));
     // A document that has gone is taken off the list with a message.
     std::remove(File(temp, "two.dat").toLocal8Bit().constData());
     boxes_.Clear();
     window_->Command(kCmdRecent1 + 1);
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_NE(boxes_.boxes[0].text.find("two.dat"), std::string::npos);
-    EXPECT_EQ(window_->Kept()->Recent(), QStringList({File(temp, "one.dat")}));
+    EXPECT_EQ(Remembered(settings).Recent(), QStringList({File(temp, "one.dat")}));
     EXPECT_EQ(Graph().reference_file, File(temp, "one.dat").toStdString());
     // Closing leaves the zoom, the window's place and the list in the file.
     window_->Command(kCmdZoomActualSize);  // 100 %
-    window_->StoreRemembered();
+    boxes_.Script({IDYES});                // 終了していいですか？
+    window_->close();
+    ASSERT_FALSE(window_->isVisible());
     Remembered stored(settings);
     EXPECT_EQ(stored.zoom, 100);
     EXPECT_FALSE(stored.main_geometry.isEmpty());

@@ -37,10 +37,6 @@ namespace {
 
 class Undo : public WindowFixture {
 protected:
-    void SetUp() override {
-        WindowFixture::SetUp();
-        window_->InstallGraphReceiver();  // as the program does: adding a series is undoable
-    }
     // The document's bytes with the legend's place (which its file does not hold).
     std::string Bytes() {
         UndoHistory::State state;
@@ -55,17 +51,17 @@ protected:
     void Expect_Undone(const std::string& what, const std::function<void()>& change) {
         const std::string bytes = Bytes();
         const QImage picture = Picture();
-        const size_t steps = window_->Undo().Steps();
+        const size_t steps = UndoSteps();
         change();
         EXPECT_TRUE(Bytes() != bytes) << what << ": the change changed nothing";
-        EXPECT_EQ(window_->Undo().Steps(), steps + 1) << what;
+        EXPECT_EQ(UndoSteps(), steps + 1) << what;
         // At once, not only when a menu is next opened: Ctrl+Z is the item's shortcut and
         // works only while it is enabled.
         EXPECT_TRUE(window_->Action(kCmdUndo)->isEnabled()) << what;
         window_->Command(kCmdUndo);
         EXPECT_TRUE(Bytes() == bytes) << what;
         EXPECT_TRUE(Picture() == picture) << what;
-        EXPECT_EQ(window_->Undo().Steps(), steps) << what;
+        EXPECT_EQ(UndoSteps(), steps) << what;
     }
 };
 
@@ -84,10 +80,10 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     GraphOnWin* graph = window_->Graph();
     Expect_Undone("dragging the legend", [&] {
         const QPoint from = Center(graph->glist_frame->PutFrmRect());
-        window_->PaperMouseMove(Qt::NoButton, from);  // the pointer comes over it first
-        window_->PaperMousePress(Qt::LeftButton, from);
-        window_->PaperMouseMove(Qt::LeftButton, from + QPoint(-120, 60));
-        window_->PaperMouseRelease(Qt::LeftButton, from + QPoint(-120, 60));
+        Hover(from);  // the pointer comes over it first
+        Press(from);
+        MoveHeld(from + QPoint(-120, 60));
+        Release(from + QPoint(-120, 60));
     });
     ScriptedDialogRunner dialogs;
     Expect_Undone("the size of the plot area", [&] {
@@ -102,7 +98,7 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     choosers.color = RGB(0, 128, 255);
     auto select_sample = [&] {
         const tagRECT sample = graph->glist_frame->PutGListLink()->Array(0)->PutFrmRect();
-        window_->PaperMousePress(Qt::RightButton, Center(sample));
+        Press(Center(sample), Qt::RightButton);
         ASSERT_EQ(graph->GetSelObjectKind(), 6);
     };
     Expect_Undone("a series colour", [&] {
@@ -116,10 +112,10 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
         window_->Command(kCmdDeleteLine);
     });
     // An action that changes nothing is no step.
-    const size_t steps = window_->Undo().Steps();
-    window_->PaperMousePress(Qt::LeftButton, QPoint(5, 5));
-    window_->PaperMouseRelease(Qt::LeftButton, QPoint(5, 5));
-    EXPECT_EQ(window_->Undo().Steps(), steps);
+    const size_t steps = UndoSteps();
+    Press(QPoint(5, 5));
+    Release(QPoint(5, 5));
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 TEST_F(Undo, BackAtTheSavedStateTheDocumentIsUnchanged) {
@@ -146,14 +142,14 @@ TEST_F(Undo, FiftyStepsAreKept) {
     for (int i = 0; i < 55; ++i) {
         const QPoint from = Center(graph->glist_frame->PutFrmRect());
         const QPoint to = from + QPoint(i % 2 == 0 ? -7 : 5, 3);
-        window_->PaperMouseMove(Qt::NoButton, from);
-        window_->PaperMousePress(Qt::LeftButton, from);
-        window_->PaperMouseMove(Qt::LeftButton, to);
-        window_->PaperMouseRelease(Qt::LeftButton, to);
+        Hover(from);
+        Press(from);
+        MoveHeld(to);
+        Release(to);
     }
-    EXPECT_EQ(window_->Undo().Steps(), 50u);
+    EXPECT_EQ(UndoSteps(), 50u);
     for (int i = 0; i < 60; ++i) window_->Command(kCmdUndo);
-    EXPECT_EQ(window_->Undo().Steps(), 0u);
+    EXPECT_EQ(UndoSteps(), 0u);
     // The oldest five steps (and the graph's drawing itself) are beyond reach.
     EXPECT_TRUE(Bytes() != first);
     EXPECT_TRUE(graph->graph_view != nullptr);
@@ -184,7 +180,6 @@ TEST_F(Undo, LongSamplingShowsProgressAndCancelKeepsTheDocument) {
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << threads;
     }
     Set_SamplingThreads(0);
-    window_->InstallGraphReceiver();  // the window's own hook again
 }
 
 namespace {
@@ -231,11 +226,11 @@ TEST_F(Undo, GridLinesAndMarkerIntervalsSurviveAnUnrelatedUndo) {
     GraphOnWin* graph = window_->Graph();
     AxisTick* ticks = graph->axis_tick[1].get();
     const QPoint at = Center(ticks->PutFrmRect());
-    window_->PaperMousePress(Qt::LeftButton, at);
-    window_->PaperMouseRelease(Qt::LeftButton, at);
-    const size_t after_click = window_->Undo().Steps();
+    Press(at);
+    Release(at);
+    const size_t after_click = UndoSteps();
     window_->Command(kCmdGrid);  // grid on
-    EXPECT_EQ(window_->Undo().Steps(), after_click + 1);
+    EXPECT_EQ(UndoSteps(), after_click + 1);
     graph->graph_view->Array(0)->MarkerDev() = 7;
     Draw("cos(x):x(-3,3)[30]");
     window_->Command(kCmdUndo);  // takes the second series back
@@ -256,12 +251,12 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
     TitleOnWin* title = graph->title_on_win[0].get();
     ASSERT_NE(title, nullptr);
     const QPoint at = Center(title->PutFrmRect());
-    window_->PaperMousePress(Qt::LeftButton, at);
-    window_->PaperMouseRelease(Qt::LeftButton, at);
+    Press(at);
+    Release(at);
     ScriptedDialogRunner dialogs;
     const char* const texts[] = {"T¥", "€ and ☃"};
     for (const char* text : texts) {
-        const size_t steps = window_->Undo().Steps();
+        const size_t steps = UndoSteps();
         const tagRECT before = title->GetRectOnTwip();
         dialogs.Then([text](MemoryDialog& d) {
             d.Type(IDC_TITLE_TEXT, text);
@@ -269,14 +264,14 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         });
         window_->Command(kCmdTitleText);
         ASSERT_STREQ(title->PutTitle(), text);
-        EXPECT_EQ(window_->Undo().Steps(), steps + 1) << text;
+        EXPECT_EQ(UndoSteps(), steps + 1) << text;
         // Then a drag, its own step, taken back alone.
         const QPoint from = Center(title->PutFrmRect());
-        window_->PaperMouseMove(Qt::NoButton, from);
-        window_->PaperMousePress(Qt::LeftButton, from);
-        window_->PaperMouseMove(Qt::LeftButton, from + QPoint(40, 30));
-        window_->PaperMouseRelease(Qt::LeftButton, from + QPoint(40, 30));
-        EXPECT_EQ(window_->Undo().Steps(), steps + 2) << text;
+        Hover(from);
+        Press(from);
+        MoveHeld(from + QPoint(40, 30));
+        Release(from + QPoint(40, 30));
+        EXPECT_EQ(UndoSteps(), steps + 2) << text;
         window_->Command(kCmdUndo);
         title = graph->title_on_win[0].get();
         EXPECT_STREQ(title->PutTitle(), text);
@@ -285,8 +280,8 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         EXPECT_EQ(title->GetRectOnTwip().left, before.left) << text;
         EXPECT_STRNE(title->PutTitle(), text);
         const QPoint again = Center(title->PutFrmRect());
-        window_->PaperMousePress(Qt::LeftButton, again);
-        window_->PaperMouseRelease(Qt::LeftButton, again);
+        Press(again);
+        Release(again);
     }
 }
 

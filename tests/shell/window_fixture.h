@@ -6,9 +6,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +25,24 @@
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "support/scoped_state.h"
+#include "support/main_window_probe.h"
+
+// The pop-up menus the window shows: the last one is kept, and each is closed as it opens,
+// choosing nothing, as a user pressing Esc would.
+class PopUpCloser : public QObject {
+public:
+    QPointer<QMenu> last;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu != nullptr && event->type() == QEvent::Show) {
+            last = menu;
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 class WindowFixture : public ::testing::Test {
 protected:
@@ -28,8 +50,8 @@ protected:
         g_mathlist.Clear();
         g_selLB_item = -1;
         previous_ = Set_DialogRunner(&runner_);
+        qApp->installEventFilter(&popups_);
         window_ = std::make_unique<MainWindow>();
-        window_->SetPopUpsShown(false);
         ASSERT_TRUE(window_->Start(nullptr));  // as the program starts
 
         QCoreApplication::processEvents();
@@ -37,6 +59,7 @@ protected:
     void TearDown() override {
         window_->Stop();
         window_.reset();
+        qApp->removeEventFilter(&popups_);
         Set_DialogRunner(previous_);
         g_mathlist.Clear();
         g_selLB_item = -1;
@@ -78,6 +101,20 @@ protected:
         return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     GraphOnWin& Graph() { return *window_->Graph(); }
+    size_t UndoSteps() { return MainWindowProbe::Undo(*window_).Steps(); }
+    PaperState& State() { return MainWindowProbe::State(*window_); }
+    // The status bar's fields, found by their accessible names: what is under the mouse, the
+    // zoom, and the selected series' point nearest to the mouse.
+    QString StatusField(const QString& name) {
+        for (QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == name) return label->text();
+        }
+        ADD_FAILURE() << "no status field " << name.toStdString();
+        return QString();
+    }
+    QString StatusText() { return StatusField("マウスの位置"); }
+    QString ZoomText() { return StatusField("倍率"); }
+    QString PointText() { return StatusField("選んだ線の最寄りの点"); }
     void Key(int key) { QTest::keyClick(window_->Paper(), Qt::Key(key)); }
 
     // The window moves the zoom and scroll globals; each test leaves them as it found them.
@@ -85,6 +122,7 @@ protected:
     support::ScopedValue<LONG> shifth_{g_shifth}, shiftv_{g_shiftv};
     QtDialogRunner runner_;
     DialogRunner* previous_ = nullptr;
+    PopUpCloser popups_;
     std::unique_ptr<MainWindow> window_;
     RecordingMessageSink boxes_;
 };

@@ -1,0 +1,179 @@
+// The paper's input: the mouse, the keys and the wheel over the paper turned into what they
+// do to the graph document, through the window that hosts the paper.
+#include "shell/paper_input.h"
+
+#include <iterator>
+
+#include "document/axis_ranges.h"
+#include "document/graph_on_win.h"
+#include "document/graph_readout.h"
+#include "document/move_obj.h"
+#include "platform/gdi.h"
+#include "shell/commands.h"
+#include "shell/paper_state.h"
+
+namespace {
+
+LPARAM Pack(QPoint pos) { return MAKELPARAM_XY(pos.x(), pos.y()); }
+
+}  // namespace
+
+void PaperInput::Press(Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers modifiers) {
+    GraphOnWin* graph = host_.Graph();
+    PlotReading over;
+    if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier) && !graph->Dragging() &&
+        Read_PlotPoint(graph, pos.x(), pos.y(), &over)) {
+        // The new ranges are one step, from the press to the release.
+        host_.PressStarted();
+        paper_->SetCapture();
+        banding_ = true;
+        band_from_ = band_to_ = pos;
+        return;
+    }
+    if (button == Qt::LeftButton) {
+        // A drag is one step, from the press to the release.
+        host_.PressStarted();
+        paper_->SetCapture();
+        graph->Handle_To_LMouseDown(Pack(pos), &cur_state_);
+    } else if (button == Qt::RightButton) {
+        graph->Handle_To_RMouseDown(Pack(pos));
+    }
+}
+
+void PaperInput::Move(Qt::MouseButtons buttons, QPoint pos) {
+    GraphOnWin* graph = host_.Graph();
+    if (banding_) {
+        // The band stays inside the plot area, where its corners have values.
+        const tagRECT plot = graph->graph_view ? graph->graph_view->PutFrmRect() : tagRECT{};
+        band_to_ = QPoint(qBound<int>(plot.left, pos.x(), plot.right - 1),
+                          qBound<int>(plot.top, pos.y(), plot.bottom - 1));
+        host_.InvalidateAll();
+        host_.UpdateStatusAt(pos);
+        return;
+    }
+    if (buttons & Qt::LeftButton) {
+        // Shift or Ctrl held during a drag: still the drag.
+        graph->Handle_To_MouseMove(paper_, Pack(pos), &mspart_win_, &cur_state_);
+    } else {
+        if (graph->Dragging()) LostMouse();  // the release went elsewhere
+        graph->MouseMove_NoBdown(Pack(pos), &cur_state_);
+    }
+    host_.UpdateStatusAt(pos);
+}
+
+void PaperInput::Release(Qt::MouseButton button, QPoint pos) {
+    if (button != Qt::LeftButton) return;
+    if (banding_) {
+        Move(Qt::LeftButton, pos);
+        banding_ = false;
+        if (paper_->HasCapture()) paper_->ReleaseCapture();
+        Zoom_AxesToBand(host_.Graph(), BandRect(), g_shifth, g_shiftv);
+        host_.PressEnded();
+        host_.InvalidateAll();
+        host_.UpdateStatusAt(pos);
+        return;
+    }
+    host_.Graph()->Handle_To_LButtonUp(paper_, Pack(pos), &mspart_win_, &cur_state_);
+    if (paper_->HasCapture()) paper_->ReleaseCapture();
+    host_.PressEnded();
+}
+
+void PaperInput::DoubleClick(QPoint pos) {
+    GraphOnWin* graph = host_.Graph();
+    if (!graph || banding_ || graph->Dragging()) return;
+    MoveFrame* target = nullptr;
+    if (graph->CatchOnObject(Pack(pos), &target) < 0 || target == nullptr) return;
+    for (int axis = 0; axis < 4; ++axis) {
+        if (target != graph->axis_frame[axis].get() && target != graph->axis_tick[axis].get()) {
+            continue;
+        }
+        if (graph->SelectAxisTicks(axis)) {
+            host_.InvalidateAll();
+            host_.Command(kCmdAxisTicks);
+        }
+        return;
+    }
+}
+
+void PaperInput::LostMouse() {
+    if (banding_) {
+        // A band that lost the mouse changes nothing.
+        banding_ = false;
+        host_.PressEnded();
+        host_.InvalidateAll();
+    }
+    GraphOnWin* graph = host_.Graph();
+    if (graph && graph->CancelDrag(paper_, &mspart_win_, &cur_state_)) {
+        if (paper_->HasCapture()) paper_->ReleaseCapture();
+    }
+}
+
+void PaperInput::Key(int key) {
+    if (key == Qt::Key_Escape && banding_) {
+        LostMouse();  // the band goes, nothing changes
+        if (paper_->HasCapture()) paper_->ReleaseCapture();
+        return;
+    }
+    switch (key) {
+        case Qt::Key_PageUp: host_.Scroll(SB_VERT, SB_PAGEUP); break;
+        case Qt::Key_PageDown: host_.Scroll(SB_VERT, SB_PAGEDOWN); break;
+        case Qt::Key_Up: host_.Scroll(SB_VERT, SB_LINEUP); break;
+        case Qt::Key_Down: host_.Scroll(SB_VERT, SB_LINEDOWN); break;
+        case Qt::Key_Left: host_.Scroll(SB_HORZ, SB_LINELEFT); break;
+        case Qt::Key_Right: host_.Scroll(SB_HORZ, SB_LINERIGHT); break;
+        default: break;
+    }
+}
+
+void PaperInput::Wheel(int steps, Qt::KeyboardModifiers modifiers, QPoint pos) {
+    if (modifiers & Qt::ControlModifier) {
+        WheelZoom(steps, pos);
+        return;
+    }
+    host_.ScrollLines((modifiers & Qt::ShiftModifier) ? SB_HORZ : SB_VERT, -steps * 3);
+}
+
+void PaperInput::WheelZoom(int steps, QPoint pos) {
+    if (!host_.Graph() || steps == 0) return;
+    static const LONG kSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 600, 800};
+    LONG next = g_zoom_main;
+    if (steps > 0) {
+        for (LONG z : kSteps) {
+            if (z > g_zoom_main) {
+                next = z;
+                break;
+            }
+        }
+    } else {
+        for (int i = static_cast<int>(std::size(kSteps)) - 1; i >= 0; --i) {
+            if (kSteps[i] < g_zoom_main) {
+                next = kSteps[i];
+                break;
+            }
+        }
+    }
+    if (next == g_zoom_main) return;
+    host_.ZoomAround(next, pos);
+    host_.UpdateStatusAt(pos);
+}
+
+void PaperInput::Timer(UINT id) {
+    if (id == AUTOSCROLL_TIMER) host_.AutoScroll(mspart_win_);
+}
+
+tagRECT PaperInput::BandRect() const {
+    return {qMin(band_from_.x(), band_to_.x()), qMin(band_from_.y(), band_to_.y()),
+            qMax(band_from_.x(), band_to_.x()), qMax(band_from_.y(), band_to_.y())};
+}
+
+void PaperInput::PaintBand(HDC hdc) const {
+    if (!banding_) return;
+    const tagRECT band = BandRect();
+    HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 255));
+    HPEN old_pen = SelectObject(hdc, pen);
+    HBRUSH old_brush = SelectObject(hdc, GetStockBrush(NULL_BRUSH));
+    Rectangle(hdc, band.left, band.top, band.right + 1, band.bottom + 1);
+    SelectObject(hdc, old_brush);
+    SelectObject(hdc, old_pen);
+    DeleteObject(pen);
+}
