@@ -194,7 +194,9 @@ void QtDialog::Build() {
             case ControlKind::ListBox: {
                 auto* list = new QListWidget(this);
                 const int id = control.id;
-                connect(list, &QListWidget::currentRowChanged, this, [this, id] {
+                // Told once the clicked entry is selected, not when it only becomes current
+                // (a click makes it current first, while the old one is still selected).
+                connect(list, &QListWidget::itemSelectionChanged, this, [this, id] {
                     if (!quiet_) Command(id, LBN_SELCHANGE);
                 });
                 connect(list, &QListWidget::itemDoubleClicked, this,

@@ -21,6 +21,7 @@
 #include <cstdlib>
 
 #include "input/formula_dialog.h"
+#include "input/formula_list_state.h"
 #include "input/registration.h"
 #include "kinds/math_form.h"
 #include "platform/qt/qt_dialogs.h"
@@ -136,6 +137,33 @@ TEST_F(FormulaDialogQt, EscapeHidesAndTheCloseBoxAsks) {
     boxes_.Script({IDYES});
     dialog_->close();
     EXPECT_FALSE(dialog_->isVisible());
+}
+
+// A formula list put back (a document opened) behaves as one typed: clicking an entry makes
+// it the current formula and shows its variables.
+TEST_F(FormulaDialogQt, ClickingAnEntryOfAListPutBackShowsIt) {
+    auto* box = Item<QPlainTextEdit>(IDC_FORMULA_BOX);
+    auto* list = Item<QListWidget>(IDC_LIST_BOX);
+    auto* view = Item<QTreeWidget>(IDC_VAR_LIST);
+    for (const char* typed : {"a*sin(x):x(-5,5)", "x^2-3"}) {
+        box->setPlainText(typed);
+        Click(IDC_REGISTER_BUTTON);
+    }
+    ASSERT_EQ(list->count(), 2);
+    for (const bool put_back : {false, true}) {
+        if (put_back) {
+            ASSERT_TRUE(Restore_FormulaList(Input_Dialog(), FormulaList_Bytes()));
+        }
+        ASSERT_EQ(g_selLB_item, 1) << put_back;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        EXPECT_EQ(g_selLB_item, 0) << put_back;
+        ASSERT_EQ(view->topLevelItemCount(), 2) << put_back;
+        EXPECT_EQ(view->topLevelItem(0)->text(1), QString("a")) << put_back;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        EXPECT_EQ(g_selLB_item, 1) << put_back;
+    }
 }
 
 }  // namespace

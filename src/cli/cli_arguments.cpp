@@ -1,0 +1,231 @@
+// The arguments of plotari-cli's actions (see the header).
+#include "cli/cli_arguments.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+
+#include "axes/axis_tick_dialog.h"
+#include "cli/paper_mouse.h"
+#include "input/formula_dialog.h"
+#include "shell/picture_export.h"
+
+const std::map<std::string, int> kForms = {
+    {"explicit", IDC_FORM_EXPLICIT},
+    {"param", IDC_FORM_PARAM},
+    {"implicit", IDC_FORM_IMPLICIT},
+    {"polar", IDC_FORM_POLAR},
+};
+
+const TickKey kTickKeys[12] = {
+    {"min", IDC_AXMIN, TickKey::Text},           {"max", IDC_AXMAX, TickKey::Text},
+    {"step", IDC_AXDIV, TickKey::Text},          {"auto", IDC_AXAUTO, TickKey::Check},
+    {"main", IDC_MAINCHK, TickKey::Check},       {"main-dir", IDC_MAINOUT, TickKey::Direction},
+    {"main-length", IDC_MAINLNG, TickKey::Text}, {"main-width", IDC_MAINWID, TickKey::Text},
+    {"sub", IDC_SUBCHK, TickKey::Check},         {"sub-dir", IDC_SUBOUT, TickKey::Direction},
+    {"sub-length", IDC_SUBLNG, TickKey::Text},   {"sub-width", IDC_SUBWID, TickKey::Text},
+};
+const char* const kLineKeys[5] = {"style", "width", "radius", "interval", "marker"};
+
+bool Parse_Int(const std::string& text, long* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long parsed = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    *value = parsed;
+    return true;
+}
+
+bool Parse_Double(const std::string& text, double* value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const double parsed = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(parsed)) return false;
+    *value = parsed;
+    return true;
+}
+
+bool Is_Colour(const std::string& text) {
+    return text.size() == 6 &&
+           text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+}
+
+COLORREF Colour_Of(const std::string& text) {
+    const unsigned long rgb = std::strtoul(text.c_str(), nullptr, 16);
+    return static_cast<COLORREF>(((rgb >> 16) & 0xff) | (rgb & 0xff00) | ((rgb & 0xff) << 16));
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t at = text.find(separator, start);
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+// The checks of the actions' arguments: false with the reason a wrong one is refused.
+bool Check_Form(const std::string& a, std::string* reason) {
+    if (kForms.count(a)) return true;
+    *reason = "--form takes explicit, param, implicit or polar";
+    return false;
+}
+
+bool Check_Plot(const std::string& a, std::string* reason) {
+    const size_t colon = a.find(':');
+    if (colon != std::string::npos && kForms.count(a.substr(0, colon))) return true;
+    *reason = "--plot takes FORM:TEXT with FORM explicit, param, implicit or polar";
+    return false;
+}
+
+bool Check_Entry(const std::string& a, std::string* reason) {
+    long number = 0;
+    if (Parse_Int(a, &number)) return true;
+    *reason = "--select takes an entry number";
+    return false;
+}
+
+bool Check_Assignment(const std::string& a, std::string* reason) {
+    if (a.find('=') != std::string::npos && a[0] != '=') return true;
+    *reason = "--set takes NAME=VALUE";
+    return false;
+}
+
+bool Check_Range(const std::string& a, std::string* reason) {
+    if (Split(a, ',').size() == 3) return true;
+    *reason = "takes NAME,MIN,MAX";
+    return false;
+}
+
+bool Check_Whole(const std::string& a, std::string* reason) {
+    long number = 0;
+    if (Parse_Int(a, &number)) return true;
+    *reason = "takes a whole number";
+    return false;
+}
+
+bool Check_File(const std::string& a, std::string* reason) {
+    if (!a.empty()) return true;
+    *reason = "takes a file name";
+    return false;
+}
+
+bool Check_Dpi(const std::string& a, std::string* reason) {
+    long number = 0;
+    if (Parse_Int(a, &number) &&
+        std::find(std::begin(kPictureResolutions), std::end(kPictureResolutions), number) !=
+            std::end(kPictureResolutions)) {
+        return true;
+    }
+    *reason = "--dpi takes 96, 150, 300 or 600";
+    return false;
+}
+
+bool Check_Size(const std::string& a, std::string* reason) {
+    const std::vector<std::string> edges = Split(a, ',');
+    bool ok = edges.size() == 4;
+    long number = 0;
+    for (const std::string& edge : edges) ok = ok && Parse_Int(edge, &number);
+    if (ok) return true;
+    *reason = "--size takes L,T,R,B in millimetres";
+    return false;
+}
+
+bool Check_Element(const std::string& a, std::string* reason) {
+    if (PaperMouse::IsElementName(a)) return true;
+    *reason =
+        "--select-element takes title, axis-title:N, numbers:N, ticks:N, plot, "
+        "legend, legend-line:N, legend-name:N or none";
+    return false;
+}
+
+bool Check_Drag(const std::string& a, std::string* reason) {
+    const size_t at = a.rfind('@');
+    double dx = 0.0, dy = 0.0;
+    const std::vector<std::string> d =
+        Split(at == std::string::npos ? std::string() : a.substr(at + 1), ',');
+    if (at != std::string::npos && PaperMouse::IsElementName(a.substr(0, at)) && d.size() == 2 &&
+        Parse_Double(d[0], &dx) && Parse_Double(d[1], &dy)) {
+        return true;
+    }
+    *reason = "--drag takes WHAT@DX,DY (millimetres)";
+    return false;
+}
+
+bool Check_Font(const std::string& a, std::string* reason) {
+    const std::vector<std::string> f = Split(a, ',');
+    long points = 0;
+    bool ok =
+        f.size() >= 2 && !f[0].empty() && Parse_Int(f[1], &points) && points > 0 && points <= 512;
+    for (size_t i = 2; ok && i < f.size(); ++i) {
+        ok = f[i] == "bold" || f[i] == "italic" || Is_Colour(f[i]);
+    }
+    if (ok) return true;
+    *reason = "--font takes FACE,POINTS[,bold][,italic][,RRGGBB] (1 to 512 points)";
+    return false;
+}
+
+bool Check_Colour(const std::string& a, std::string* reason) {
+    if (Is_Colour(a)) return true;
+    *reason = "takes RRGGBB";
+    return false;
+}
+
+namespace {
+// KEY=VALUE pairs whose keys known() accepts.
+bool Check_Pairs(const std::string& a, std::string* reason,
+                 const std::function<bool(const std::string&)>& known) {
+    for (const std::string& pair : Split(a, ',')) {
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos || !known(pair.substr(0, eq))) {
+            *reason = "takes KEY=VALUE,...; unknown: " + pair;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Check_Ticks(const std::string& a, std::string* reason) {
+    return Check_Pairs(a, reason, [](const std::string& key) {
+        return std::any_of(std::begin(kTickKeys), std::end(kTickKeys),
+                           [&](const TickKey& k) { return key == k.key; });
+    });
+}
+
+bool Check_Line(const std::string& a, std::string* reason) {
+    return Check_Pairs(a, reason, [](const std::string& key) {
+        return std::any_of(std::begin(kLineKeys), std::end(kLineKeys),
+                           [&](const char* k) { return key == k; });
+    });
+}
+
+bool Check_NumberStyle(const std::string& a, std::string* reason) {
+    const std::vector<std::string> n = Split(a, ',');
+    long digits = 0;
+    if (n.size() == 2 && (n[0] == "normal" || n[0] == "exp" || n[0] == "real") &&
+        Parse_Int(n[1], &digits)) {
+        return true;
+    }
+    *reason = "--number-style takes normal|exp|real,DIGITS";
+    return false;
+}
+
+bool Check_Divisions(const std::string& a, std::string* reason) {
+    const std::vector<std::string> counts = Split(a, ',');
+    bool ok = counts.size() == 1 || counts.size() == 2;
+    long number = 0;
+    for (const std::string& count : counts) ok = ok && Parse_Int(count, &number);
+    if (ok) return true;
+    *reason = "--divisions takes N or N,M";
+    return false;
+}
+

@@ -1,0 +1,46 @@
+// The arguments of plotari-cli's actions: the forms, the keys of --ticks and --line, the
+// readers of numbers, colours and lists, and each action's check (false with the reason a
+// wrong argument is refused).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+extern const std::map<std::string, int> kForms;
+
+// The keys of --ticks: the axis dialog's boxes.
+struct TickKey {
+    const char* key;
+    int id;
+    enum Kind { Text, Check, Direction } kind;
+};
+extern const TickKey kTickKeys[12];
+extern const char* const kLineKeys[5];
+
+bool Parse_Int(const std::string& text, long* value);
+bool Parse_Double(const std::string& text, double* value);
+bool Is_Colour(const std::string& text);
+// RRGGBB as the platform's colour value (red in the lowest byte).
+COLORREF Colour_Of(const std::string& text);
+std::vector<std::string> Split(const std::string& text, char separator);
+
+bool Check_Form(const std::string& a, std::string* reason);
+bool Check_Plot(const std::string& a, std::string* reason);
+bool Check_Entry(const std::string& a, std::string* reason);
+bool Check_Assignment(const std::string& a, std::string* reason);
+bool Check_Range(const std::string& a, std::string* reason);
+bool Check_Whole(const std::string& a, std::string* reason);
+bool Check_File(const std::string& a, std::string* reason);
+bool Check_Dpi(const std::string& a, std::string* reason);
+bool Check_Size(const std::string& a, std::string* reason);
+bool Check_Element(const std::string& a, std::string* reason);
+bool Check_Drag(const std::string& a, std::string* reason);
+bool Check_Font(const std::string& a, std::string* reason);
+bool Check_Colour(const std::string& a, std::string* reason);
+bool Check_Ticks(const std::string& a, std::string* reason);
+bool Check_Line(const std::string& a, std::string* reason);
+bool Check_NumberStyle(const std::string& a, std::string* reason);
+bool Check_Divisions(const std::string& a, std::string* reason);
