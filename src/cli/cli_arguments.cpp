@@ -228,4 +228,3 @@ bool Check_Divisions(const std::string& a, std::string* reason) {
     *reason = "--divisions takes N or N,M";
     return false;
 }
-

@@ -46,6 +46,7 @@ bool GraphOnWin::ViewState(std::string* state) const {
     for (size_t i = 0; i < lines->Count(); ++i) {
         GraphLine* line = lines->Array(static_cast<short>(i));
         writer.Put32(line ? line->MarkerDev() : 0);
+        writer.Put32(line ? line->FormulaId() : 0);
     }
     writer.Put32(glist_frame ? 1 : 0);
     if (glist_frame && !glist_frame->SaveState(&writer)) return false;
@@ -64,8 +65,12 @@ bool GraphOnWin::RestoreViewState(const std::string& state, LONG h_shift, LONG v
     if (!reader.Get32(&count) || count != static_cast<int32_t>(lines->Count())) return false;
     for (int32_t i = 0; i < count; ++i) {
         int32_t interval = 0;
-        if (!reader.Get32(&interval)) return false;
-        if (GraphLine* line = lines->Array(static_cast<short>(i))) line->MarkerDev() = interval;
+        int32_t formula = 0;
+        if (!reader.Get32(&interval) || !reader.Get32(&formula)) return false;
+        if (GraphLine* line = lines->Array(static_cast<short>(i))) {
+            line->MarkerDev() = interval;
+            line->FormulaId() = formula;
+        }
     }
     for (int axis = 0; axis < 4; ++axis) graph_view->GridSwitches()[axis] = grid[axis];
     graph_view->DrawAllObject();

@@ -57,6 +57,8 @@ public:
     PointDate* PutPointDate() { return &date_on_virwin; }
     PointArray* PutPointArray() { return &date_on_graph; }
     LONG& MarkerDev() { return mrk_dev; }
+    // The formula that drew the series (MathForm::id), 0 when none is known.
+    int& FormulaId() { return formula_id; }
 
     // The series record of the document file: name (CP932; "0" for none), points, marker
     // kind, line colour, style and width, marker colour and radius. 0 when the name cannot
@@ -89,6 +91,7 @@ private:
     LineProp line_prop;
     ColorSet color_set;
     LONG mrk_dev;
+    int formula_id = 0;
 };
 
 class GrpLnLink {

@@ -65,6 +65,7 @@ std::string FormulaList_Bytes() {
     for (int i = 0; i < count; ++i) {
         const MathForm& form = *g_mathlist[i];
         writer.Put32(form.expr_kind);
+        writer.Put32(form.id);
         Put_Text(&writer, form.text_x);
         Put_Text(&writer, form.text_y);
         Put_Text(&writer, form.var);
@@ -90,7 +91,7 @@ bool Restore_FormulaList(DialogControls* dialog, const std::string& bytes) {
     int32_t count = 0;
     int32_t current = -1;
     if (dialog == nullptr || !reader.Get32(&count) || !reader.Get32(&current) || count < 0 ||
-        !reader.CountFits(count, 4 * 12)) {
+        !reader.CountFits(count, 4 * 13)) {
         return false;
     }
     g_mathlist.Clear();
@@ -98,14 +99,15 @@ bool Restore_FormulaList(DialogControls* dialog, const std::string& bytes) {
     dialog->ListBox_ResetContent(IDC_LIST_BOX);
     Clear_Variables(dialog);
     for (int32_t i = 0; i < count; ++i) {
-        int32_t kind = 0, steps = 0, dpnd_steps = 0, values = 0;
+        int32_t kind = 0, id = 0, steps = 0, dpnd_steps = 0, values = 0;
         std::string x, y, var, dpnd;
         double min = 0, max = 0, dpnd_min = 0, dpnd_max = 0;
-        if (!reader.Get32(&kind) || !Get_Text(&reader, &x) || !Get_Text(&reader, &y) ||
-            !Get_Text(&reader, &var) || !reader.GetDouble(&min) || !reader.GetDouble(&max) ||
-            !reader.Get32(&steps) || !Get_Text(&reader, &dpnd) || !reader.GetDouble(&dpnd_min) ||
-            !reader.GetDouble(&dpnd_max) || !reader.Get32(&dpnd_steps) || !reader.Get32(&values) ||
-            values < 0 || !reader.CountFits(values, 12)) {
+        if (!reader.Get32(&kind) || !reader.Get32(&id) || !Get_Text(&reader, &x) ||
+            !Get_Text(&reader, &y) || !Get_Text(&reader, &var) || !reader.GetDouble(&min) ||
+            !reader.GetDouble(&max) || !reader.Get32(&steps) || !Get_Text(&reader, &dpnd) ||
+            !reader.GetDouble(&dpnd_min) || !reader.GetDouble(&dpnd_max) ||
+            !reader.Get32(&dpnd_steps) || !reader.Get32(&values) || values < 0 ||
+            !reader.CountFits(values, 12)) {
             return false;
         }
         if (var.size() >= VAR_NAME_SIZE || dpnd.size() >= VAR_NAME_SIZE) return false;
@@ -135,6 +137,11 @@ bool Restore_FormulaList(DialogControls* dialog, const std::string& bytes) {
         }
         if (!made || g_mathlist.PutElementNum() != i + 1) return false;
         MathForm& form = *g_mathlist[i];
+        // The series the formula drew know it by its id.
+        if (id > 0) {
+            form.id = id;
+            if (id >= g_next_formula_id) g_next_formula_id = id + 1;
+        }
         form.stepnumber_g = steps;
         form.stepnumber_dpnd = dpnd_steps;
         for (int32_t v = 0; v < values; ++v) {

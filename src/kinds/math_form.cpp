@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 
 MathFormList g_mathlist;
+int g_next_formula_id = 1;
 int g_selLB_item = -1;
 
 namespace {
@@ -29,6 +30,7 @@ MathForm* Append_New(int kind) {
     auto* created = new MathForm;
     g_mathlist.Append(*created);
     created->expr_kind = kind;
+    created->id = g_next_formula_id++;
     return created;
 }
 

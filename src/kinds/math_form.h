@@ -39,6 +39,9 @@ public:
                         int num_of_targetY);
 
     int expr_kind = EXPR_NONE;
+    // Names the formula for the series it drew, unchanged by other formulas coming and going;
+    // 1, 2, … in the order of registration.
+    int id = 0;
     // The formula as registered (x and y of a parametric curve), for a document to keep.
     std::string text_x;
     std::string text_y;
@@ -83,6 +86,8 @@ public:
 };
 
 extern MathFormList g_mathlist;
+// The id the next formula registered gets; a formula list put back raises it past its own.
+extern int g_next_formula_id;
 // Index of the formula the dialog treats as current; -1 for none.
 extern int g_selLB_item;
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/graph_on_win.h"
+#include "kinds/math_form.h"
 #include "platform/message_box.h"
 #include "shell/commands.h"
 
@@ -109,8 +110,20 @@ int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     UndoHistory::State before;
     const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
     before.label = "グラフの描画";
+    const size_t lines_before =
+        graph != nullptr && graph->graph_view ? graph->graph_view->PutGrpLnLink()->Count() : 0;
     // Into the document the step was taken of, whichever the process-wide one is.
     const int result = Hand_ToDocument(graph, request);
+    // The series added are the current formula's: each keeps which formula drew it.
+    if (result == 1 && graph->graph_view && g_selLB_item >= 0 &&
+        g_selLB_item < g_mathlist.PutElementNum()) {
+        GrpLnLink* lines = graph->graph_view->PutGrpLnLink();
+        for (size_t i = lines_before; i < lines->Count(); ++i) {
+            if (GraphLine* line = lines->Array(static_cast<short>(i))) {
+                line->FormulaId() = g_mathlist[g_selLB_item]->id;
+            }
+        }
+    }
     // A series handed over is a change for sure: no need to compare whole documents.
     Finish(graph, known, std::move(before), result == 1);
     return result;

@@ -127,14 +127,29 @@ TEST(ExtensionBlock, TheFormulaListComesBack) {
     };
     std::vector<Formula> saved, opened;
     int saved_current = -2, opened_current = -3;
+    // Which formula (by its place in the list) drew each series.
+    const auto drawn_by = [](GraphOnWin& graph, std::vector<int>* formulas) {
+        formulas->clear();
+        GrpLnLink* lines = graph.graph_view->PutGrpLnLink();
+        for (size_t i = 0; i < lines->Count(); ++i) {
+            int place = -1;
+            for (int f = 0; f < g_mathlist.PutElementNum(); ++f) {
+                if (g_mathlist[f]->id == lines->Array(static_cast<short>(i))->FormulaId())
+                    place = f;
+            }
+            formulas->push_back(place);
+        }
+    };
+    std::vector<int> saved_links, opened_links;
     const session_run::Printed made = session_run::Run(
         {"--plot", "explicit:a*sin(x):x(-5,5)[200]", "--set", "a=2.5", "--plot",
          "param:x=cos(t):y=sin(t):t(0,6)[40]", "--plot",
          "implicit:0=x^2+y^2-a:x(-2,2)[30]:y(-2,2)[20]", "--plot", "polar:r=1+t:t(0,3)[60]",
          "--select", "0", "--divisions", "77", "--save", path},
-        [&](GraphOnWin&) {
+        [&](GraphOnWin& graph) {
             list(&saved);
             saved_current = g_selLB_item;
+            drawn_by(graph, &saved_links);
         });
     ASSERT_EQ(made.status, 0) << made.err;
     ASSERT_EQ(saved.size(), 4u);
@@ -143,6 +158,7 @@ TEST(ExtensionBlock, TheFormulaListComesBack) {
             list(&opened);
             opened_current = g_selLB_item;
             EXPECT_EQ(graph.graph_view->PutElementNum(), 5) << "the current formula drew again";
+            drawn_by(graph, &opened_links);
         });
     EXPECT_EQ(reopened.status, 0) << reopened.err;
     ASSERT_EQ(opened.size(), saved.size());
@@ -160,6 +176,9 @@ TEST(ExtensionBlock, TheFormulaListComesBack) {
     EXPECT_EQ(saved[0].a, 2.5);
     EXPECT_EQ(saved[0].steps, 77);
     EXPECT_EQ(opened_current, saved_current);
+    // Each series still knows the formula that drew it, and the new one its own.
+    EXPECT_EQ(saved_links, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(opened_links, (std::vector<int>{0, 1, 2, 3, saved_current}));
     unlink(path.c_str());
     rmdir(folder);
 }
