@@ -14,6 +14,20 @@
 
 namespace cli_run {
 
+// Whether the programs run under the address sanitizer, whose shadow memory no address-space
+// limit leaves room for.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
 struct Outcome {
     int status = -1;
     std::string out;

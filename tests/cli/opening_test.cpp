@@ -14,23 +14,12 @@
 #include "support/scoped_state.h"
 #include "support/temp_dir.h"
 
+using cli_run::kSanitized;
 using cli_run::Outcome;
 using cli_run::Read_File;
 using cli_run::Run_Cli;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // A file of size bytes (sparse: it costs no disk) that starts with prefix.
 std::string Sparse_File(const std::string& path, const std::string& prefix, off_t size) {

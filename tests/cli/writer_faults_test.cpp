@@ -28,23 +28,12 @@
 #include "session_run.h"
 #include "support/temp_dir.h"
 
+using cli_run::kSanitized;
 using cli_run::Outcome;
 using cli_run::Read_File;
 using cli_run::Run_Cli;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 const char kOld[] = "the user's old bytes";
 const char kDiskFull[] = "ディスクの空き容量が足りません。";
