@@ -160,3 +160,14 @@ bool Restore_FormulaList(DialogControls* dialog, const std::string& bytes) {
     }
     return true;
 }
+
+bool Show_FormulaById(DialogControls* dialog, int id) {
+    for (int i = 0; dialog != nullptr && i < g_mathlist.PutElementNum(); ++i) {
+        if (g_mathlist[i]->id != id) continue;
+        dialog->ListBox_SetCurSel(IDC_LIST_BOX, i);
+        g_selLB_item = i;
+        ShowRgst_ExplExpr(dialog, i);
+        return true;
+    }
+    return false;
+}

@@ -42,6 +42,29 @@ std::string Step_Name(const char* text) {
     return name;
 }
 
+// The formula that drew the series whose line sample or name is selected in the legend (its
+// row is the series' place in the document); 0 for none.
+int Chosen_SeriesFormula(GraphOnWin* graph) {
+    if (!graph->glist_frame || !graph->graph_view) return 0;
+    const MoveFrame* part = graph->glist_frame->PutSelectObject();
+    if (part == nullptr) return 0;
+    int row = -1;
+    int index = 0;
+    for (const auto& sample : *graph->glist_frame->PutGListLink()) {
+        if (sample.get() == part) row = index;
+        ++index;
+    }
+    index = 0;
+    for (const auto& name : *graph->glist_frame->PutTtlLink()) {
+        if (name.get() == part) row = index;
+        ++index;
+    }
+    GrpLnLink* lines = graph->graph_view->PutGrpLnLink();
+    if (row < 0 || static_cast<size_t>(row) >= lines->Count()) return 0;
+    GraphLine* line = lines->Array(static_cast<short>(row));
+    return line != nullptr ? line->FormulaId() : 0;
+}
+
 // A command that runs out of memory part-way stops with a message; the window goes on.
 template <class Run>
 int Within_Memory(PaperHost* host, Run run) {
@@ -138,4 +161,8 @@ void DocumentCommands::PressEnded(GraphOnWin* graph) {
     press_known_ = false;
     press_before_.label = "移動";
     Finish(graph, known, std::move(press_before_));
+    if (series_chosen && graph != nullptr) {
+        const int formula = Chosen_SeriesFormula(graph);
+        if (formula > 0) series_chosen(formula);
+    }
 }

@@ -4,6 +4,8 @@
 // file can hold is taken back with a message; やり直し restores the state before a step.
 #pragma once
 
+#include <functional>
+
 #include "kinds/graph_handover.h"
 #include "shell/commands.h"
 #include "shell/undo_history.h"
@@ -19,7 +21,10 @@ public:
     // The left button's press and release on the paper: whatever happens between them (a
     // drag, a click that selects) is one step.
     void PressStarted(GraphOnWin* graph);
+    // Ends the press as one step; a series chosen in the legend by it is told to
+    // series_chosen with the id of the formula that drew it.
     void PressEnded(GraphOnWin* graph);
+    std::function<void(int formula_id)> series_chosen;
     // A document opened (or dropped) outside a command: nothing to undo.
     void Opened(GraphOnWin* graph) { history_.Reset(graph); }
 

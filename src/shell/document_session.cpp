@@ -19,6 +19,8 @@ DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* captio
 }
 
 void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
+    // A curve chosen in the legend makes the formula that drew it the current one.
+    commands_.series_chosen = [dialog](int formula) { Show_FormulaById(dialog, formula); };
     Set_FormulaListHooks(
         {[] { return FormulaList_Bytes(); },
          [dialog](const std::string& bytes) { return Restore_FormulaList(dialog, bytes); }});

@@ -179,6 +179,15 @@ TEST(ExtensionBlock, TheFormulaListComesBack) {
     // Each series still knows the formula that drew it, and the new one its own.
     EXPECT_EQ(saved_links, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(opened_links, (std::vector<int>{0, 1, 2, 3, saved_current}));
+    // Choosing a curve in the legend makes the formula that drew it current.
+    int chosen_current = -1;
+    session_run::Run({"--open", path, "--select-element", "legend-line:2", "--ok"},
+                     [&](GraphOnWin& graph) {
+                         chosen_current = g_selLB_item;
+                         drawn_by(graph, &opened_links);
+                     });
+    EXPECT_EQ(chosen_current, 2);
+    EXPECT_EQ(opened_links, (std::vector<int>{0, 1, 2, 3, 2}));
     unlink(path.c_str());
     rmdir(folder);
 }
