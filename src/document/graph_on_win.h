@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
+#include <utility>
 #include <ostream>
 #include <string>
 
@@ -314,6 +316,19 @@ int CanPrint(const GraphOnWin* graph);
 int Hand_ToGraphDocument(struct GraphRequest& request);
 // The same into the given document.
 int Hand_ToDocument(GraphOnWin* graph, struct GraphRequest& request);
+
+// While this lives the selection is left out of what the document draws: pictures, prints
+// and copies show the document, not what the user has selected on the screen.
+class SelectionHidden {
+public:
+    explicit SelectionHidden(GraphOnWin* graph);
+    ~SelectionHidden();
+    SelectionHidden(const SelectionHidden&) = delete;
+    SelectionHidden& operator=(const SelectionHidden&) = delete;
+
+private:
+    std::vector<std::pair<MoveFrame*, int>> hidden_;
+};
 
 // The formula list a document file keeps in its extension block: write gives it as bytes
 // (empty: none), read puts such bytes back (false: not all of it). The window and

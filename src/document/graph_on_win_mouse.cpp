@@ -40,6 +40,21 @@ void Band(HDC hdc, const tagRECT& rect) {
 
 }  // namespace
 
+SelectionHidden::SelectionHidden(GraphOnWin* graph) {
+    if (graph == nullptr) return;
+    MoveFrame* parts[2] = {graph->selectobject,
+                           graph->glist_frame ? graph->glist_frame->PutSelectObject() : nullptr};
+    for (MoveFrame* part : parts) {
+        if (part == nullptr || part->BoderFlag() == 0) continue;
+        hidden_.emplace_back(part, part->BoderFlag());
+        part->BoderFlag() = 0;
+    }
+}
+
+SelectionHidden::~SelectionHidden() {
+    for (const auto& [part, flag] : hidden_) part->BoderFlag() = flag;
+}
+
 int& GraphOnWin::BoderFlag() {
     if (selectobject != nullptr) return selectobject->BoderFlag();
     static int none;

@@ -226,7 +226,10 @@ QImage GetBitmap_ToGraph(GraphOnWin* graph, LONG width, LONG height) {
     if (width <= 0 || height <= 0) return QImage();
     QImage picture = New_Image(width, height, Qt::white);
     HDC hdc = Create_ImageDC(&picture, 96, 96);
-    if (graph != nullptr) graph->WriteImageOfGraph(hdc, 100, SRCAND);
+    if (graph != nullptr) {
+        const SelectionHidden unselected(graph);
+        graph->WriteImageOfGraph(hdc, 100, SRCAND);
+    }
     DeleteDC(hdc);
     return picture;
 }

@@ -96,6 +96,7 @@ QPrinter& Kept_Printer() {
 
 bool Draw_Page(GraphOnWin* graph, QPainter* painter, int dpi_x, int dpi_y,
                ABORTPROC abort = nullptr) {
+    const SelectionHidden unselected(graph);
     HDC hdc = Create_PainterDC(painter, dpi_x, dpi_y);
     if (hdc == nullptr) return false;
     if (abort != nullptr) SetAbortProc(hdc, abort);

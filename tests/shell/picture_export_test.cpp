@@ -19,6 +19,8 @@
 #include "platform/scripted_choosers.h"
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
+#include "shell/printing.h"
+#include "cli/session_run.h"
 #include "support/composed_graph.h"
 #include "support/temp_dir.h"
 
@@ -259,3 +261,36 @@ TEST(PictureExport, PngKeepsEveryPixelWithAndWithoutAPalette) {
         std::fclose(full);
     }
 }
+
+namespace {
+
+// A selection is what the user is working on, not part of the document: no picture, print or
+// copy shows its frame, whatever element is selected.
+TEST(PictureExport, NoOutputShowsTheSelection) {
+    struct Outputs {
+        QImage screen;  // 図を保存 and コピー
+        QImage sheet;   // pictures at print resolution
+        QByteArray svg;
+    };
+    const auto outputs_with = [](const std::string& selected) {
+        Outputs outputs;
+        session_run::Run({"--plot", "explicit:sin(x):x(-5,5)[40]", "--select-element", selected},
+                         [&](GraphOnWin& graph) {
+                             outputs.screen = GetBitmap_ToGraph(&graph, 1123, 794);
+                             outputs.sheet = Sheet_AtResolution(&graph, 150);
+                             Sheet_AsSvg(&graph, &outputs.svg);
+                         });
+        return outputs;
+    };
+    const Outputs plain = outputs_with("none");
+    ASSERT_FALSE(plain.screen.isNull());
+    for (const char* selected : {"title", "axis-title:0", "numbers:1", "ticks:1", "plot", "legend",
+                                 "legend-line:0", "legend-name:0"}) {
+        const Outputs shown = outputs_with(selected);
+        EXPECT_EQ(shown.screen, plain.screen) << selected;
+        EXPECT_EQ(shown.sheet, plain.sheet) << selected;
+        EXPECT_EQ(shown.svg, plain.svg) << selected;
+    }
+}
+
+}  // namespace
