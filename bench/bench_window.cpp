@@ -83,7 +83,8 @@ int main(int argc, char* argv[]) {
             app.exec();
             std::printf("startup_ms %.2f\n", Ms_Since(start));
         } else {
-            if (window.Graph()->OpenGraphFile(argv[2], g_shifth, g_shiftv) != 1) {
+            if (window.Graph()->OpenGraphFile(argv[2], window.View().shifth,
+                                              window.View().shiftv) != 1) {
                 std::fprintf(stderr, "bench_window: cannot open %s\n", argv[2]);
                 status = 1;
             } else {
@@ -105,9 +106,9 @@ int main(int argc, char* argv[]) {
                     window.Command(160);
                     window.Paper()->repaint();
                     times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-                    if (g_zoom_main != std::atoi(typed)) {
+                    if (window.View().zoom != std::atoi(typed)) {
                         std::fprintf(stderr, "bench_window: zoom %ld, not %s\n",
-                                     static_cast<long>(g_zoom_main), typed);
+                                     static_cast<long>(window.View().zoom), typed);
                         status = 1;
                     }
                 }

@@ -58,7 +58,7 @@ int main(int argc, char* argv[]) {
         // plotari FILE opens the document FILE as 開く would.
         // The name as bytes, as the file system spells it (Qt has taken its own options out).
         if (argc > 1) {
-            window.Graph()->OpenGraphFile(argv[1], g_shifth, g_shiftv);
+            window.Graph()->OpenGraphFile(argv[1], window.View().shifth, window.View().shiftv);
             window.ResetUndo();
             window.NoteRecent();
             window.InvalidateAll();

@@ -446,33 +446,33 @@ int AxisTick::TickPosOnPrnt(HDC hdc_to_printer, std::unique_ptr<LONG[]>* positio
 // Dialog
 
 int AxisTick::ShowSetDlg(HINSTANCE p_Inst) {
-    axtick_minval = min_value;
-    axtick_maxval = max_value;
-    axtick_divval = div_value;
-    axcalc_flag = autoax_flag ? 1 : 0;
-    chkstate_main = main_tick.line_visible ? 1 : 0;
-    chkstate_sub = sub_tick.line_visible ? 1 : 0;
-    rdstate_in_m = main_tick.line_drct ? 1 : 0;
-    rdstate_in_s = sub_tick.line_drct ? 1 : 0;
-    tickm_lngth = main_tick.line_lngh;
-    tickm_width = main_tick.line_width;
-    ticks_lngth = sub_tick.line_lngh;
-    ticks_width = sub_tick.line_width;
-    change_flag_tick = 0;
-    change_flag_tick =
-        static_cast<int>(DialogBoxParamA(p_Inst, AxSetDlg_Template(), h_pWnd, ATickDlgProc, 0));
-    if (change_flag_tick != 1) return 0;
+    AxisTickExchange x;
+    x.axtick_minval = min_value;
+    x.axtick_maxval = max_value;
+    x.axtick_divval = div_value;
+    x.axcalc_flag = autoax_flag ? 1 : 0;
+    x.chkstate_main = main_tick.line_visible ? 1 : 0;
+    x.chkstate_sub = sub_tick.line_visible ? 1 : 0;
+    x.rdstate_in_m = main_tick.line_drct ? 1 : 0;
+    x.rdstate_in_s = sub_tick.line_drct ? 1 : 0;
+    x.tickm_lngth = main_tick.line_lngh;
+    x.tickm_width = main_tick.line_width;
+    x.ticks_lngth = sub_tick.line_lngh;
+    x.ticks_width = sub_tick.line_width;
+    x.change_flag_tick = static_cast<int>(DialogBoxParamA(
+        p_Inst, AxSetDlg_Template(), h_pWnd, ATickDlgProc, reinterpret_cast<LPARAM>(&x)));
+    if (x.change_flag_tick != 1) return 0;
 
-    autoax_flag = axcalc_flag;
-    double new_min = axtick_minval, new_max = axtick_maxval, new_div = axtick_divval;
+    autoax_flag = x.axcalc_flag;
+    double new_min = x.axtick_minval, new_max = x.axtick_maxval, new_div = x.axtick_divval;
     int outcome = SetAxisValue(&new_min, &new_max, &new_div) != 0 ? 1 : 0;
     if (outcome == 0) {
-        outcome = IsChangProp(tickm_lngth, static_cast<short>(rdstate_in_m), chkstate_main,
-                              ticks_lngth, static_cast<short>(rdstate_in_s), chkstate_sub);
+        outcome = IsChangProp(x.tickm_lngth, static_cast<short>(x.rdstate_in_m), x.chkstate_main,
+                              x.ticks_lngth, static_cast<short>(x.rdstate_in_s), x.chkstate_sub);
     }
     SetATValues(new_min, new_max, new_div);
-    SetMainTick(tickm_lngth, static_cast<short>(rdstate_in_m), chkstate_main, tickm_width);
-    SetSubTick(ticks_lngth, static_cast<short>(rdstate_in_s), chkstate_sub, ticks_width);
+    SetMainTick(x.tickm_lngth, static_cast<short>(x.rdstate_in_m), x.chkstate_main, x.tickm_width);
+    SetSubTick(x.ticks_lngth, static_cast<short>(x.rdstate_in_s), x.chkstate_sub, x.ticks_width);
     sinfo_flag = 1;
     return outcome;
 }

@@ -6,27 +6,9 @@
 #include "formula/number_text.h"
 #include "platform/message_box.h"
 
-double axtick_minval = 0.0;
-double axtick_maxval = 0.0;
-double axtick_divval = 0.0;
-int axcalc_flag = 1;
-int chkstate_main = 1;
-int chkstate_sub = 0;
-int rdstate_in_m = 1;
-int rdstate_in_s = 1;
-int16_t tickm_lngth = 10;
-int16_t tickm_width = 1;
-int16_t ticks_lngth = 5;
-int16_t ticks_width = 1;
-int change_flag_tick = 0;
-
 namespace {
 
 constexpr char kCaption[] = "InputError";
-
-// The range texts as the dialog showed them: a text given back unchanged keeps the exact
-// value, which three digits could not show.
-std::string shown_min, shown_max, shown_div;
 
 std::string Range_Text(double value) {
     char text[64] = "";
@@ -120,34 +102,34 @@ const DialogTemplate& AxSetDlg_Template() {
     return dialog;
 }
 
-void Initial_Dialog(DialogControls* hDlg) {
-    shown_min = Range_Text(axtick_minval);
-    shown_max = Range_Text(axtick_maxval);
-    shown_div = Range_Text(axtick_divval);
-    hDlg->SetDlgItemText(IDC_AXMIN, shown_min);
-    hDlg->SetDlgItemText(IDC_AXMAX, shown_max);
-    hDlg->SetDlgItemText(IDC_AXDIV, shown_div);
-    hDlg->CheckDlgButton(IDC_AXAUTO, axcalc_flag ? BST_CHECKED : BST_UNCHECKED);
-    hDlg->CheckDlgButton(IDC_MAINCHK, chkstate_main ? BST_CHECKED : BST_UNCHECKED);
-    hDlg->CheckRadioButton(IDC_MAINOUT, IDC_MAININ, rdstate_in_m ? IDC_MAININ : IDC_MAINOUT);
-    hDlg->SetDlgItemText(IDC_MAINLNG, Short_Text(tickm_lngth));
-    hDlg->SetDlgItemText(IDC_MAINWID, Short_Text(tickm_width));
-    hDlg->CheckDlgButton(IDC_SUBCHK, chkstate_sub ? BST_CHECKED : BST_UNCHECKED);
-    hDlg->CheckRadioButton(IDC_SUBOUT, IDC_SUBIN, rdstate_in_s ? IDC_SUBIN : IDC_SUBOUT);
-    hDlg->SetDlgItemText(IDC_SUBLNG, Short_Text(ticks_lngth));
-    hDlg->SetDlgItemText(IDC_SUBWID, Short_Text(ticks_width));
+void Initial_Dialog(DialogControls* hDlg, AxisTickExchange* x) {
+    x->shown_min = Range_Text(x->axtick_minval);
+    x->shown_max = Range_Text(x->axtick_maxval);
+    x->shown_div = Range_Text(x->axtick_divval);
+    hDlg->SetDlgItemText(IDC_AXMIN, x->shown_min);
+    hDlg->SetDlgItemText(IDC_AXMAX, x->shown_max);
+    hDlg->SetDlgItemText(IDC_AXDIV, x->shown_div);
+    hDlg->CheckDlgButton(IDC_AXAUTO, x->axcalc_flag ? BST_CHECKED : BST_UNCHECKED);
+    hDlg->CheckDlgButton(IDC_MAINCHK, x->chkstate_main ? BST_CHECKED : BST_UNCHECKED);
+    hDlg->CheckRadioButton(IDC_MAINOUT, IDC_MAININ, x->rdstate_in_m ? IDC_MAININ : IDC_MAINOUT);
+    hDlg->SetDlgItemText(IDC_MAINLNG, Short_Text(x->tickm_lngth));
+    hDlg->SetDlgItemText(IDC_MAINWID, Short_Text(x->tickm_width));
+    hDlg->CheckDlgButton(IDC_SUBCHK, x->chkstate_sub ? BST_CHECKED : BST_UNCHECKED);
+    hDlg->CheckRadioButton(IDC_SUBOUT, IDC_SUBIN, x->rdstate_in_s ? IDC_SUBIN : IDC_SUBOUT);
+    hDlg->SetDlgItemText(IDC_SUBLNG, Short_Text(x->ticks_lngth));
+    hDlg->SetDlgItemText(IDC_SUBWID, Short_Text(x->ticks_width));
 }
 
-int Reciev_Values(DialogControls* hDlg) {
+int Reciev_Values(DialogControls* hDlg, AxisTickExchange* x) {
     double min = 0.0, max = 0.0, div = 0.0;
-    if (!Read_Range(hDlg, IDC_AXMIN, shown_min, axtick_minval, &min)) {
+    if (!Read_Range(hDlg, IDC_AXMIN, x->shown_min, x->axtick_minval, &min)) {
         return Refuse(hDlg, "最小値の値が無効です");
     }
-    if (!Read_Range(hDlg, IDC_AXMAX, shown_max, axtick_maxval, &max) || !(max > min)) {
+    if (!Read_Range(hDlg, IDC_AXMAX, x->shown_max, x->axtick_maxval, &max) || !(max > min)) {
         return Refuse(hDlg, "最大値の値が無効です");
     }
     const bool automatic = hDlg->IsDlgButtonChecked(IDC_AXAUTO) == BST_CHECKED;
-    if (!Read_Range(hDlg, IDC_AXDIV, shown_div, axtick_divval, &div) || !(div > 0.0)) {
+    if (!Read_Range(hDlg, IDC_AXDIV, x->shown_div, x->axtick_divval, &div) || !(div > 0.0)) {
         return Refuse(hDlg, "目盛間隔の値が無効です");
     }
     // Too many divisions, or (automatic) none wanted at all.
@@ -160,8 +142,8 @@ int Reciev_Values(DialogControls* hDlg) {
     const int sub_on = hDlg->IsDlgButtonChecked(IDC_SUBCHK) == BST_CHECKED;
     const int main_in = hDlg->IsDlgButtonChecked(IDC_MAININ) == BST_CHECKED;
     const int sub_in = hDlg->IsDlgButtonChecked(IDC_SUBIN) == BST_CHECKED;
-    int16_t main_lng = tickm_lngth, main_wid = tickm_width;
-    int16_t sub_lng = ticks_lngth, sub_wid = ticks_width;
+    int16_t main_lng = x->tickm_lngth, main_wid = x->tickm_width;
+    int16_t sub_lng = x->ticks_lngth, sub_wid = x->ticks_width;
     if (main_on) {
         if (!Read_Tick(hDlg, IDC_MAINLNG, &main_lng)) return Refuse(hDlg, "主軸長さの値が無効です");
         if (!Read_Tick(hDlg, IDC_MAINWID, &main_wid)) return Refuse(hDlg, "主軸幅の値が無効です");
@@ -169,38 +151,40 @@ int Reciev_Values(DialogControls* hDlg) {
     if (!Read_Tick(hDlg, IDC_SUBLNG, &sub_lng)) return Refuse(hDlg, "副軸長さの値が無効です");
     if (!Read_Tick(hDlg, IDC_SUBWID, &sub_wid)) return Refuse(hDlg, "副軸幅の値が無効です");
 
-    axtick_minval = min;
-    axtick_maxval = max;
-    axtick_divval = div;
-    axcalc_flag = automatic ? 1 : 0;
-    chkstate_main = main_on;
-    chkstate_sub = sub_on;
-    rdstate_in_m = main_in;
-    rdstate_in_s = sub_in;
-    tickm_lngth = main_lng;
-    tickm_width = main_wid;
-    ticks_lngth = sub_lng;
-    ticks_width = sub_wid;
+    x->axtick_minval = min;
+    x->axtick_maxval = max;
+    x->axtick_divval = div;
+    x->axcalc_flag = automatic ? 1 : 0;
+    x->chkstate_main = main_on;
+    x->chkstate_sub = sub_on;
+    x->rdstate_in_m = main_in;
+    x->rdstate_in_s = sub_in;
+    x->tickm_lngth = main_lng;
+    x->tickm_width = main_wid;
+    x->ticks_lngth = sub_lng;
+    x->ticks_width = sub_wid;
     return 1;
 }
 
-INT_PTR ATickDlgProc(DialogControls* hDlg, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR ATickDlgProc(DialogControls* hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) hDlg->SetUserData(lParam);
+    auto* x = hDlg->UserData<AxisTickExchange>();
     switch (message) {
-        case WM_INITDIALOG: Initial_Dialog(hDlg); return 1;
+        case WM_INITDIALOG: Initial_Dialog(hDlg, x); return 1;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                change_flag_tick = Reciev_Values(hDlg);
-                hDlg->EndDialog(change_flag_tick);
+                x->change_flag_tick = Reciev_Values(hDlg, x);
+                hDlg->EndDialog(x->change_flag_tick);
                 return 1;
             }
             if (LOWORD(wParam) == IDCANCEL) {
-                change_flag_tick = 0;
+                x->change_flag_tick = 0;
                 hDlg->EndDialog(0);
                 return 1;
             }
             return 0;
         case WM_CLOSE:
-            change_flag_tick = 0;
+            x->change_flag_tick = 0;
             hDlg->EndDialog(0);
             return 1;
         default: return 0;

@@ -1,9 +1,10 @@
 // The axis setting dialog "数値軸の設定" (AXSETDLG): range, automatic mode and the main and
-// sub ticks of one axis. The values travel through the exchange variables below, copied in
-// by the tick frame before the dialog and out after it.
+// sub ticks of one axis. The values travel in an AxisTickExchange the tick frame fills before
+// the dialog and reads after it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/dialog.h"
 
@@ -24,19 +25,25 @@ enum AxSetDlgId {
     IDC_SUBWID = 5410,
 };
 
-extern double axtick_minval;
-extern double axtick_maxval;
-extern double axtick_divval;
-extern int axcalc_flag;
-extern int chkstate_main;
-extern int chkstate_sub;
-extern int rdstate_in_m;
-extern int rdstate_in_s;
-extern int16_t tickm_lngth;
-extern int16_t tickm_width;
-extern int16_t ticks_lngth;
-extern int16_t ticks_width;
-extern int change_flag_tick;
+// What the dialog edits for one axis; its address is the dialog's init_param.
+struct AxisTickExchange {
+    double axtick_minval = 0.0;
+    double axtick_maxval = 0.0;
+    double axtick_divval = 0.0;
+    int axcalc_flag = 1;
+    int chkstate_main = 1;
+    int chkstate_sub = 0;
+    int rdstate_in_m = 1;
+    int rdstate_in_s = 1;
+    int16_t tickm_lngth = 10;
+    int16_t tickm_width = 1;
+    int16_t ticks_lngth = 5;
+    int16_t ticks_width = 1;
+    int change_flag_tick = 0;
+    // The range texts as the dialog showed them: a text given back unchanged keeps the exact
+    // value, which three digits could not show.
+    std::string shown_min, shown_max, shown_div;
+};
 
 // Largest number of main divisions the dialog accepts, and the range of tick lengths and
 // widths in pixels.
@@ -48,7 +55,7 @@ const DialogTemplate& AxSetDlg_Template();
 
 INT_PTR ATickDlgProc(DialogControls* hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 // Fills the controls from the exchange values.
-void Initial_Dialog(DialogControls* hDlg);
+void Initial_Dialog(DialogControls* hDlg, AxisTickExchange* x);
 // Reads the controls into the exchange values: 1 when all were valid, else 0 after the
 // message box of the first invalid one (nothing is changed then).
-int Reciev_Values(DialogControls* hDlg);
+int Reciev_Values(DialogControls* hDlg, AxisTickExchange* x);

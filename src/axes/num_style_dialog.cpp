@@ -6,8 +6,6 @@
 #include "formula/number_text.h"
 #include "platform/numeric.h"
 
-CHOOSESTYLE g_choose_style;
-
 namespace {
 
 DialogTemplate Make_Template() {
@@ -29,15 +27,15 @@ DialogTemplate Make_Template() {
 // OK: the selection and the digits, or nothing when the digits are not 0 ... 16. The
 // digits text reads as a decimal number truncated toward zero ("2.7" is 2, "3 " is 3,
 // text without a number 0).
-INT_PTR Take_Values(DialogControls* hDlg) {
+INT_PTR Take_Values(DialogControls* hDlg, CHOOSESTYLE* choice) {
     char text[257] = "";
     hDlg->GetDlgItemTextA(IDC_NUMDIGIT, text, sizeof text);
     const LONG digits = Trunc_ToInt32(std::strtod(text, nullptr));
     if (digits < 0 || digits > NUMSTY_MAX_DIGITS) return 0;
     const int selection = hDlg->ListBox_GetCurSel(IDC_NUMSTYLE);
     if (selection < 0 || selection > 2) return 0;
-    g_choose_style.style_number = static_cast<int16_t>(selection);
-    g_choose_style.digit_number = static_cast<int16_t>(digits);
+    choice->style_number = static_cast<int16_t>(selection);
+    choice->digit_number = static_cast<int16_t>(digits);
     return 1;
 }
 
@@ -48,21 +46,23 @@ const DialogTemplate& NumStyDlg_Template() {
     return dialog;
 }
 
-INT_PTR NumStyDlgProc(DialogControls* hDlg, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR NumStyDlgProc(DialogControls* hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) hDlg->SetUserData(lParam);
+    auto* choice = hDlg->UserData<CHOOSESTYLE>();
     switch (message) {
         case WM_INITDIALOG: {
             for (const char* entry : {"通常表現", "指数型表現", "実数型表現"}) {
                 hDlg->ListBox_AddString(IDC_NUMSTYLE, entry);
             }
-            hDlg->ListBox_SetCurSel(IDC_NUMSTYLE, g_choose_style.style_number);
+            hDlg->ListBox_SetCurSel(IDC_NUMSTYLE, choice->style_number);
             char text[16] = "";
-            Short_To_C(g_choose_style.digit_number, text, sizeof text);
+            Short_To_C(choice->digit_number, text, sizeof text);
             hDlg->SetDlgItemText(IDC_NUMDIGIT, text);
             return 1;
         }
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                hDlg->EndDialog(Take_Values(hDlg));
+                hDlg->EndDialog(Take_Values(hDlg, choice));
                 return 1;
             }
             if (LOWORD(wParam) == IDCANCEL) {
@@ -76,9 +76,11 @@ INT_PTR NumStyDlgProc(DialogControls* hDlg, UINT message, WPARAM wParam, LPARAM)
 }
 
 int Choose_Style(CHOOSESTYLE* ch_styl, HINSTANCE h_Inst, HWND h_pWnd) {
-    g_choose_style = *ch_styl;
-    const INT_PTR result = DialogBoxParamA(h_Inst, NumStyDlg_Template(), h_pWnd, NumStyDlgProc, 0);
+    // The dialog edits a copy: Cancel leaves the caller's choice as it was.
+    CHOOSESTYLE choice = *ch_styl;
+    const INT_PTR result = DialogBoxParamA(h_Inst, NumStyDlg_Template(), h_pWnd, NumStyDlgProc,
+                                           reinterpret_cast<LPARAM>(&choice));
     if (result != 1) return 0;
-    *ch_styl = g_choose_style;
+    *ch_styl = choice;
     return 1;
 }

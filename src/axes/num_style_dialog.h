@@ -18,9 +18,7 @@ enum NumStyDlgId {
 
 constexpr int16_t NUMSTY_MAX_DIGITS = 16;
 
-// The record the dialog works on, copied in and out by Choose_Style.
-extern CHOOSESTYLE g_choose_style;
-
+// The dialog edits the CHOOSESTYLE its init_param points to; Choose_Style gives it a copy.
 const DialogTemplate& NumStyDlg_Template();
 INT_PTR NumStyDlgProc(DialogControls* hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -26,7 +26,9 @@ class GraphOnWin;
 class DocumentCommands;
 
 // A session kept open and run action by action, for tests and fuzzers that look at the
-// document between actions. Only one may exist at a time (the program's state is shared).
+// document between actions. Its document, view and undo history are its own; only one may
+// exist at a time all the same, as the formula list (g_mathlist), the input dialog and the
+// hand-over of sampled series are the program's one each.
 class CliSession {
 public:
     CliSession(std::ostream& out, std::ostream& err);

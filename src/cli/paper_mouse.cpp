@@ -93,13 +93,13 @@ void PaperMouse::ScrollTowards(LONG x, LONG y) {
         std::clamp<LONG>(x - width / 2, 0, std::max<LONG>(0, state_.zoom_width_size - width));
     const LONG v =
         std::clamp<LONG>(y - height / 2, 0, std::max<LONG>(0, state_.zoom_height_size - height));
-    if (h != g_shifth) {
-        g_shifth = h;
+    if (h != state_.view.shifth) {
+        state_.view.shifth = h;
         state_.hori_si.nPos = h;
         graph_.ObjectHScroll(h);
     }
-    if (v != g_shiftv) {
-        g_shiftv = v;
+    if (v != state_.view.shiftv) {
+        state_.view.shiftv = v;
         state_.ver_si.nPos = v;
         graph_.ObjectVScroll(v);
     }
@@ -159,8 +159,8 @@ std::string PaperMouse::Click(const std::string& what) {
         target = Find(what, &why);
         if (target == nullptr) return why;
         const tagRECT frame = target->PutFrmRect();
-        ScrollTowards((frame.left + frame.right) / 2 + g_shifth,
-                      (frame.top + frame.bottom) / 2 + g_shiftv);
+        ScrollTowards((frame.left + frame.right) / 2 + state_.view.shifth,
+                      (frame.top + frame.bottom) / 2 + state_.view.shiftv);
     }
     LONG x = 0, y = 0;
     bool found = PointOn(target, &x, &y);
@@ -180,7 +180,7 @@ std::string PaperMouse::Drag(const std::string& what, double dx_mm, double dy_mm
     if (what == "none") return "none cannot be dragged";
     MoveFrame* target = Find(what, &why);
     if (target == nullptr) return why;
-    const int zoom = static_cast<int>(g_zoom_main);
+    const int zoom = static_cast<int>(state_.view.zoom);
     const auto pixels = [&](double mm, int direction) {
         const double twips = mm * 1440.0 / 25.4;
         if (!(std::fabs(twips) < 1e9)) return LONG(1) << 30;
@@ -189,8 +189,9 @@ std::string PaperMouse::Drag(const std::string& what, double dx_mm, double dy_mm
     const LONG dx = pixels(dx_mm, 1);
     const LONG dy = pixels(dy_mm, 2);
     const tagRECT frame = target->PutFrmRect();
-    ScrollTowards(static_cast<LONG>((int64_t(frame.left) + frame.right + dx) / 2 + g_shifth),
-                  static_cast<LONG>((int64_t(frame.top) + frame.bottom + dy) / 2 + g_shiftv));
+    ScrollTowards(
+        static_cast<LONG>((int64_t(frame.left) + frame.right + dx) / 2 + state_.view.shifth),
+        static_cast<LONG>((int64_t(frame.top) + frame.bottom + dy) / 2 + state_.view.shiftv));
     LONG x = 0, y = 0;
     if (!PointOn(target, &x, &y)) return "no point of the window hits " + what;
     const int64_t to_x = int64_t(x) + dx;

@@ -16,11 +16,6 @@
 #include "kinds/samplers.h"
 #include "platform/message_box.h"
 
-GraphOnWin* g_object_array = nullptr;
-LONG g_shifth = 0;
-LONG g_shiftv = 0;
-int g_zoom_main = 100;
-
 namespace {
 
 // Title direction by title index: graph, left, bottom, right, top.
@@ -731,17 +726,13 @@ int GraphOnWin::MoveObjectToPoint2(tagRECT* new_rect, tagRECT*) {
     return MoveObjectToPoint(new_rect);
 }
 
-int Hand_ToDocument(GraphOnWin* graph, GraphRequest& request) {
+int Hand_ToDocument(GraphOnWin* graph, GraphRequest& request, const DocumentView& view) {
     if (graph == nullptr) return 0;
-    return graph->AddNewGraphDate(request.data, request.axisflag_array, nullptr, g_shifth, g_shiftv,
-                                  request.mrk_kind, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                  request.x_divnum, request.y_divnum, request.ax_title,
+    return graph->AddNewGraphDate(request.data, request.axisflag_array, nullptr, view.shifth,
+                                  view.shiftv, request.mrk_kind, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, request.x_divnum, request.y_divnum, request.ax_title,
                                   request.date_title, nullptr, nullptr);
 }
-
-int Hand_ToGraphDocument(GraphRequest& request) { return Hand_ToDocument(g_object_array, request); }
-
-void Install_GraphDocumentReceiver() { Set_GraphReceiver(Hand_ToGraphDocument); }
 
 void GraphOnWin::KeepLegendInPlot(const tagRECT& before, LONG h_shift, LONG v_shift) {
     if (!glist_frame || !graph_view) return;

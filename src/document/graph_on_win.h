@@ -12,6 +12,7 @@
 #include <string>
 
 #include "document/extension_block.h"
+#include "document/document_view.h"
 #include "axes/axis_frame.h"
 #include "axes/axis_tick.h"
 #include "data/array_cls.h"
@@ -237,6 +238,8 @@ public:
     void KeepLegendInPlot(const tagRECT& before, LONG h_shift, LONG v_shift);
     // A frame let go after a drag is moved back until a part of it is on the paper.
     void KeepNearPaper(MoveFrame* frame);
+    // The view this document is shown in (its window's scroll offsets); none: not scrolled.
+    void ShowIn(const DocumentView* view) { view_ = view; }
     bool RestoreViewState(const std::string& state, LONG h_shift, LONG v_shift);
     // What the extension block read after a document's records restores, and the one message
     // that says what could not be.
@@ -298,24 +301,14 @@ private:
     bool geometry_failed_ = false;
     bool drag_active = false;  // a left-button press started a drag not yet ended
     bool band_shown = false;   // the drag has drawn its rubber band
+    const DocumentView* view_ = nullptr;
 };
 
-// The graph document of the program, and the paper's scroll offsets and zoom.
-extern GraphOnWin* g_object_array;
-extern LONG g_shifth;
-extern LONG g_shiftv;
-extern int g_zoom_main;
-
-// Makes the document receive what the formula side samples (AddNewGraphDate with the
-// current scroll offsets).
-void Install_GraphDocumentReceiver();
 // 1 when the graph has anything to print or save as a picture: a graph title, an axis, a
 // plot area or a legend.
 int CanPrint(const GraphOnWin* graph);
-// What that receiver does with one request: the sampled series added to the document.
-int Hand_ToGraphDocument(struct GraphRequest& request);
-// The same into the given document.
-int Hand_ToDocument(GraphOnWin* graph, struct GraphRequest& request);
+// One sampled request's series added to the given document, shown scrolled as view says.
+int Hand_ToDocument(GraphOnWin* graph, struct GraphRequest& request, const DocumentView& view);
 
 // While this lives the selection is left out of what the document draws: pictures, prints
 // and copies show the document, not what the user has selected on the screen.

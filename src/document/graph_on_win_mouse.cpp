@@ -284,7 +284,8 @@ void GraphOnWin::KeepNearPaper(MoveFrame* frame) {
     kept.top = static_cast<LONG>(top);
     kept.right = static_cast<LONG>(left + width);
     kept.bottom = static_cast<LONG>(top + height);
-    frame->MoveObjectWithOutMouse(&kept, g_shifth, g_shiftv);
+    const DocumentView shown = view_ != nullptr ? *view_ : DocumentView();
+    frame->MoveObjectWithOutMouse(&kept, shown.shifth, shown.shiftv);
 }
 
 int GraphOnWin::CancelDrag(HWND hWnd, int* mspart_win, int* cur_state) {

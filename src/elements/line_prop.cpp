@@ -4,7 +4,8 @@
 
 namespace {
 
-// The values the dialog edits, copied in before it opens and out after a confirmed OK.
+// The values the dialog edits (its init_param), copied in before it opens and out after a
+// confirmed OK.
 struct LinePropValues {
     unsigned int style = PS_SOLID;
     LONG width = 1;
@@ -13,8 +14,6 @@ struct LinePropValues {
     LONG mrkdev = 1;
     int change_flag = 0;
 };
-LinePropValues g_linprop;
-
 void Input_Error(DialogControls* dlg, const char* text) {
     MessageBoxA(dlg->Handle(), text, "InputError", MB_OK);
 }
@@ -28,14 +27,14 @@ bool Read_Long(DialogControls* dlg, int id, LONG* value) {
 
 // The OK button: checks the fields in order; the first invalid one ends the dialog
 // without a change.
-void Reciev_Values(DialogControls* dlg) {
-    LinePropValues read = g_linprop;
+void Reciev_Values(DialogControls* dlg, LinePropValues* v) {
+    LinePropValues read = *v;
     if (dlg->IsDlgButtonChecked(IDC_STYLE_SOLID) == BST_CHECKED) {
         read.style = PS_SOLID;
         LONG width = 0;
         if (!Read_Long(dlg, IDC_LINE_WIDTH, &width) || width < 1 || width > 10) {
             Input_Error(dlg, "線の幅の値が無効です");
-            g_linprop.change_flag = 0;
+            v->change_flag = 0;
             dlg->EndDialog(0);
             return;
         }
@@ -47,7 +46,7 @@ void Reciev_Values(DialogControls* dlg) {
     LONG radius = 0;
     if (!Read_Long(dlg, IDC_MARKER_SIZE, &radius) || radius < 1 || radius > 10) {
         Input_Error(dlg, "マーカーサイズの値が無効です");
-        g_linprop.change_flag = 0;
+        v->change_flag = 0;
         dlg->EndDialog(0);
         return;
     }
@@ -55,7 +54,7 @@ void Reciev_Values(DialogControls* dlg) {
     LONG mrkdev = 0;
     if (!Read_Long(dlg, IDC_MARKER_INTERVAL, &mrkdev) || mrkdev < 1) {
         Input_Error(dlg, "マーカー間隔の値が無効です");
-        g_linprop.change_flag = 0;
+        v->change_flag = 0;
         dlg->EndDialog(0);
         return;
     }
@@ -64,13 +63,13 @@ void Reciev_Values(DialogControls* dlg) {
     const bool marker = dlg->IsDlgButtonChecked(IDC_SELECT_MARKER) == BST_CHECKED;
     if (!line && !marker) {
         Input_Error(dlg, "線またはマーカーを選択して下さい");
-        g_linprop.change_flag = 0;
+        v->change_flag = 0;
         dlg->EndDialog(0);
         return;
     }
     read.marker = line ? (marker ? 1 : 0) : -1;
     read.change_flag = 1;
-    g_linprop = read;
+    *v = read;
     dlg->EndDialog(1);
 }
 
@@ -118,32 +117,32 @@ const DialogTemplate& LineProp_Template() {
     return dialog;
 }
 
-INT_PTR LinePropDlgProc(DialogControls* dlg, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR LinePropDlgProc(DialogControls* dlg, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) dlg->SetUserData(lparam);
+    auto* v = dlg->UserData<LinePropValues>();
     switch (message) {
         case WM_INITDIALOG:
-            Show_Long(dlg, IDC_LINE_WIDTH, g_linprop.width);
-            Show_Long(dlg, IDC_MARKER_SIZE, g_linprop.radius);
-            Show_Long(dlg, IDC_MARKER_INTERVAL, g_linprop.mrkdev);
-            dlg->CheckDlgButton(IDC_SELECT_LINE,
-                                g_linprop.marker >= 0 ? BST_CHECKED : BST_UNCHECKED);
-            dlg->CheckDlgButton(IDC_SELECT_MARKER,
-                                g_linprop.marker != 0 ? BST_CHECKED : BST_UNCHECKED);
+            Show_Long(dlg, IDC_LINE_WIDTH, v->width);
+            Show_Long(dlg, IDC_MARKER_SIZE, v->radius);
+            Show_Long(dlg, IDC_MARKER_INTERVAL, v->mrkdev);
+            dlg->CheckDlgButton(IDC_SELECT_LINE, v->marker >= 0 ? BST_CHECKED : BST_UNCHECKED);
+            dlg->CheckDlgButton(IDC_SELECT_MARKER, v->marker != 0 ? BST_CHECKED : BST_UNCHECKED);
             dlg->CheckRadioButton(IDC_STYLE_SOLID, IDC_STYLE_DASHDOT,
-                                  g_linprop.style == PS_SOLID ? IDC_STYLE_SOLID
-                                  : g_linprop.style == PS_DOT ? IDC_STYLE_DOT
-                                                              : IDC_STYLE_DASHDOT);
+                                  v->style == PS_SOLID ? IDC_STYLE_SOLID
+                                  : v->style == PS_DOT ? IDC_STYLE_DOT
+                                                       : IDC_STYLE_DASHDOT);
             return 1;
         case WM_COMMAND:
             switch (LOWORD(wparam)) {
-                case IDOK: Reciev_Values(dlg); return 1;
+                case IDOK: Reciev_Values(dlg, v); return 1;
                 case IDCANCEL:
-                    g_linprop.change_flag = 0;
+                    v->change_flag = 0;
                     dlg->EndDialog(0);
                     return 1;
                 default: return 0;
             }
         case WM_CLOSE:
-            g_linprop.change_flag = 0;
+            v->change_flag = 0;
             dlg->EndDialog(0);
             return 1;
         default: return 0;
@@ -151,19 +150,21 @@ INT_PTR LinePropDlgProc(DialogControls* dlg, UINT message, WPARAM wparam, LPARAM
 }
 
 int LineProp::ShowLinePropDlg(LONG* line_mrkdev) {
-    g_linprop.width = pen_size;
-    g_linprop.style = pen_style;
-    g_linprop.radius = pen_radius;
-    g_linprop.marker = marker_type;
-    g_linprop.mrkdev = *line_mrkdev;
-    g_linprop.change_flag = 0;
-    DialogBoxParamA(h_pInst, LineProp_Template(), h_pWnd, LinePropDlgProc, 0);
-    if (g_linprop.change_flag) {
-        pen_size = g_linprop.width;
-        pen_style = g_linprop.style;
-        pen_radius = g_linprop.radius;
-        marker_type = g_linprop.marker;
-        *line_mrkdev = g_linprop.mrkdev;
+    LinePropValues values;
+    values.width = pen_size;
+    values.style = pen_style;
+    values.radius = pen_radius;
+    values.marker = marker_type;
+    values.mrkdev = *line_mrkdev;
+    values.change_flag = 0;
+    DialogBoxParamA(h_pInst, LineProp_Template(), h_pWnd, LinePropDlgProc,
+                    reinterpret_cast<LPARAM>(&values));
+    if (values.change_flag) {
+        pen_size = values.width;
+        pen_style = values.style;
+        pen_radius = values.radius;
+        marker_type = values.marker;
+        *line_mrkdev = values.mrkdev;
     }
-    return g_linprop.change_flag;
+    return values.change_flag;
 }

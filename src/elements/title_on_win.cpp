@@ -10,10 +10,6 @@
 
 namespace {
 
-// The text dialog's buffer and result.
-std::unique_ptr<char[]> g_dlg_edchar;
-int change_flag = 0;
-
 // Characters the text dialog reads, including the terminator.
 constexpr size_t kTextField = 256;
 
@@ -55,26 +51,28 @@ const DialogTemplate& TextInput_Template() {
     return dialog;
 }
 
-INT_PTR TxSetDlgProc(DialogControls* dlg, UINT message, WPARAM wparam, LPARAM) {
+INT_PTR TxSetDlgProc(DialogControls* dlg, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_INITDIALOG) dlg->SetUserData(lparam);
+    auto* edit = dlg->UserData<TitleTextEdit>();
     switch (message) {
-        case WM_INITDIALOG: dlg->SetDlgItemTextA(IDC_TITLE_TEXT, g_dlg_edchar.get()); return 1;
+        case WM_INITDIALOG: dlg->SetDlgItemTextA(IDC_TITLE_TEXT, edit->text.get()); return 1;
         case WM_COMMAND:
             if (LOWORD(wparam) == IDOK) {
                 const std::string read =
                     Cut_Characters(dlg->GetDlgItemText(IDC_TITLE_TEXT), kTextField - 1);
-                g_dlg_edchar = Copy_Text(read.c_str());
-                change_flag = 1;
+                edit->text = Copy_Text(read.c_str());
+                edit->change_flag = 1;
                 dlg->EndDialog(1);
                 return 1;
             }
             if (LOWORD(wparam) == IDCANCEL) {
-                change_flag = 0;
+                edit->change_flag = 0;
                 dlg->EndDialog(0);
                 return 1;
             }
             return 0;
         case WM_CLOSE:
-            change_flag = 0;
+            edit->change_flag = 0;
             dlg->EndDialog(0);
             return 1;
         default: return 0;
@@ -266,11 +264,12 @@ int TitleOnWin::SetNewTitleCont(const char* new_lett, int* title_info) {
 }
 
 int TitleOnWin::ExtShowTextSetDlg(HINSTANCE p_Inst, char** new_lett) {
-    g_dlg_edchar = Copy_Text(title_cont ? title_cont.get() : " ");
-    change_flag = 0;
-    DialogBoxParamA(p_Inst, TextInput_Template(), h_pWnd, TxSetDlgProc, 0);
-    *new_lett = g_dlg_edchar.get();
-    return change_flag;
+    text_edit_.text = Copy_Text(title_cont ? title_cont.get() : " ");
+    text_edit_.change_flag = 0;
+    DialogBoxParamA(p_Inst, TextInput_Template(), h_pWnd, TxSetDlgProc,
+                    reinterpret_cast<LPARAM>(&text_edit_));
+    *new_lett = text_edit_.text.get();
+    return text_edit_.change_flag;
 }
 
 int TitleOnWin::ExtShowFontDlg(LONG* escapement, LONG* orient) {

@@ -10,6 +10,12 @@
 #include "frames/move_frame.h"
 #include "platform/dialog.h"
 
+// What the text dialog edits: the text, and 1 when OK took it.
+struct TitleTextEdit {
+    std::unique_ptr<char[]> text;
+    int change_flag = 0;
+};
+
 class TitleOnWin final : public MoveFrame {
 public:
     // Position and size in twips. direction 1 writes the text upward (left and right axis
@@ -86,6 +92,7 @@ private:
 
     TitleOnWin* next = nullptr;
     std::unique_ptr<char[]> title_cont;
+    TitleTextEdit text_edit_;  // the text dialog's, valid until it opens again
     int direction_info = 0;
     int display_flag = 0;
     int wrt_flag = 0;

@@ -17,10 +17,6 @@ namespace {
 
 std::unique_ptr<DialogControls> input_dialog;
 
-// The division-count dialog's formula.
-MathForm* the_target = nullptr;
-bool target_implicit = false;
-
 struct Key {
     int id;
     const char* caption;
@@ -452,15 +448,18 @@ int NoFocus_Dialog(DialogControls*) {
 
 int SetVariable_Div(DialogControls* hdlg) {
     if (g_selLB_item < 0 || g_selLB_item >= g_mathlist.PutElementNum()) return 0;
-    DialogBoxParamA(win_Inst, Iovvr_Dialog_Template(), hdlg->Handle(), IovvrDlgProc, 0);
+    DialogBoxParamA(win_Inst, Iovvr_Dialog_Template(), hdlg->Handle(), IovvrDlgProc,
+                    reinterpret_cast<LPARAM>(g_mathlist[g_selLB_item]));
     return 1;
 }
 
-INT_PTR IovvrDlgProc(DialogControls* hdlg, UINT messg, WPARAM wParam, LPARAM) {
+INT_PTR IovvrDlgProc(DialogControls* hdlg, UINT messg, WPARAM wParam, LPARAM lParam) {
+    // The formula whose division counts the dialog edits.
+    if (messg == WM_INITDIALOG) hdlg->SetUserData(lParam);
+    MathForm* the_target = hdlg->UserData<MathForm>();
+    const bool target_implicit = the_target != nullptr && the_target->expr_kind == EXPR_IMPLICIT;
     switch (messg) {
         case WM_INITDIALOG:
-            the_target = g_mathlist[g_selLB_item];
-            target_implicit = the_target->expr_kind == EXPR_IMPLICIT;
             LongTo_EditBox(hdlg, IDC_DIVISIONS_FREE, the_target->stepnumber_g);
             if (target_implicit) {
                 LongTo_EditBox(hdlg, IDC_DIVISIONS_DPND, the_target->stepnumber_dpnd);

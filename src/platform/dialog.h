@@ -172,6 +172,17 @@ public:
     // Reads an edit box into a fixed buffer as GetDlgItemTextA does (always terminated).
     UINT GetDlgItemTextA(int id, char* buffer, int size) const;
     void SetDlgItemTextA(int id, const char* text) { SetDlgItemText(id, text ? text : ""); }
+
+    // The procedure's own value, kept from WM_INITDIALOG (its lParam, as DWLP_USER keeps it):
+    // what the dialog edits, so that its result goes back to whoever started it.
+    void SetUserData(LPARAM data) { user_data_ = data; }
+    template <class T>
+    T* UserData() const {
+        return reinterpret_cast<T*>(user_data_);  // NOLINT(performance-no-int-to-ptr)
+    }
+
+private:
+    LPARAM user_data_ = 0;
 };
 
 // Refuses the value typed into an edit box: a message box says why, then the box gets the

@@ -72,11 +72,11 @@ int Zoom(const CommandCall& c) {
         MessageBoxA(c.owner, "用紙が設定されていません", "no paper set", MB_OK);
         return 0;
     }
-    g_dlgstate = 0;
-    DialogBoxParamA(win_Inst, Zoom_Dialog_Template(), c.owner, ZoomDlgProc, 0);
-    if (g_dlgstate == 1) {
-        Change_Zoom(c.host, g_new_zoom, c.graph, c.paper, c.shifth, c.shiftv);
-    }
+    ZoomChoice choice;
+    choice.current = c.paper->view.zoom;
+    DialogBoxParamA(win_Inst, Zoom_Dialog_Template(), c.owner, ZoomDlgProc,
+                    reinterpret_cast<LPARAM>(&choice));
+    if (choice.accepted != 0) Change_Zoom(c.host, choice.accepted, c.graph, c.paper);
     return 1;
 }
 
@@ -85,8 +85,8 @@ int Zoom(const CommandCall& c) {
 int FitZoom(const CommandCall& c) {
     if (c.graph == nullptr || c.host == nullptr) return 0;
     const auto apply = [&c](LONG zoom) {
-        if (zoom == g_zoom_main) return false;
-        Change_Zoom(c.host, zoom, c.graph, c.paper, c.shifth, c.shiftv);
+        if (zoom == c.paper->view.zoom) return false;
+        Change_Zoom(c.host, zoom, c.graph, c.paper);
         c.host->SettleLayout();
         return true;
     };

@@ -15,7 +15,7 @@ void DocumentCommands::Finish(GraphOnWin* graph, bool known, UndoHistory::State 
     if (graph == nullptr || !known) return;
     if (!graph->FitsItsFile(true)) {
         // What could not be saved and opened again is not kept.
-        history_.Restore(graph, before, g_shifth, g_shiftv);
+        history_.Restore(graph, before, state_->view.shifth, state_->view.shiftv);
         if (host_ != nullptr) host_->InvalidateAll();
         MessageBoxA(host_ != nullptr ? host_->OwnerHandle() : nullptr,
                     "図の要素の大きさまたは位置が保存できる範囲を超えるため、"
@@ -83,16 +83,20 @@ int DocumentCommands::Command(GraphOnWin* graph, int id) {
 }
 
 int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
-    auto run = [&] { return Handle_Of_Menu(host_, id, graph, state_, &g_shifth, &g_shiftv); };
+    auto run = [&] {
+        return Handle_Of_Menu(host_, id, graph, state_, &state_->view.shifth, &state_->view.shiftv);
+    };
     const CommandRow* row = Find_Command(id);
     switch (row != nullptr ? row->effect : CommandEffect::Change) {
         case CommandEffect::StepBack:
-            if (history_.Undo(graph, g_shifth, g_shiftv) && host_ != nullptr) {
+            if (history_.Undo(graph, state_->view.shifth, state_->view.shiftv) &&
+                host_ != nullptr) {
                 host_->InvalidateAll();
             }
             return 1;
         case CommandEffect::StepForward:
-            if (history_.Redo(graph, g_shifth, g_shiftv) && host_ != nullptr) {
+            if (history_.Redo(graph, state_->view.shifth, state_->view.shiftv) &&
+                host_ != nullptr) {
                 host_->InvalidateAll();
             }
             return 1;
@@ -136,7 +140,7 @@ int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     const size_t lines_before =
         graph != nullptr && graph->graph_view ? graph->graph_view->PutGrpLnLink()->Count() : 0;
     // Into the document the step was taken of, whichever the process-wide one is.
-    const int result = Hand_ToDocument(graph, request);
+    const int result = Hand_ToDocument(graph, request, state_->view);
     // The series added are the current formula's: each keeps which formula drew it.
     if (result == 1 && graph->graph_view && g_selLB_item >= 0 &&
         g_selLB_item < g_mathlist.PutElementNum()) {

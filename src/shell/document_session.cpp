@@ -6,15 +6,12 @@
 
 DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* caption)
     : commands_(host, &state_) {
-    g_zoom_main = 100;
-    g_shifth = 0;
-    g_shiftv = 0;
     state_.win_width = Dmm_ToTwip(PAPER_WIDTH);
     state_.win_height = Dmm_ToTwip(PAPER_HEIGHT);
     graph_ = std::make_unique<GraphOnWin>(paper, 0, 0, state_.win_width, state_.win_height, nullptr,
-                                          g_shifth, g_shiftv, g_zoom_main, nullptr, nullptr,
-                                          caption, nullptr, nullptr, nullptr);
-    g_object_array = graph_.get();
+                                          state_.view.shifth, state_.view.shiftv, state_.view.zoom,
+                                          nullptr, nullptr, caption, nullptr, nullptr, nullptr);
+    graph_->ShowIn(&state_.view);
     graph_->ObjSizeInPixel(&state_.zoom_width_size, &state_.zoom_height_size);
 }
 
@@ -28,6 +25,5 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
 
 DocumentSession::~DocumentSession() {
     Set_FormulaListHooks({});
-    if (g_object_array == graph_.get()) g_object_array = nullptr;
     graph_.reset();
 }

@@ -1,8 +1,7 @@
 // One open document with what belongs to it: the graph on its paper, the paper's state, and
 // the commands with their undo history. The window program and plotari-cli each make one.
-// While it lives, the program's process-wide names for the document (g_object_array) and its
-// view (g_zoom_main, g_shifth, g_shiftv) are this session's: it sets them up once, here, and
-// the series a formula's sampling hands over go to its own document.
+// The document's view (scroll offsets and zoom) is the session's own, in its paper state,
+// and the series a formula's sampling hands over go to its own document.
 #pragma once
 
 #include <memory>
@@ -23,6 +22,7 @@ public:
 
     GraphOnWin* Document() { return graph_.get(); }
     PaperState& Paper() { return state_; }
+    DocumentView& View() { return state_.view; }
     DocumentCommands& Commands() { return commands_; }
     const DocumentCommands& Commands() const { return commands_; }
     // Documents saved keep the formula list of this dialog, and opening one lists its

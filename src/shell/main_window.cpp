@@ -206,8 +206,8 @@ MainWindow::MainWindow() {
     connect(redo_key, &QShortcut::activated, this, [this] {
         if (session_->Commands().History().CanRedo()) Command(kCmdRedo);
     });
-    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &g_shiftv);
-    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &g_shifth);
+    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &State().view.shiftv);
+    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &State().view.shifth);
 
     paper_->paint_handler = [this](HDC hdc, const tagRECT&) { Paint(hdc); };
     paper_->timer_handler = [this](UINT id) { input_->Timer(id); };
@@ -224,11 +224,11 @@ MainWindow::~MainWindow() {
     auto* input_widget = dynamic_cast<QWidget*>(Input_Dialog());
     if (input_widget != nullptr && input_widget->parentWidget() == this) Destroy_ModlsDialog();
     Set_PopUpMenuHandler(nullptr);
-    // The hooks that reach this window go back to the document's own.
+    // The hooks that reach this window and its document go with them.
     if (receiver_installed_) {
         Set_ProgressHook(nullptr);
         Set_FileProgressHook(nullptr);
-        Set_GraphReceiver(Hand_ToGraphDocument);
+        Set_GraphReceiver(nullptr);
     }
     // The paper outlives this body (it is a child widget): it must no longer call back, and
     // the graph goes first, while the paper it draws on is still there.
@@ -352,8 +352,8 @@ void MainWindow::Remember(std::unique_ptr<Remembered> kept) {
     if (!remembered_) return;
     if (!remembered_->main_geometry.isEmpty()) restoreGeometry(remembered_->main_geometry);
     Set_DialogFolders(remembered_->folders);
-    if (remembered_->zoom != g_zoom_main) {
-        Change_Zoom(this, remembered_->zoom, Graph(), &State(), &g_shifth, &g_shiftv);
+    if (remembered_->zoom != State().view.zoom) {
+        Change_Zoom(this, remembered_->zoom, Graph(), &State());
     }
     UpdateStatus();
 }
@@ -381,7 +381,7 @@ bool MainWindow::OpenRecent(int index) {
         MessageBoxA(OwnerHandle(), text.c_str(), "最近使ったファイル", MB_OK);
         return false;
     }
-    const int result = Graph()->OpenDroppedFile(path, g_shifth, g_shiftv);
+    const int result = Graph()->OpenDroppedFile(path, State().view.shifth, State().view.shiftv);
     InvalidateAll();
     return result == 1;
 }
@@ -395,7 +395,7 @@ void MainWindow::StoreRemembered() {
         remembered_->input_place = input->pos();
     }
     remembered_->folders = Dialog_Folders();
-    remembered_->zoom = static_cast<int>(g_zoom_main);
+    remembered_->zoom = static_cast<int>(State().view.zoom);
     remembered_->Save();
 }
 
@@ -490,11 +490,11 @@ void MainWindow::ShowInputDialogBeside() {
 void MainWindow::ZoomAround(LONG zoom, QPoint at) {
     // The zoom route scales the scroll positions by the ratio; moved first by the point's
     // offset, the paper point under it stays where it is.
-    const double ratio = static_cast<double>(zoom) / static_cast<double>(g_zoom_main);
+    const double ratio = static_cast<double>(zoom) / static_cast<double>(State().view.zoom);
     const double shift = (ratio - 1.0) / ratio;
     State().hori_si.nPos = qMax(0, Trunc_ToInt32(State().hori_si.nPos + at.x() * shift));
     State().ver_si.nPos = qMax(0, Trunc_ToInt32(State().ver_si.nPos + at.y() * shift));
-    Change_Zoom(this, zoom, Graph(), &State(), &g_shifth, &g_shiftv);
+    Change_Zoom(this, zoom, Graph(), &State());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -506,7 +506,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile() || !Graph()) return;
     event->acceptProposedAction();
-    if (Graph()->OpenDroppedFile(Local_Path(urls.first()), g_shifth, g_shiftv) == 1) {
+    if (Graph()->OpenDroppedFile(Local_Path(urls.first()), State().view.shifth,
+                                 State().view.shiftv) == 1) {
         session_->Commands().Opened(Graph());
         NoteRecent();
     }
@@ -546,11 +547,11 @@ void MainWindow::BarMoved(int bar, int value) {
 
 void MainWindow::Scroll(int bar, WPARAM request) {
     if (bar == SB_VERT) {
-        PosChange_VScroll(this, request, &State().ver_si, &g_shiftv);
-        Graph()->ObjectVScroll(g_shiftv);
+        PosChange_VScroll(this, request, &State().ver_si, &State().view.shiftv);
+        Graph()->ObjectVScroll(State().view.shiftv);
     } else {
-        PosChange_HScroll(this, request, &State().hori_si, &g_shifth);
-        Graph()->ObjectHScroll(g_shifth);
+        PosChange_HScroll(this, request, &State().hori_si, &State().view.shifth);
+        Graph()->ObjectHScroll(State().view.shifth);
     }
 }
 
@@ -560,8 +561,8 @@ void MainWindow::ScrollLines(int bar, int lines) {
 }
 
 void MainWindow::AutoScroll(int edge) {
-    AutoScroll_MoveObj(edge, &State().ver_si, &State().hori_si, this, &g_shiftv, &g_shifth,
-                       Graph());
+    AutoScroll_MoveObj(edge, &State().ver_si, &State().hori_si, this, &State().view.shiftv,
+                       &State().view.shifth, Graph());
 }
 
 void MainWindow::PressStarted() { session_->Commands().PressStarted(Graph()); }
@@ -575,8 +576,8 @@ void MainWindow::Paint(HDC hdc) {
     DeleteObject(gray);
     if (State().zoom_width_size == 0) return;
     tagRECT paper;
-    paper.left = -g_shifth;
-    paper.top = -g_shiftv;
+    paper.left = -State().view.shifth;
+    paper.top = -State().view.shiftv;
     paper.right = paper.left + State().zoom_width_size;
     paper.bottom = paper.top + State().zoom_height_size;
     FillRect(hdc, &paper, GetStockBrush(WHITE_BRUSH));
@@ -593,9 +594,9 @@ void MainWindow::Paint(HDC hdc) {
 
 void MainWindow::PaperResized() {
     if (!Graph()) return;
-    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &g_shiftv);
-    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &g_shifth);
-    Graph()->AdjPosForWinSizeChng(g_shifth, g_shiftv);
+    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &State().view.shiftv);
+    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &State().view.shifth);
+    Graph()->AdjPosForWinSizeChng(State().view.shifth, State().view.shiftv);
     InvalidateAll();
 }
 

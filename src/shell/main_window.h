@@ -89,6 +89,7 @@ public:
 
     PaperView* Paper() { return paper_; }
     GraphOnWin* Graph() override { return session_ ? session_->Document() : nullptr; }
+    const DocumentView& View() override { return session_->View(); }
     QScrollBar* HorizontalBar() { return hbar_; }
     QScrollBar* VerticalBar() { return vbar_; }
     QAction* Action(int id) const;

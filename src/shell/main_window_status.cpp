@@ -53,7 +53,7 @@ void MainWindow::UpdateStatus(const QPoint* mouse) {
     point_label_->setText(marked_.series < 0
                               ? QString()
                               : QString::fromStdString(SeriesPoint_Text(Graph(), marked_)));
-    zoom_label_->setText(QString("倍率 %1%").arg(g_zoom_main));
+    zoom_label_->setText(QString("倍率 %1%").arg(State().view.zoom));
     UpdateTitle();
 }
 

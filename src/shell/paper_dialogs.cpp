@@ -11,12 +11,7 @@
 #include "frames/trans_unit.h"
 #include "platform/numeric.h"
 
-LONG g_lpdlg = 0, g_tpdlg = 0, g_rpdlg = 0, g_bpdlg = 0;
-LONG g_cwidth = 0, g_cheight = 0;
-
 namespace {
-
-LONG g_old_l = 0, g_old_t = 0, g_old_r = 0, g_old_b = 0;
 
 // A whole decimal number with optional sign and surrounding blanks, within 32 bits.
 bool Whole_Number(const std::string& text, LONG* value) {
@@ -116,9 +111,15 @@ LONG GetInt_FromDlg(DialogControls* hdlg, int id) {
     return Whole_Number(hdlg->GetDlgItemText(id), &value) ? value : -1;
 }
 
-INT_PTR ZoomDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR ZoomDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* choice = hdlg->UserData<ZoomChoice>();
     switch (message) {
-        case WM_INITDIALOG: SetInt_ToDlg(hdlg, IDC_ZOOM_EDIT, g_zoom_main); return 1;
+        case WM_INITDIALOG:
+            hdlg->SetUserData(lParam);
+            choice = hdlg->UserData<ZoomChoice>();
+            choice->accepted = 0;
+            SetInt_ToDlg(hdlg, IDC_ZOOM_EDIT, choice->current);
+            return 1;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
                 const LONG value = GetInt_FromDlg(hdlg, IDC_ZOOM_EDIT);
@@ -126,23 +127,18 @@ INT_PTR ZoomDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
                     Refuse_EditValue(hdlg, IDC_ZOOM_EDIT, ZOOM_TOO_LARGE_MESSAGE, "zoom over");
                     return 1;
                 }
-                if (value == g_zoom_main || value <= 10) {
-                    g_dlgstate = 0;
-                } else {
-                    g_dlgstate = 1;
-                    g_new_zoom = value;
-                }
+                choice->accepted = value == choice->current || value <= 10 ? 0 : value;
                 hdlg->EndDialog(IDOK);
                 return 1;
             }
             if (LOWORD(wParam) == IDCANCEL) {
-                g_dlgstate = 0;
+                choice->accepted = 0;
                 hdlg->EndDialog(IDCANCEL);
                 return 1;
             }
             return 0;
         case WM_CLOSE:
-            g_dlgstate = 0;
+            choice->accepted = 0;
             hdlg->EndDialog(IDCANCEL);
             return 1;
         default: return 0;
@@ -156,60 +152,61 @@ LONG DivVal_ToLong(LONG value) {
     return static_cast<LONG>(value < 0 ? -result : result);
 }
 
-void SetObjFrame(const tagRECT& twip_rect) {
-    g_lpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.left));
-    g_tpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.top));
-    g_rpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.right));
-    g_bpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.bottom));
-    g_old_l = g_lpdlg;
-    g_old_t = g_tpdlg;
-    g_old_r = g_rpdlg;
-    g_old_b = g_bpdlg;
+void SetObjFrame(GraphSizeValues* v, const tagRECT& twip_rect) {
+    v->lpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.left));
+    v->tpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.top));
+    v->rpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.right));
+    v->bpdlg = DivVal_ToLong(Twip_ToDmm(twip_rect.bottom));
+    v->old_l = v->lpdlg;
+    v->old_t = v->tpdlg;
+    v->old_r = v->rpdlg;
+    v->old_b = v->bpdlg;
 }
 
-int MoveBox_InCard(DialogControls* hdlg) {
-    const LONG w = g_rpdlg - g_lpdlg;
-    const LONG h = g_bpdlg - g_tpdlg;
-    if (int64_t(w) * 100 >= g_cwidth || int64_t(h) * 100 >= g_cheight) return -1;
+int MoveBox_InCard(DialogControls* hdlg, GraphSizeValues* v) {
+    const LONG w = v->rpdlg - v->lpdlg;
+    const LONG h = v->bpdlg - v->tpdlg;
+    if (int64_t(w) * 100 >= v->cwidth || int64_t(h) * 100 >= v->cheight) return -1;
     int result = 0;
     if (hdlg->IsDlgButtonChecked(IDC_SIZE_HADJUST) == BST_CHECKED) {
         if (hdlg->IsDlgButtonChecked(IDC_SIZE_HLEFT) == BST_CHECKED) {
-            g_lpdlg = 1;
-            g_rpdlg = w + 1;
+            v->lpdlg = 1;
+            v->rpdlg = w + 1;
         } else if (hdlg->IsDlgButtonChecked(IDC_SIZE_HCENTER) == BST_CHECKED) {
-            g_lpdlg = DivVal_ToLong((g_cwidth - w * 100) / 2);
-            g_rpdlg = g_lpdlg + w;
+            v->lpdlg = DivVal_ToLong((v->cwidth - w * 100) / 2);
+            v->rpdlg = v->lpdlg + w;
         } else {
-            g_rpdlg = DivVal_ToLong(g_cwidth - 100);
-            g_lpdlg = g_rpdlg - w;
+            v->rpdlg = DivVal_ToLong(v->cwidth - 100);
+            v->lpdlg = v->rpdlg - w;
         }
         result = 1;
     }
     if (hdlg->IsDlgButtonChecked(IDC_SIZE_VADJUST) == BST_CHECKED) {
         if (hdlg->IsDlgButtonChecked(IDC_SIZE_VTOP) == BST_CHECKED) {
-            g_tpdlg = 1;
-            g_bpdlg = h + 1;
+            v->tpdlg = 1;
+            v->bpdlg = h + 1;
         } else if (hdlg->IsDlgButtonChecked(IDC_SIZE_VCENTER) == BST_CHECKED) {
-            g_tpdlg = DivVal_ToLong((g_cheight - h * 100) / 2);
-            g_bpdlg = g_tpdlg + h;
+            v->tpdlg = DivVal_ToLong((v->cheight - h * 100) / 2);
+            v->bpdlg = v->tpdlg + h;
         } else {
-            g_bpdlg = DivVal_ToLong(g_cheight - 100);
-            g_tpdlg = g_bpdlg - h;
+            v->bpdlg = DivVal_ToLong(v->cheight - 100);
+            v->tpdlg = v->bpdlg - h;
         }
         result = 1;
     }
     return result;
 }
 
-int Check_FrameSizeChng(LONG l, LONG t, LONG r, LONG b) {
-    return l != g_old_l || t != g_old_t || r != g_old_r || b != g_old_b ? 1 : 0;
+int Check_FrameSizeChng(const GraphSizeValues& values, LONG l, LONG t, LONG r, LONG b) {
+    const GraphSizeValues* v = &values;
+    return l != v->old_l || t != v->old_t || r != v->old_r || b != v->old_b ? 1 : 0;
 }
 
-void Set_OldFrameVal(LONG l, LONG t, LONG r, LONG b) {
-    g_lpdlg = l;
-    g_tpdlg = t;
-    g_rpdlg = r;
-    g_bpdlg = b;
+void Set_OldFrameVal(GraphSizeValues* v, LONG l, LONG t, LONG r, LONG b) {
+    v->lpdlg = l;
+    v->tpdlg = t;
+    v->rpdlg = r;
+    v->bpdlg = b;
 }
 
 void SetTwipRect_Mm(tagRECT* rect, LONG l, LONG t, LONG r, LONG b) {
@@ -219,26 +216,29 @@ void SetTwipRect_Mm(tagRECT* rect, LONG l, LONG t, LONG r, LONG b) {
     rect->bottom = Dmm_ToTwip(b * 100);
 }
 
-int DommSize_Chng(LONG old_l, LONG old_t, LONG old_r, LONG old_b, const tagRECT& old_rect,
-                  tagRECT* new_rect) {
-    if (g_rpdlg - g_lpdlg == old_r - old_l && g_bpdlg - g_tpdlg == old_b - old_t) {
-        new_rect->left = Dmm_ToTwip(g_lpdlg * 100);
+int DommSize_Chng(const GraphSizeValues& values, LONG old_l, LONG old_t, LONG old_r, LONG old_b,
+                  const tagRECT& old_rect, tagRECT* new_rect) {
+    const GraphSizeValues* v = &values;
+    if (v->rpdlg - v->lpdlg == old_r - old_l && v->bpdlg - v->tpdlg == old_b - old_t) {
+        new_rect->left = Dmm_ToTwip(v->lpdlg * 100);
         new_rect->right = new_rect->left + (old_rect.right - old_rect.left);
-        new_rect->top = Dmm_ToTwip(g_tpdlg * 100);
+        new_rect->top = Dmm_ToTwip(v->tpdlg * 100);
         new_rect->bottom = new_rect->top + (old_rect.bottom - old_rect.top);
         return 0;
     }
-    SetTwipRect_Mm(new_rect, g_lpdlg, g_tpdlg, g_rpdlg, g_bpdlg);
+    SetTwipRect_Mm(new_rect, v->lpdlg, v->tpdlg, v->rpdlg, v->bpdlg);
     return 1;
 }
 
-INT_PTR MCDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR MCDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) hdlg->SetUserData(lParam);
+    auto* v = hdlg->UserData<GraphSizeValues>();
     switch (message) {
         case WM_INITDIALOG:
-            SetInt_ToDlg(hdlg, IDC_SIZE_LEFT, g_lpdlg);
-            SetInt_ToDlg(hdlg, IDC_SIZE_TOP, g_tpdlg);
-            SetInt_ToDlg(hdlg, IDC_SIZE_RIGHT, g_rpdlg);
-            SetInt_ToDlg(hdlg, IDC_SIZE_BOTTOM, g_bpdlg);
+            SetInt_ToDlg(hdlg, IDC_SIZE_LEFT, v->lpdlg);
+            SetInt_ToDlg(hdlg, IDC_SIZE_TOP, v->tpdlg);
+            SetInt_ToDlg(hdlg, IDC_SIZE_RIGHT, v->rpdlg);
+            SetInt_ToDlg(hdlg, IDC_SIZE_BOTTOM, v->bpdlg);
             hdlg->CheckRadioButton(IDC_SIZE_HLEFT, IDC_SIZE_HRIGHT, IDC_SIZE_HCENTER);
             hdlg->CheckRadioButton(IDC_SIZE_VTOP, IDC_SIZE_VBOTTOM, IDC_SIZE_VCENTER);
             hdlg->CheckDlgButton(IDC_SIZE_HADJUST, BST_UNCHECKED);
@@ -246,11 +246,11 @@ INT_PTR MCDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
             return 1;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK) {
-                const int fitted = MoveBox_InCard(hdlg);
+                const int fitted = MoveBox_InCard(hdlg, v);
                 if (fitted == 1) {
-                    g_dlgstate = 1;
+                    v->dlgstate = 1;
                 } else if (fitted == -1) {
-                    g_dlgstate = 0;
+                    v->dlgstate = 0;
                 } else {
                     // Each edge a whole number of millimetres on the paper; a refused box
                     // is named and the dialog stays open.
@@ -263,7 +263,7 @@ INT_PTR MCDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
                                              "invalid size");
                             return 1;
                         }
-                        const int64_t limit = i % 2 == 0 ? g_cwidth : g_cheight;
+                        const int64_t limit = i % 2 == 0 ? v->cwidth : v->cheight;
                         if (edges[i] < 0 || int64_t(edges[i]) * 100 > limit) {
                             Refuse_EditValue(hdlg, boxes[i], SIZE_OFF_PAPER_MESSAGE,
                                              "invalid size");
@@ -273,26 +273,26 @@ INT_PTR MCDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
                     const LONG l = edges[0], t = edges[1], r = edges[2], b = edges[3];
                     // Edges in the wrong order leave the graph as it is, without a word.
                     if (l < r && t < b) {
-                        g_dlgstate = Check_FrameSizeChng(l, t, r, b);
-                        Set_OldFrameVal(l, t, r, b);
+                        v->dlgstate = Check_FrameSizeChng(*v, l, t, r, b);
+                        Set_OldFrameVal(v, l, t, r, b);
                     } else {
-                        g_dlgstate = 0;
+                        v->dlgstate = 0;
                     }
                 }
-                if (g_dlgstate == 0) Set_OldFrameVal(g_old_l, g_old_t, g_old_r, g_old_b);
+                if (v->dlgstate == 0) Set_OldFrameVal(v, v->old_l, v->old_t, v->old_r, v->old_b);
                 hdlg->EndDialog(IDOK);
                 return 1;
             }
             if (LOWORD(wParam) == IDCANCEL) {
-                g_dlgstate = 0;
-                Set_OldFrameVal(g_old_l, g_old_t, g_old_r, g_old_b);
+                v->dlgstate = 0;
+                Set_OldFrameVal(v, v->old_l, v->old_t, v->old_r, v->old_b);
                 hdlg->EndDialog(IDCANCEL);
                 return 1;
             }
             return 0;
         case WM_CLOSE:
-            g_dlgstate = 0;
-            Set_OldFrameVal(g_old_l, g_old_t, g_old_r, g_old_b);
+            v->dlgstate = 0;
+            Set_OldFrameVal(v, v->old_l, v->old_t, v->old_r, v->old_b);
             hdlg->EndDialog(IDCANCEL);
             return 1;
         default: return 0;
@@ -302,15 +302,15 @@ INT_PTR MCDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM) {
 int Change_GraphSize(HWND owner, GraphOnWin* graph, LONG shifth, LONG shiftv) {
     if (graph == nullptr || !graph->graph_view) return 0;
     const tagRECT old_rect = graph->graph_view->GetRectOnTwip();
-    g_cwidth = PAPER_WIDTH;
-    g_cheight = PAPER_HEIGHT;
-    SetObjFrame(old_rect);
-    const LONG old_l = g_lpdlg, old_t = g_tpdlg, old_r = g_rpdlg, old_b = g_bpdlg;
-    g_dlgstate = 0;
-    DialogBoxParamA(win_Inst, Size_Dialog_Template(), owner, MCDlgProc, 0);
-    if (g_dlgstate != 1) return 0;
+    GraphSizeValues values;
+    SetObjFrame(&values, old_rect);
+    const LONG old_l = values.lpdlg, old_t = values.tpdlg, old_r = values.rpdlg,
+               old_b = values.bpdlg;
+    DialogBoxParamA(win_Inst, Size_Dialog_Template(), owner, MCDlgProc,
+                    reinterpret_cast<LPARAM>(&values));
+    if (values.dlgstate != 1) return 0;
     tagRECT new_rect;
-    DommSize_Chng(old_l, old_t, old_r, old_b, old_rect, &new_rect);
+    DommSize_Chng(values, old_l, old_t, old_r, old_b, old_rect, &new_rect);
     graph->MoveObjectWithOutMouse(&new_rect, shifth, shiftv);
     return 1;
 }

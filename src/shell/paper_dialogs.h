@@ -12,9 +12,15 @@ inline constexpr char SIZE_NOT_WHOLE_MESSAGE[] = "位置はミリメートル単
 inline constexpr char SIZE_OFF_PAPER_MESSAGE[] = "用紙からはみ出す位置は指定できません";
 inline constexpr char MARKER_INTERVAL_MESSAGE[] = "マーカーの間隔は1以上の整数で入力してください";
 
-// Size dialog values: plot area edges in whole millimetres, the paper in hundredths.
-extern LONG g_lpdlg, g_tpdlg, g_rpdlg, g_bpdlg;
-extern LONG g_cwidth, g_cheight;
+// What the graph-size dialog edits: the plot area's edges in whole millimetres, the edges it
+// opened with (old_*), the paper in hundredths of a millimetre, and dlgstate 1 when OK asks
+// for a change.
+struct GraphSizeValues {
+    LONG lpdlg = 0, tpdlg = 0, rpdlg = 0, bpdlg = 0;
+    LONG old_l = 0, old_t = 0, old_r = 0, old_b = 0;
+    LONG cwidth = PAPER_WIDTH, cheight = PAPER_HEIGHT;
+    int dlgstate = 0;
+};
 
 enum : int {
     IDC_ZOOM_EDIT = 3120,
@@ -46,16 +52,16 @@ INT_PTR ZoomDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lP
 // Whole millimetres from hundredths: a remainder of 5 or more rounds up; sign kept.
 LONG DivVal_ToLong(LONG value);
 // The plot area's twip rectangle into the dialog values (and the remembered old ones).
-void SetObjFrame(const tagRECT& twip_rect);
+void SetObjFrame(GraphSizeValues* v, const tagRECT& twip_rect);
 // 1 fitted by the adjust boxes, -1 the graph is larger than the paper, 0 no box checked.
-int MoveBox_InCard(DialogControls* hdlg);
+int MoveBox_InCard(DialogControls* hdlg, GraphSizeValues* v);
 // 1 when any edge differs from the remembered old values.
-int Check_FrameSizeChng(LONG l, LONG t, LONG r, LONG b);
-void Set_OldFrameVal(LONG l, LONG t, LONG r, LONG b);
+int Check_FrameSizeChng(const GraphSizeValues& values, LONG l, LONG t, LONG r, LONG b);
+void Set_OldFrameVal(GraphSizeValues* v, LONG l, LONG t, LONG r, LONG b);
 void SetTwipRect_Mm(tagRECT* rect, LONG l, LONG t, LONG r, LONG b);
 // The new plot rectangle in twips: 0 when only the place changed, 1 when the size did.
-int DommSize_Chng(LONG old_l, LONG old_t, LONG old_r, LONG old_b, const tagRECT& old_rect,
-                  tagRECT* new_rect);
+int DommSize_Chng(const GraphSizeValues& values, LONG old_l, LONG old_t, LONG old_r, LONG old_b,
+                  const tagRECT& old_rect, tagRECT* new_rect);
 INT_PTR MCDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam);
 // The whole command: dialog, then the graph moved or resized. 1 when the graph changed.
 int Change_GraphSize(HWND owner, GraphOnWin* graph, LONG shifth, LONG shiftv);

@@ -67,7 +67,7 @@ void PaperInput::Release(Qt::MouseButton button, QPoint pos) {
         Move(Qt::LeftButton, pos);
         banding_ = false;
         if (paper_->HasCapture()) paper_->ReleaseCapture();
-        Zoom_AxesToBand(host_.Graph(), BandRect(), g_shifth, g_shiftv);
+        Zoom_AxesToBand(host_.Graph(), BandRect(), host_.View().shifth, host_.View().shiftv);
         host_.PressEnded();
         host_.InvalidateAll();
         host_.UpdateStatusAt(pos);
@@ -136,23 +136,23 @@ void PaperInput::Wheel(int steps, Qt::KeyboardModifiers modifiers, QPoint pos) {
 void PaperInput::WheelZoom(int steps, QPoint pos) {
     if (!host_.Graph() || steps == 0) return;
     static const LONG kSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 600, 800};
-    LONG next = g_zoom_main;
+    LONG next = host_.View().zoom;
     if (steps > 0) {
         for (LONG z : kSteps) {
-            if (z > g_zoom_main) {
+            if (z > host_.View().zoom) {
                 next = z;
                 break;
             }
         }
     } else {
         for (int i = static_cast<int>(std::size(kSteps)) - 1; i >= 0; --i) {
-            if (kSteps[i] < g_zoom_main) {
+            if (kSteps[i] < host_.View().zoom) {
                 next = kSteps[i];
                 break;
             }
         }
     }
-    if (next == g_zoom_main) return;
+    if (next == host_.View().zoom) return;
     host_.ZoomAround(next, pos);
     host_.UpdateStatusAt(pos);
 }

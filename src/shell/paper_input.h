@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <Qt>
 
+#include "document/document_view.h"
 #include "shell/scroll.h"
 
 class GraphOnWin;
@@ -15,8 +16,9 @@ class GraphOnWin;
 class PaperInputHost {
 public:
     virtual ~PaperInputHost() = default;
-    // The document on the paper.
+    // The document on the paper, and how it is shown (scroll offsets, zoom).
     virtual GraphOnWin* Graph() = 0;
+    virtual const DocumentView& View() = 0;
     // The whole paper is repainted.
     virtual void InvalidateAll() = 0;
     // The status bar reads what is under the mouse at mouse (paper pixels).

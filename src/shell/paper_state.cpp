@@ -8,9 +8,6 @@
 #include "frames/trans_unit.h"
 #include "platform/numeric.h"
 
-LONG g_new_zoom = 100;
-int g_dlgstate = 0;
-
 LONG Fit_Zoom(LONG client_width, LONG client_height, LONG width100, LONG height100,
               bool whole_sheet) {
     if (width100 <= 0 || height100 <= 0) return 100;
@@ -20,10 +17,11 @@ LONG Fit_Zoom(LONG client_width, LONG client_height, LONG width100, LONG height1
     return static_cast<LONG>(std::clamp<int64_t>(zoom, MIN_ZOOM, MAX_ZOOM));
 }
 
-int Change_Zoom(ScrollHost* host, LONG new_zoom, GraphOnWin* graph, PaperState* paper, LONG* shifth,
-                LONG* shiftv) {
+int Change_Zoom(ScrollHost* host, LONG new_zoom, GraphOnWin* graph, PaperState* paper) {
+    LONG* shifth = &paper->view.shifth;
+    LONG* shiftv = &paper->view.shiftv;
     const double factor = new_zoom * 0.01;
-    const double ratio = static_cast<double>(new_zoom) / static_cast<double>(g_zoom_main);
+    const double ratio = static_cast<double>(new_zoom) / static_cast<double>(paper->view.zoom);
     HWND hwnd = host != nullptr ? host->PaperHandle() : nullptr;
     const LONG width = Twip_ToPixel(paper->win_width, hwnd, 100, 1);
     const LONG height = Twip_ToPixel(paper->win_height, hwnd, 100, 2);
@@ -37,6 +35,6 @@ int Change_Zoom(ScrollHost* host, LONG new_zoom, GraphOnWin* graph, PaperState* 
     NewScroll_Set(host, SB_VERT, paper->zoom_height_size, &paper->ver_si, shiftv);
     if (graph != nullptr) graph->ChangeMag(new_zoom, *shifth, *shiftv);
     if (host != nullptr) host->InvalidateAll();
-    g_zoom_main = new_zoom;
+    paper->view.zoom = new_zoom;
     return 1;
 }

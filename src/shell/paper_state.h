@@ -2,6 +2,7 @@
 // the zoom itself, and the change of zoom.
 #pragma once
 
+#include "document/document_view.h"
 #include "shell/scroll.h"
 
 class GraphOnWin;
@@ -14,18 +15,19 @@ struct PaperState {
     LONG win_height = 0;
     LONG zoom_width_size = 0;  // paper size in pixels at the current zoom
     LONG zoom_height_size = 0;
+    DocumentView view;  // scroll offsets and zoom
 };
 
 // The paper: A4 landscape, in hundredths of a millimetre.
 constexpr LONG PAPER_WIDTH = 29700;
 constexpr LONG PAPER_HEIGHT = 21000;
 
-// The zoom applied, in percent: one variable, kept with the graph document.
-extern int g_zoom_main;
-// Zoom dialog state: the value accepted, 1 when the last zoom or size dialog asks for a
-// change.
-extern LONG g_new_zoom;
-extern int g_dlgstate;
+// What the zoom dialog edits: the zoom shown, and the one the user accepted (0: none, the
+// zoom stays).
+struct ZoomChoice {
+    LONG current = 100;
+    LONG accepted = 0;
+};
 
 // Zooms above this are refused: paper sizes and offsets in pixels stay within 32 bits.
 constexpr LONG MAX_ZOOM = 10000;
@@ -38,5 +40,4 @@ LONG Fit_Zoom(LONG client_width, LONG client_height, LONG width100, LONG height1
               bool whole_sheet);
 
 // Shows the paper at new_zoom percent: sizes, offsets (kept in proportion), bars, graph.
-int Change_Zoom(ScrollHost* host, LONG new_zoom, GraphOnWin* graph, PaperState* paper, LONG* shifth,
-                LONG* shiftv);
+int Change_Zoom(ScrollHost* host, LONG new_zoom, GraphOnWin* graph, PaperState* paper);

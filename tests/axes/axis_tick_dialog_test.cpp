@@ -27,30 +27,38 @@
 
 namespace {
 
+// What the dialogs below edit.
+AxisTickExchange exchange;
+CHOOSESTYLE style_choice;
+
 // Exchange values of a manual axis 0.5 ... 10 step 2.5 with the default ticks.
 void Set_Exchange() {
-    axtick_minval = 0.5;
-    axtick_maxval = 10.0;
-    axtick_divval = 2.5;
-    axcalc_flag = 0;
-    chkstate_main = 1;
-    chkstate_sub = 0;
-    rdstate_in_m = 1;
-    rdstate_in_s = 1;
-    tickm_lngth = 10;
-    tickm_width = 1;
-    ticks_lngth = 5;
-    ticks_width = 1;
+    exchange = AxisTickExchange();
+    exchange.axtick_minval = 0.5;
+    exchange.axtick_maxval = 10.0;
+    exchange.axtick_divval = 2.5;
+    exchange.axcalc_flag = 0;
+    exchange.chkstate_main = 1;
+    exchange.chkstate_sub = 0;
+    exchange.rdstate_in_m = 1;
+    exchange.rdstate_in_s = 1;
+    exchange.tickm_lngth = 10;
+    exchange.tickm_width = 1;
+    exchange.ticks_lngth = 5;
+    exchange.ticks_width = 1;
 }
 
 bool Exchange_Unchanged() {
-    return axtick_minval == 0.5 && axtick_maxval == 10.0 && axtick_divval == 2.5 &&
-           axcalc_flag == 0 && chkstate_main == 1 && chkstate_sub == 0 && rdstate_in_m == 1 &&
-           tickm_lngth == 10 && tickm_width == 1 && ticks_lngth == 5 && ticks_width == 1;
+    return exchange.axtick_minval == 0.5 && exchange.axtick_maxval == 10.0 &&
+           exchange.axtick_divval == 2.5 && exchange.axcalc_flag == 0 &&
+           exchange.chkstate_main == 1 && exchange.chkstate_sub == 0 &&
+           exchange.rdstate_in_m == 1 && exchange.tickm_lngth == 10 && exchange.tickm_width == 1 &&
+           exchange.ticks_lngth == 5 && exchange.ticks_width == 1;
 }
 
 INT_PTR Run_Dialog() {
-    return DialogBoxParamA(nullptr, AxSetDlg_Template(), nullptr, ATickDlgProc, 0);
+    return DialogBoxParamA(nullptr, AxSetDlg_Template(), nullptr, ATickDlgProc,
+                           reinterpret_cast<LPARAM>(&exchange));
 }
 
 TEST(AxisTickDialog, ShowsTheExchangeValues) {
@@ -141,14 +149,14 @@ TEST(AxisTickDialog, EachInvalidInputIsRefusedWithItsMessage) {
         const INT_PTR result = Run_Dialog();
         if (r.message) {
             EXPECT_EQ(result, 0);
-            EXPECT_EQ(change_flag_tick, 0);
+            EXPECT_EQ(exchange.change_flag_tick, 0);
             ASSERT_EQ(sink.boxes.size(), 1u);
             EXPECT_EQ(sink.boxes[0].caption, "InputError");
             EXPECT_EQ(sink.boxes[0].text, r.message);
             EXPECT_TRUE(Exchange_Unchanged());
         } else {
             EXPECT_EQ(result, 1);
-            EXPECT_EQ(change_flag_tick, 1);
+            EXPECT_EQ(exchange.change_flag_tick, 1);
             EXPECT_TRUE(sink.boxes.empty());
         }
     }
@@ -173,17 +181,17 @@ TEST(AxisTickDialog, OkTakesEveryControl) {
         d.Click(IDOK);
     });
     EXPECT_EQ(Run_Dialog(), 1);
-    EXPECT_EQ(axtick_minval, -1.0);
-    EXPECT_EQ(axtick_maxval, 2.0);
-    EXPECT_EQ(axtick_divval, 0.5);
-    EXPECT_EQ(axcalc_flag, 1);
-    EXPECT_EQ(rdstate_in_m, 0);
-    EXPECT_EQ(tickm_lngth, 7);
-    EXPECT_EQ(tickm_width, 2);
-    EXPECT_EQ(chkstate_sub, 1);
-    EXPECT_EQ(rdstate_in_s, 0);
-    EXPECT_EQ(ticks_lngth, 4);
-    EXPECT_EQ(ticks_width, 3);
+    EXPECT_EQ(exchange.axtick_minval, -1.0);
+    EXPECT_EQ(exchange.axtick_maxval, 2.0);
+    EXPECT_EQ(exchange.axtick_divval, 0.5);
+    EXPECT_EQ(exchange.axcalc_flag, 1);
+    EXPECT_EQ(exchange.rdstate_in_m, 0);
+    EXPECT_EQ(exchange.tickm_lngth, 7);
+    EXPECT_EQ(exchange.tickm_width, 2);
+    EXPECT_EQ(exchange.chkstate_sub, 1);
+    EXPECT_EQ(exchange.rdstate_in_s, 0);
+    EXPECT_EQ(exchange.ticks_lngth, 4);
+    EXPECT_EQ(exchange.ticks_width, 3);
 }
 
 // Plot area 100 ... 600 x 100 ... 400 pixels.
@@ -258,7 +266,8 @@ INT_PTR Run_Qt(const std::function<void(QDialog*)>& user) {
         ASSERT_NE(shown, nullptr);
         user(shown);
     });
-    return runner.RunModal(AxSetDlg_Template(), nullptr, ATickDlgProc, 0);
+    return runner.RunModal(AxSetDlg_Template(), nullptr, ATickDlgProc,
+                           reinterpret_cast<LPARAM>(&exchange));
 }
 
 TEST(AxisTickDialogQt, OkAndCancel) {
@@ -280,8 +289,8 @@ TEST(AxisTickDialogQt, OkAndCancel) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("item1"), Qt::LeftButton);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(axtick_maxval, 20.0);
-    EXPECT_EQ(rdstate_in_m, 0);
+    EXPECT_EQ(exchange.axtick_maxval, 20.0);
+    EXPECT_EQ(exchange.rdstate_in_m, 0);
 
     Set_Exchange();
     result = Run_Qt([](QDialog* dialog) {
@@ -306,12 +315,13 @@ INT_PTR Run_Style_Qt(const std::function<void(QDialog*)>& user) {
         ASSERT_NE(shown, nullptr);
         user(shown);
     });
-    return runner.RunModal(NumStyDlg_Template(), nullptr, NumStyDlgProc, 0);
+    return runner.RunModal(NumStyDlg_Template(), nullptr, NumStyDlgProc,
+                           reinterpret_cast<LPARAM>(&style_choice));
 }
 
 TEST(NumStyleDialogQt, OkAndCancel) {
-    g_choose_style.style_number = 0;
-    g_choose_style.digit_number = 3;
+    style_choice.style_number = 0;
+    style_choice.digit_number = 3;
     INT_PTR result = Run_Style_Qt([](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QString("数値の表示桁数と形式"));
         auto* list = dialog->findChild<QListWidget*>("item5140");
@@ -333,8 +343,8 @@ TEST(NumStyleDialogQt, OkAndCancel) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("item1"), Qt::LeftButton);
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(g_choose_style.style_number, 2);
-    EXPECT_EQ(g_choose_style.digit_number, 1);
+    EXPECT_EQ(style_choice.style_number, 2);
+    EXPECT_EQ(style_choice.digit_number, 1);
 
     result = Run_Style_Qt([](QDialog* dialog) {
         auto* list = dialog->findChild<QListWidget*>("item5140");
@@ -343,7 +353,7 @@ TEST(NumStyleDialogQt, OkAndCancel) {
         QTest::mouseClick(dialog->findChild<QPushButton*>("item2"), Qt::LeftButton);
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(g_choose_style.style_number, 2);
+    EXPECT_EQ(style_choice.style_number, 2);
 }
 
 }  // namespace

@@ -329,8 +329,6 @@ inline std::string Check(const std::vector<Operation>& operations, const std::st
             return "the reopened document was not saved: " + Command_Line(done);
         if (Read_All(first) != Read_All(second))
             return "the file changed on the way round: " + Command_Line(done);
-        // The session's own document is drawn again on its own paper.
-        g_object_array = &graph;
     }
     return std::string();
 }

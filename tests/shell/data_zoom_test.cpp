@@ -257,7 +257,7 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
     window_->resize(2300, 1500);
     QCoreApplication::processEvents();
     for (int zoom : {50, 200}) {
-        Change_Zoom(window_.get(), zoom, window_->Graph(), &State(), &g_shifth, &g_shiftv);
+        Change_Zoom(window_.get(), zoom, window_->Graph(), &State());
         const QPoint one = PixelOf(1.0, 1.0);
         Hover(one + QPoint(2, -1));
         EXPECT_TRUE(PointText().startsWith("5 番目の点")) << zoom;
@@ -266,7 +266,7 @@ TEST_F(DataZoom, TheSelectedSeriesNearestPointIsReadAndMarkedOnTheWindowOnly) {
         EXPECT_LE(std::abs(cross->x() - one.x()), 1) << zoom;
         EXPECT_LE(std::abs(cross->y() - one.y()), 1) << zoom;
     }
-    Change_Zoom(window_.get(), 100, window_->Graph(), &State(), &g_shifth, &g_shiftv);
+    Change_Zoom(window_.get(), 100, window_->Graph(), &State());
     // Nor while a band is dragged.
     Hover(near_one);
     ASSERT_TRUE(Cross());

@@ -42,15 +42,13 @@ struct FakeHost : PaperHost {
     HWND OwnerHandle() override { return &window; }
 };
 
-// The paper at 100 %; the zoom it leaves is given back.
+// The paper at 100 %.
 struct Paper {
-    support::ScopedValue<int> zoom{g_zoom_main, 100};
     PaperState state;
-    LONG h = 0, v = 0;
     Paper(FakeHost& host) {
         state.win_width = Dmm_ToTwip(PAPER_WIDTH);
         state.win_height = Dmm_ToTwip(PAPER_HEIGHT);
-        Change_Zoom(&host, 100, nullptr, &state, &h, &v);
+        Change_Zoom(&host, 100, nullptr, &state);
     }
 };
 
@@ -86,10 +84,12 @@ TEST(ZoomDialog, RefusesTenAndBelowAboveTheLimitAndTheCurrentZoom) {
             }
         });
         const int invalidated = host.invalidated;
-        EXPECT_EQ(Handle_Of_Menu(&host, kCmdZoom, &doc.graph, &paper.state, &paper.h, &paper.v), 1);
+        EXPECT_EQ(Handle_Of_Menu(&host, kCmdZoom, &doc.graph, &paper.state,
+                                 &paper.state.view.shifth, &paper.state.view.shiftv),
+                  1);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].name, "CHNGZOOMDLG");
-        EXPECT_EQ(g_zoom_main, row.zoom_after) << row.typed;
+        EXPECT_EQ(paper.state.view.zoom, row.zoom_after) << row.typed;
         EXPECT_EQ(sink.Lines(),
                   row.told ? std::vector<std::string>{over} : std::vector<std::string>{})
             << row.typed;
@@ -105,7 +105,9 @@ TEST(ZoomDialog, NoGraphMeansNoPaper) {
     FakeHost host;
     Paper paper(host);
     RecordingMessageSink sink;
-    EXPECT_EQ(Handle_Of_Menu(&host, kCmdZoom, nullptr, &paper.state, &paper.h, &paper.v), 0);
+    EXPECT_EQ(Handle_Of_Menu(&host, kCmdZoom, nullptr, &paper.state, &paper.state.view.shifth,
+                             &paper.state.view.shiftv),
+              0);
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{"no paper set: 用紙が設定されていません"});
 }
 
@@ -113,15 +115,16 @@ TEST(Zoom, OffsetsKeepTheirProportion) {
     ComposedGraph doc;
     FakeHost host;
     Paper paper(host);
-    PosChange_HScroll(&host, Thumb_Request(SB_THUMBPOSITION, 300), &paper.state.hori_si, &paper.h);
-    EXPECT_EQ(paper.h, 300);
-    Change_Zoom(&host, 200, &doc.graph, &paper.state, &paper.h, &paper.v);
-    EXPECT_EQ(paper.h, 600);
+    PosChange_HScroll(&host, Thumb_Request(SB_THUMBPOSITION, 300), &paper.state.hori_si,
+                      &paper.state.view.shifth);
+    EXPECT_EQ(paper.state.view.shifth, 300);
+    Change_Zoom(&host, 200, &doc.graph, &paper.state);
+    EXPECT_EQ(paper.state.view.shifth, 600);
     EXPECT_EQ(paper.state.zoom_width_size, 2244);
     EXPECT_EQ(doc.graph.title_on_win[0]->PutZoomSize(), 200.0);
-    Change_Zoom(&host, 50, &doc.graph, &paper.state, &paper.h, &paper.v);
+    Change_Zoom(&host, 50, &doc.graph, &paper.state);
     EXPECT_EQ(paper.state.zoom_width_size, 561);  // 1122 / 2
-    EXPECT_EQ(paper.h, 0);                        // the half-size paper fits: the bar goes
+    EXPECT_EQ(paper.state.view.shifth, 0);        // the half-size paper fits: the bar goes
 }
 
 TEST(SizeDialog, MillimetresRoundFromFiveHundredths) {
@@ -141,7 +144,8 @@ struct SizeRun {
     SizeRun() { before = doc.graph.graph_view->GetRectOnTwip(); }
     int Run(std::function<void(MemoryDialog&)> script) {
         dialogs.Then(std::move(script));
-        return Handle_Of_Menu(&host, kCmdGraphSize, &doc.graph, &paper.state, &paper.h, &paper.v);
+        return Handle_Of_Menu(&host, kCmdGraphSize, &doc.graph, &paper.state,
+                              &paper.state.view.shifth, &paper.state.view.shiftv);
     }
     tagRECT After() const { return doc.graph.graph_view->GetRectOnTwip(); }
 };
@@ -162,8 +166,8 @@ TEST(SizeDialog, OpensWithTheGraphInMillimetresAndCentredRadios) {
     EXPECT_EQ(shown.initial_checks.at(IDC_SIZE_VCENTER), BST_CHECKED);
     EXPECT_EQ(shown.initial_checks.at(IDC_SIZE_HADJUST), BST_UNCHECKED);
     EXPECT_EQ(shown.initial_checks.at(IDC_SIZE_VADJUST), BST_UNCHECKED);
-    EXPECT_EQ(g_dlgstate, 0);
     EXPECT_EQ(run.After().left, run.before.left);
+    EXPECT_EQ(run.doc.graph.RsinfoFlag(), 0);
 }
 
 TEST(SizeDialog, TypedEdgesMoveOrResizeOrAreRefused) {
@@ -210,12 +214,10 @@ TEST(SizeDialog, TypedEdgesMoveOrResizeOrAreRefused) {
         if (row.why == 'o') told.push_back(std::string("invalid size: ") + SIZE_OFF_PAPER_MESSAGE);
         EXPECT_EQ(sink.Lines(), told) << row.name;
         const tagRECT after = run.After();
-        EXPECT_EQ(g_dlgstate, row.changes ? 1 : 0) << row.name;
         EXPECT_EQ(run.doc.graph.RsinfoFlag(), row.changes ? 1 : 0) << row.name;
         if (!row.changes) {
             EXPECT_EQ(after.left, run.before.left) << row.name;
             EXPECT_EQ(after.right, run.before.right) << row.name;
-            EXPECT_EQ(g_lpdlg, 70) << row.name;  // the old values are back
             continue;
         }
         EXPECT_EQ(after.left, Dmm_ToTwip(atoi(row.l) * 100)) << row.name;
@@ -235,15 +237,15 @@ TEST(SizeDialog, AdjustBoxesFitTheGraphOnThePaper) {
         const char* name;
         int h_radio;  // 0: adjust box unchecked
         int v_radio;
-        LONG l, t, r, b;
+        LONG l, t;  // where the fitted graph starts, in millimetres
     } rows[] = {
-        {"left", IDC_SIZE_HLEFT, 0, 1, 50, 156, 180},
-        {"centre", IDC_SIZE_HCENTER, 0, 71, 50, 226, 180},
-        {"right", IDC_SIZE_HRIGHT, 0, 141, 50, 296, 180},
-        {"top", 0, IDC_SIZE_VTOP, 70, 1, 225, 131},
-        {"middle", 0, IDC_SIZE_VCENTER, 70, 40, 225, 170},
-        {"bottom", 0, IDC_SIZE_VBOTTOM, 70, 79, 225, 209},
-        {"both", IDC_SIZE_HLEFT, IDC_SIZE_VBOTTOM, 1, 79, 156, 209},
+        {"left", IDC_SIZE_HLEFT, 0, 1, 50},
+        {"centre", IDC_SIZE_HCENTER, 0, 71, 50},
+        {"right", IDC_SIZE_HRIGHT, 0, 141, 50},
+        {"top", 0, IDC_SIZE_VTOP, 70, 1},
+        {"middle", 0, IDC_SIZE_VCENTER, 70, 40},
+        {"bottom", 0, IDC_SIZE_VBOTTOM, 70, 79},
+        {"both", IDC_SIZE_HLEFT, IDC_SIZE_VBOTTOM, 1, 79},
     };
     for (const auto& row : rows) {
         SizeRun run;
@@ -259,34 +261,37 @@ TEST(SizeDialog, AdjustBoxesFitTheGraphOnThePaper) {
             }
             d.Click(IDOK);
         });
-        EXPECT_EQ(g_dlgstate, 1) << row.name;
-        EXPECT_EQ(g_lpdlg, row.l) << row.name;
-        EXPECT_EQ(g_tpdlg, row.t) << row.name;
-        EXPECT_EQ(g_rpdlg, row.r) << row.name;
-        EXPECT_EQ(g_bpdlg, row.b) << row.name;
-        EXPECT_EQ(run.After().left, Dmm_ToTwip(row.l * 100)) << row.name;
+        const tagRECT after = run.After();
+        EXPECT_EQ(after.left, Dmm_ToTwip(row.l * 100)) << row.name;
+        EXPECT_EQ(after.top, Dmm_ToTwip(row.t * 100)) << row.name;
+        // Fitting moves the graph: its size in twips stays.
+        EXPECT_EQ(after.right - after.left, run.before.right - run.before.left) << row.name;
+        EXPECT_EQ(after.bottom - after.top, run.before.bottom - run.before.top) << row.name;
     }
 }
 
 TEST(SizeDialog, CentreOfA200MillimetreGraph) {
-    const support::ScopedValue<LONG> width(g_cwidth, 29700), height(g_cheight, 21000);
-    SetObjFrame(tagRECT{Dmm_ToTwip(1000), Dmm_ToTwip(2000), Dmm_ToTwip(21000), Dmm_ToTwip(15000)});
-    EXPECT_EQ(g_lpdlg, 10);
-    EXPECT_EQ(g_rpdlg, 210);
+    GraphSizeValues values;
+    values.cwidth = 29700;
+    values.cheight = 21000;
+    SetObjFrame(&values,
+                tagRECT{Dmm_ToTwip(1000), Dmm_ToTwip(2000), Dmm_ToTwip(21000), Dmm_ToTwip(15000)});
+    EXPECT_EQ(values.lpdlg, 10);
+    EXPECT_EQ(values.rpdlg, 210);
     ScriptedDialogRunner dialogs;
     MemoryDialog dialog(Size_Dialog_Template(), MCDlgProc);
-    dialog.Send(WM_INITDIALOG, 0, 0);
+    dialog.Send(WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&values));
     dialog.Click(IDC_SIZE_HADJUST);
-    EXPECT_EQ(MoveBox_InCard(&dialog), 1);
-    EXPECT_EQ(g_lpdlg, 49);
-    EXPECT_EQ(g_rpdlg, 249);
+    EXPECT_EQ(MoveBox_InCard(&dialog, &values), 1);
+    EXPECT_EQ(values.lpdlg, 49);
+    EXPECT_EQ(values.rpdlg, 249);
     // A graph as wide as the paper cannot be fitted.
-    SetObjFrame(tagRECT{0, 0, Dmm_ToTwip(29700), Dmm_ToTwip(10000)});
-    EXPECT_EQ(MoveBox_InCard(&dialog), -1);
+    SetObjFrame(&values, tagRECT{0, 0, Dmm_ToTwip(29700), Dmm_ToTwip(10000)});
+    EXPECT_EQ(MoveBox_InCard(&dialog, &values), -1);
     // Twips to millimetres: 1703 twips are 30.03 mm, 1704 are 30.05 mm.
-    SetObjFrame(tagRECT{1703, 1704, 5000, 5000});
-    EXPECT_EQ(g_lpdlg, 30);
-    EXPECT_EQ(g_tpdlg, 31);
+    SetObjFrame(&values, tagRECT{1703, 1704, 5000, 5000});
+    EXPECT_EQ(values.lpdlg, 30);
+    EXPECT_EQ(values.tpdlg, 31);
 }
 
 TEST(MarkerDialog, KeepsTheOldDefaultUnlessAWholeNumberOfAtLeastOne) {
@@ -314,7 +319,8 @@ TEST(MarkerDialog, KeepsTheOldDefaultUnlessAWholeNumberOfAtLeastOne) {
                 EXPECT_EQ(d.focus, IDC_MARKER_EDIT);
             }
         });
-        Handle_Of_Menu(&host, kCmdMarkerDefaults, nullptr, &paper.state, &paper.h, &paper.v);
+        Handle_Of_Menu(&host, kCmdMarkerDefaults, nullptr, &paper.state, &paper.state.view.shifth,
+                       &paper.state.view.shiftv);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].name, "MKRINTDLG");
         EXPECT_EQ(GraphLine::PutDefMrkdev(), row.after) << row.typed;
@@ -368,11 +374,14 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     FakeHost host;
     Paper paper(host);
     RecordingMessageSink sink;
-    Handle_Of_Menu(&host, kCmdFormulaInput, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdFormulaInput, nullptr, &paper.state, &paper.state.view.shifth,
+                   &paper.state.view.shiftv);
     EXPECT_EQ(host.input_shown, 1);
-    Handle_Of_Menu(&host, kCmdExit, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdExit, nullptr, &paper.state, &paper.state.view.shifth,
+                   &paper.state.view.shiftv);
     EXPECT_EQ(host.closed, 1);
-    Handle_Of_Menu(&host, kCmdAbout, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdAbout, nullptr, &paper.state, &paper.state.view.shifth,
+                   &paper.state.view.shiftv);
     ASSERT_EQ(sink.boxes.size(), 1u);
     EXPECT_EQ(sink.boxes[0].caption, "About this software");
     EXPECT_EQ(sink.boxes[0].text.rfind("Plotari\n Version2.2\n", 0), 0u);
@@ -383,7 +392,8 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     ASSERT_TRUE(cwd.Entered());
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
-    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.state.view.shifth,
+                   &paper.state.view.shiftv);
     EXPECT_TRUE(host.opened.empty());
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{fail});
     sink.Clear();
@@ -391,12 +401,14 @@ TEST(Commands, HelpAboutInputDialogAndClose) {
     FILE* file = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(file, nullptr);
     fclose(file);
-    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.state.view.shifth,
+                   &paper.state.view.shiftv);
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0], dir / "使用説明/PlotariVer.html");
     EXPECT_TRUE(sink.boxes.empty());
     host.open_result = false;  // no program to open it with
-    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.h, &paper.v);
+    Handle_Of_Menu(&host, kCmdManual, nullptr, &paper.state, &paper.state.view.shifth,
+                   &paper.state.view.shiftv);
     EXPECT_EQ(sink.Lines(), std::vector<std::string>{fail});
 }
 

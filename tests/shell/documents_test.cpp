@@ -134,7 +134,7 @@ TEST_F(Documents, CancelInTheSaveQuestionStopsEveryActionThatAsks) {
     expect_unchanged("開く");
     EXPECT_TRUE(choosers.file_requests.empty()) << "no file dialog after キャンセル";
     boxes_.Script({IDCANCEL});
-    EXPECT_EQ(Graph().OpenDroppedFile(Path("a.dat"), g_shifth, g_shiftv), -3);
+    EXPECT_EQ(Graph().OpenDroppedFile(Path("a.dat"), State().view.shifth, State().view.shiftv), -3);
     expect_unchanged("a dropped document");
     boxes_.Script({IDYES, IDCANCEL});  // 終了していいですか？ yes, then キャンセル
     QCloseEvent close;

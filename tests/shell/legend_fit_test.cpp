@@ -27,9 +27,9 @@ protected:
         data.SetDateArray(1, &series);
         const int axes[2] = {1, 0};
         const char* titles[4] = {nullptr, nullptr, nullptr, nullptr};
-        Graph().AddNewGraphDate(&data, axes, nullptr, g_shifth, g_shiftv, nullptr, nullptr, nullptr,
-                                nullptr, nullptr, nullptr, 10, 10, titles, "関数グラフ", nullptr,
-                                nullptr);
+        Graph().AddNewGraphDate(&data, axes, nullptr, State().view.shifth, State().view.shiftv,
+                                nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 10, 10,
+                                titles, "関数グラフ", nullptr, nullptr);
     }
     static bool White(const QImage& image, int x, int y) {
         return (image.pixel(x, y) & 0xffffff) == 0xffffff;
@@ -47,7 +47,7 @@ TEST_F(LegendFit, NamesStayInsideTheirBoxAndClearOfThePlotFrame) {
         window_->Paper()->SetDeviceRatio(ratio);
         for (int zoom : {100, 200}) {
             SCOPED_TRACE("zoom " + std::to_string(zoom) + " ratio " + std::to_string(ratio));
-            Change_Zoom(window_.get(), zoom, window_->Graph(), &State(), &g_shifth, &g_shiftv);
+            Change_Zoom(window_.get(), zoom, window_->Graph(), &State());
             window_->InvalidateAll();
             window_->Paper()->Paint();
             const QImage& surface = window_->Paper()->Surface();

@@ -62,7 +62,6 @@ TEST_F(MainWindowQt, CaptionMenusAndTheEmptyPaper) {
     ASSERT_NE(window_->Action(kCmdGraphSize), nullptr);
     EXPECT_EQ(window_->Action(kCmdOpen)->text(), QString::fromUtf8("開く(&O) Ctrl+O"));
     EXPECT_EQ(window_->Action(kCmdManual)->text(), QString::fromUtf8("説明書を見る(&H)"));
-    EXPECT_EQ(g_object_array, window_->Graph());
     EXPECT_EQ(State().zoom_width_size, 1122);
     EXPECT_EQ(State().zoom_height_size, 793);
     // The paper: white with a black frame on light grey.
@@ -185,14 +184,14 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
         window_->Command(kCmdZoom);
     };
     zoom("11");
-    EXPECT_EQ(g_zoom_main, 11);
+    EXPECT_EQ(State().view.zoom, 11);
     EXPECT_EQ(State().zoom_width_size, Trunc_ToInt32(1122 * 0.11));
     // A paper smaller than the window: no bars, offsets 0.
     EXPECT_FALSE(window_->HorizontalBar()->isVisible());
     EXPECT_FALSE(window_->VerticalBar()->isVisible());
-    EXPECT_EQ(g_shifth, 0);
+    EXPECT_EQ(State().view.shifth, 0);
     zoom("300");
-    EXPECT_EQ(g_zoom_main, 300);
+    EXPECT_EQ(State().view.zoom, 300);
     EXPECT_TRUE(window_->VerticalBar()->isVisible());
     const int page = window_->Paper()->height();
     const int size = State().zoom_height_size;
@@ -201,19 +200,19 @@ TEST_F(MainWindowQt, ZoomScrollingAndHiddenBars) {
     // Line up at 0 does nothing; page down stops at size - page.
     const tagRECT title = Graph().title_on_win[0]->PutFrmRect();
     Key(Qt::Key_Up);
-    EXPECT_EQ(g_shiftv, 0);
+    EXPECT_EQ(State().view.shiftv, 0);
     EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().top, title.top);
     Key(Qt::Key_Down);
-    EXPECT_EQ(g_shiftv, 10);
+    EXPECT_EQ(State().view.shiftv, 10);
     EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().top, title.top - 10);
     for (int i = 0; i < 20; ++i) Key(Qt::Key_PageDown);
-    EXPECT_EQ(g_shiftv, size - page);
+    EXPECT_EQ(State().view.shiftv, size - page);
     EXPECT_EQ(window_->VerticalBar()->value(), size - page);
     Key(Qt::Key_Right);
-    EXPECT_EQ(g_shifth, 10);
+    EXPECT_EQ(State().view.shifth, 10);
     // The bar itself scrolls the paper.
     window_->HorizontalBar()->setValue(100);
-    EXPECT_EQ(g_shifth, 100);
+    EXPECT_EQ(State().view.shifth, 100);
     EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().left, title.left - 100);
 }
 
@@ -367,27 +366,27 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     // The paper point under the mouse, in paper pixels at 100 %.
     const QPoint mouse(300, 200);
     auto paper_point = [&] {
-        return QPointF((mouse.x() + g_shifth) * 100.0 / g_zoom_main,
-                       (mouse.y() + g_shiftv) * 100.0 / g_zoom_main);
+        return QPointF((mouse.x() + State().view.shifth) * 100.0 / State().view.zoom,
+                       (mouse.y() + State().view.shiftv) * 100.0 / State().view.zoom);
     };
     wheel(120, mouse);
-    EXPECT_EQ(g_zoom_main, 125);
+    EXPECT_EQ(State().view.zoom, 125);
     const QPointF before = paper_point();
     wheel(240, mouse);  // one step per event, as the dialog's route takes one value
-    EXPECT_EQ(g_zoom_main, 150);
+    EXPECT_EQ(State().view.zoom, 150);
     EXPECT_NEAR(paper_point().x(), before.x(), 1.5);
     EXPECT_NEAR(paper_point().y(), before.y(), 1.5);
     EXPECT_EQ(State().zoom_width_size, Trunc_ToInt32(1122 * 1.5));
     wheel(-120, mouse);
     wheel(-120, mouse);
-    EXPECT_EQ(g_zoom_main, 100);
+    EXPECT_EQ(State().view.zoom, 100);
     for (int i = 0; i < 20; ++i) wheel(-120, mouse);
-    EXPECT_EQ(g_zoom_main, 25);  // the smallest step
+    EXPECT_EQ(State().view.zoom, 25);  // the smallest step
     // Without Ctrl the wheel scrolls and leaves the zoom.
     QWheelEvent plain(QPointF{mouse}, QPointF{mouse}, QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(window_->Paper(), &plain);
-    EXPECT_EQ(g_zoom_main, 25);
+    EXPECT_EQ(State().view.zoom, 25);
 
     // 数式入力's shortcut is on its menu item.
     ASSERT_NE(window_->Action(kCmdFormulaInput), nullptr);
@@ -464,7 +463,7 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
         for (int command : {kCmdZoomWholeSheet, kCmdZoomSheetWidth}) {
             window_->Command(command);
             const tagRECT client = window_->ClientRect();
-            const LONG zoom = g_zoom_main;
+            const LONG zoom = State().view.zoom;
             const LONG w = State().zoom_width_size;
             const LONG h = State().zoom_height_size;
             EXPECT_LE(w, client.right) << command << " at " << size.width();
@@ -484,7 +483,7 @@ TEST_F(MainWindowQt, TheSheetFitsTheWindow) {
         ASSERT_NE(actual, nullptr);
         EXPECT_EQ(actual->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
         actual->trigger();
-        EXPECT_EQ(g_zoom_main, 100);
+        EXPECT_EQ(State().view.zoom, 100);
         EXPECT_EQ(State().zoom_width_size, 1122);
     }
 }
@@ -501,8 +500,8 @@ TEST_F(MainWindowQt, TheStatusBarReadsTheGraph) {
     Hover(Center(*Graph().title_on_win[0]));
     EXPECT_EQ(StatusText(), "グラフのタイトル");
     window_->Command(kCmdZoomSheetWidth);
-    EXPECT_EQ(ZoomText(), QString("倍率 %1%").arg(g_zoom_main));
-    EXPECT_NE(g_zoom_main, 100);
+    EXPECT_EQ(ZoomText(), QString("倍率 %1%").arg(State().view.zoom));
+    EXPECT_NE(State().view.zoom, 100);
     window_->Command(kCmdZoomActualSize);
     EXPECT_EQ(ZoomText(), "倍率 100%");
 }

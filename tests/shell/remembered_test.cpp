@@ -176,7 +176,7 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
         ASSERT_TRUE(seed.Save());
     }
     window_->Remember(std::make_unique<Remembered>(settings));
-    EXPECT_EQ(g_zoom_main, 150);
+    EXPECT_EQ(State().view.zoom, 150);
     EXPECT_EQ(ZoomText(), "倍率 150%");
     EXPECT_EQ(Dialog_Folders().value("保存ファイルを指定"), File(temp, ""));
     Draw("sin(x):x(-3,3)[30]");

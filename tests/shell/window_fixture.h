@@ -117,9 +117,6 @@ protected:
     QString PointText() { return StatusField("選んだ線の最寄りの点"); }
     void Key(int key) { QTest::keyClick(window_->Paper(), Qt::Key(key)); }
 
-    // The window moves the zoom and scroll globals; each test leaves them as it found them.
-    support::ScopedValue<int> zoom_{g_zoom_main};
-    support::ScopedValue<LONG> shifth_{g_shifth}, shiftv_{g_shiftv};
     QtDialogRunner runner_;
     DialogRunner* previous_ = nullptr;
     PopUpCloser popups_;
