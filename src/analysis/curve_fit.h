@@ -1,0 +1,53 @@
+// Fits a curve to a measured series: the kinds of fit a user can ask for, and the fitted
+// parameters with their standard errors, the residual sum of squares, R² and the fitted
+// formula as the formula list registers it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/fit_model.h"
+
+constexpr int FIT_MAX_DEGREE = 10;
+
+struct FitKind {
+    enum Type { POLY, EXP, POWER, LOG, MODEL };
+    Type type = POLY;
+    int degree = 1;       // POLY: 1 ... FIT_MAX_DEGREE
+    std::string formula;  // MODEL: the formula in x, blanks removed
+    // The parameters in the order they are reported: a0 ... aN, a b, or a model's names in
+    // the order they first occur in its formula.
+    std::vector<std::string> parameters;
+};
+
+struct FitParameter {
+    std::string name;
+    double value = 0.0;
+    double sd = 0.0;  // standard error
+};
+
+struct FitResult {
+    bool ok = false;
+    std::string why;  // when not ok: the reason, for the user
+    std::vector<FitParameter> parameters;
+    double rss = 0.0;  // residual sum of squares
+    double r2 = 0.0;   // 1 - rss / (sum of squares about the mean)
+    // The fitted curve in the formula language, every value written with 17 significant
+    // digits so that it reads back to the same doubles.
+    std::string formula;
+};
+
+// "poly:N", "exp", "power", "log" or "model:FORMULA". False with the reason in *why.
+bool Parse_FitKind(const std::string& text, FitKind* kind, std::string* why);
+
+// Least squares over the points whose x and y are both finite (a gap in a series is skipped).
+// start gives a model's starting values by name; a parameter not named there starts at 1.
+// Linear kinds are solved exactly in extended precision; exp, power and model by a
+// trust-region Levenberg-Marquardt on the residuals of y itself.
+FitResult Fit_Series(const std::vector<double>& x, const std::vector<double>& y,
+                     const FitKind& kind, const std::map<std::string, double>& start);
+
+// The lines a fit prints: "coef NAME VALUE SD" per parameter, "rss VALUE", "r2 VALUE" and
+// "formula TEXT", every number in %.17g, each line ending in "\n".
+std::string Fit_Report(const FitResult& result);

@@ -1,0 +1,271 @@
+// The formula side of a fit: analysis of the model, its value and gradient at a point, and
+// the text of the fitted curve.
+#include "analysis/fit_model.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "formula/analysis.h"
+#include "formula/calc_bin_tree.h"
+#include "formula/create_bin_tree.h"
+#include "formula/formula_input.h"
+#include "formula/number_text.h"
+#include "formula/usr_func.h"
+
+namespace {
+
+struct Dual {
+    double value = 0.0;
+    std::array<double, FIT_MAX_PARAMETERS> d{};
+};
+
+// Forward differentiation of the tree; false for what it does not know (a summation, a
+// user function, an unreadable literal).
+class Differentiator {
+public:
+    explicit Differentiator(const std::vector<double*>& cells) : cells_(cells), p_(cells.size()) {}
+
+    bool Walk(const CompForm* node, Dual* out) const {
+        if (node == nullptr) return false;
+        *out = Dual();
+        switch (node->kind) {
+            case KIND_NUMBER: return C_To_Double(node->CompArray, &out->value) == 1;
+            case KIND_VARIABLE: return Variable(node, out);
+            case KIND_OPERATOR: return Operator(node, out);
+            case KIND_FUNCTION: return Function(node, out);
+            default: return false;
+        }
+    }
+
+private:
+    bool Variable(const CompForm* node, Dual* out) const {
+        if (node->argm_num == -1 || node->number_source == nullptr) return false;
+        const auto* cell = static_cast<const double*>(node->number_source);
+        out->value = *cell;
+        for (std::size_t k = 0; k < p_; ++k) {
+            if (cells_[k] == cell) out->d[k] = 1.0;
+        }
+        return true;
+    }
+
+    bool Operator(const CompForm* node, Dual* out) const {
+        Dual u;
+        Dual v;
+        if (!Walk(node->left, &u) || !Walk(node->right, &v)) return false;
+        double args[2] = {u.value, v.value};
+        if (node->operator_kind < OP_PLUS || node->operator_kind > OP_POWER) return false;
+        out->value = OprFun[node->operator_kind](args);
+        for (std::size_t k = 0; k < p_; ++k) {
+            const double du = u.d[k];
+            const double dv = v.d[k];
+            switch (node->operator_kind) {
+                case OP_PLUS: out->d[k] = du + dv; break;
+                case OP_MINUS: out->d[k] = du - dv; break;
+                case OP_MULTI: out->d[k] = du * v.value + u.value * dv; break;
+                case OP_DIVIDE:
+                    out->d[k] = (du * v.value - u.value * dv) / (v.value * v.value);
+                    break;
+                default:  // OP_POWER
+                    // An exponent that does not vary needs no logarithm of the base, which
+                    // may be negative.
+                    out->d[k] =
+                        (du == 0.0 ? 0.0 : v.value * std::pow(u.value, v.value - 1.0) * du) +
+                        (dv == 0.0 ? 0.0 : out->value * std::log(u.value) * dv);
+                    break;
+            }
+        }
+        return true;
+    }
+
+    bool Function(const CompForm* node, Dual* out) const {
+        const int code = node->operator_kind;
+        if (code < OP_SIN || code > OP_LOGA) return false;
+        const int arguments = code == OP_LOGA ? 2 : 1;
+        CFList& slots = const_cast<CFList&>(node->list_fnarg);
+        if (slots.PutElementNum() < arguments) return false;
+        Dual a;
+        Dual b;
+        if (!Walk(slots[0], &a)) return false;
+        if (arguments == 2 && !Walk(slots[1], &b)) return false;
+        double args[2] = {a.value, b.value};
+        out->value = OprFun[code](args);
+        const double u = a.value;
+        double factor = 0.0;  // d f / d u for one-argument functions
+        switch (code) {
+            case OP_SIN: factor = std::cos(u); break;
+            case OP_COS: factor = -std::sin(u); break;
+            case OP_TAN: factor = 1.0 / (std::cos(u) * std::cos(u)); break;
+            case OP_EXP: factor = out->value; break;
+            case OP_LOG10: factor = 1.0 / (u * std::log(10.0)); break;
+            case OP_LN: factor = 1.0 / u; break;
+            case OP_ABS: factor = u < 0.0 ? -1.0 : 1.0; break;
+            case OP_ASIN: factor = 1.0 / std::sqrt(1.0 - u * u); break;
+            case OP_ACOS: factor = -1.0 / std::sqrt(1.0 - u * u); break;
+            case OP_ATAN: factor = 1.0 / (1.0 + u * u); break;
+            case OP_SINH: factor = std::cosh(u); break;
+            case OP_COSH: factor = std::sinh(u); break;
+            case OP_TANH: factor = 1.0 - out->value * out->value; break;
+            case OP_SQRT: factor = 0.5 / out->value; break;
+            default: break;  // OP_LOGA below
+        }
+        for (std::size_t k = 0; k < p_; ++k) {
+            if (code == OP_LOGA) {
+                // log(a, b) = ln b / ln a
+                const double ln_a = std::log(a.value);
+                const double db = b.d[k] == 0.0 ? 0.0 : b.d[k] / (b.value * ln_a);
+                const double da =
+                    a.d[k] == 0.0 ? 0.0 : -std::log(b.value) * a.d[k] / (a.value * ln_a * ln_a);
+                out->d[k] = db + da;
+            } else {
+                out->d[k] = a.d[k] == 0.0 ? 0.0 : factor * a.d[k];
+            }
+        }
+        return true;
+    }
+
+    const std::vector<double*>& cells_;
+    std::size_t p_;
+};
+
+bool Holds_Summation(const CompForm* elements, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (elements[i].kind == KIND_MULTI_OPERATOR || elements[i].kind == KIND_USER_FUNCTION) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string Fit_NumberText(double value) {
+    if (value == 0.0) return "0";  // also for -0
+    std::string text = Format_CText("%.17g", value);
+    const std::size_t e = text.find('e');
+    if (e == std::string::npos) return text;
+    std::size_t digits = e + 1;
+    if (digits < text.size() && (text[digits] == '+' || text[digits] == '-')) ++digits;
+    std::size_t first = digits;
+    while (first + 1 < text.size() && text[first] == '0') ++first;
+    return text.erase(digits, first - digits);
+}
+
+bool FitModel::Load(const std::string& text, std::string* why) {
+    if (text.empty()) {
+        *why = "式が空です";
+        return false;
+    }
+    int length = 0;
+    elements_.reset(Create_TempCompForm(text.c_str(), &length));
+    ErrorInfo error;
+    if (Analysis_Formula(elements_.get(), length, text.c_str(), &error, EmptyArray) == 0) {
+        const std::string part = Failing_Part(text.c_str(), error.formula_position + 1);
+        *why = "式として読めません: " + part;
+        return false;
+    }
+    count_ = current_number + 1;
+    int index = 0;
+    root_ = Create_BinTree(&index, 0, nullptr, nullptr, elements_.get(), count_);
+    if (root_ == nullptr) {
+        *why = "式として読めません";
+        return false;
+    }
+    table_.FlushList();
+    Create_SymbolTable<double>(elements_.get(), count_, table_);
+    names_.clear();
+    cells_.clear();
+    x_cell_ = nullptr;
+    for (int i = 0; i < count_; ++i) {
+        const CompForm& element = elements_[i];
+        if (element.kind != KIND_VARIABLE || element.argm_num == -1) continue;
+        auto* cell = static_cast<double*>(element.number_source);
+        if (std::strcmp(element.CompArray, "x") == 0) {
+            x_cell_ = cell;
+            continue;
+        }
+        bool known = false;
+        for (const double* seen : cells_) known = known || seen == cell;
+        if (known) continue;
+        names_.emplace_back(element.CompArray);
+        cells_.push_back(cell);
+    }
+    if (names_.size() > static_cast<std::size_t>(FIT_MAX_PARAMETERS)) {
+        *why = Format_CText("パラメータが %zu 個あります（%d 個まで）", names_.size(),
+                            FIT_MAX_PARAMETERS);
+        return false;
+    }
+    exact_ = !Holds_Summation(elements_.get(), count_);
+    return true;
+}
+
+void FitModel::Set_Cells(double x, const double* parameters) {
+    if (x_cell_ != nullptr) *x_cell_ = x;
+    for (std::size_t k = 0; k < cells_.size(); ++k) *cells_[k] = parameters[k];
+}
+
+double FitModel::Value(double x, const double* parameters) {
+    Set_Cells(x, parameters);
+    int flag = 1;
+    const double value = BinTreeFunc(root_, &flag, table_, g_ufunc_list, EmptyArray);
+    return flag == 1 ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+bool FitModel::Gradient(double x, const double* parameters, double* value, double* gradient) {
+    const std::size_t p = cells_.size();
+    *value = Value(x, parameters);
+    if (!std::isfinite(*value)) return false;
+    Dual dual;
+    if (exact_ && Differentiator(cells_).Walk(root_, &dual)) {
+        for (std::size_t k = 0; k < p; ++k) gradient[k] = dual.d[k];
+    } else {
+        std::array<double, FIT_MAX_PARAMETERS> moved{};
+        for (std::size_t k = 0; k < p; ++k) moved[k] = parameters[k];
+        for (std::size_t k = 0; k < p; ++k) {
+            // The step that balances truncation against rounding for a central difference.
+            const double h =
+                6.0554544523933395e-06 * (parameters[k] != 0.0 ? std::fabs(parameters[k]) : 1.0);
+            moved[k] = parameters[k] + h;
+            const double up = Value(x, moved.data());
+            moved[k] = parameters[k] - h;
+            const double down = Value(x, moved.data());
+            moved[k] = parameters[k];
+            gradient[k] = (up - down) / (2.0 * h);
+        }
+        Set_Cells(x, parameters);
+    }
+    for (std::size_t k = 0; k < p; ++k) {
+        if (!std::isfinite(gradient[k])) return false;
+    }
+    return true;
+}
+
+std::string FitModel::Fitted_Text(const double* parameters) const {
+    std::string text;
+    for (int i = 0; i < count_; ++i) {
+        const CompForm& element = elements_[i];
+        // The "0" the analyser puts before a leading sign: dropping it gives back the sign
+        // as typed, and the language reads both the same way.
+        const bool opens = i == 0 || elements_[i - 1].kind == KIND_OPEN_PAR ||
+                           elements_[i - 1].kind == KIND_SEPARATOR ||
+                           elements_[i - 1].kind == KIND_OPEN_BRK;
+        if (element.kind == KIND_NUMBER && opens && std::strcmp(element.CompArray, "0") == 0 &&
+            i + 1 < count_ && elements_[i + 1].kind == KIND_OPERATOR &&
+            (elements_[i + 1].CompArray[0] == '-' || elements_[i + 1].CompArray[0] == '+')) {
+            continue;
+        }
+        if (element.kind == KIND_VARIABLE && element.argm_num != -1) {
+            bool replaced = false;
+            for (std::size_t k = 0; k < cells_.size() && !replaced; ++k) {
+                if (cells_[k] != element.number_source) continue;
+                const std::string number = Fit_NumberText(parameters[k]);
+                text += number[0] == '-' ? "(" + number + ")" : number;
+                replaced = true;
+            }
+            if (replaced) continue;
+        }
+        text += element.CompArray;
+    }
+    return text;
+}

@@ -1,0 +1,219 @@
+// Nonlinear least squares: several trust-region strategies of GSL from the user's start,
+// the lowest residual taken, then Gauss-Newton steps in extended precision until the step
+// no longer shrinks the residual; the standard errors come from that last linearisation.
+#include "analysis/fit_nonlinear.h"
+
+#include <gsl/gsl_blas.h>
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_multifit_nlinear.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "analysis/fit_linear.h"
+#include "formula/number_text.h"
+
+namespace {
+
+// A residual where the model has no value: large enough that a step there is rejected,
+// small enough that the sum of squares stays finite.
+constexpr double FAILED_RESIDUAL = 1e100;
+constexpr std::size_t MAX_ITERATIONS = 3000;
+constexpr int POLISH_STEPS = 30;
+
+struct WorkspaceFree {
+    void operator()(gsl_multifit_nlinear_workspace* w) const { gsl_multifit_nlinear_free(w); }
+};
+using Workspace = std::unique_ptr<gsl_multifit_nlinear_workspace, WorkspaceFree>;
+
+struct Problem {
+    FitModel* model;
+    const std::vector<double>* x;
+    const std::vector<double>* y;
+    std::size_t p;
+};
+
+std::array<double, FIT_MAX_PARAMETERS> Copy_Parameters(const gsl_vector* b, std::size_t p) {
+    std::array<double, FIT_MAX_PARAMETERS> out{};
+    for (std::size_t k = 0; k < p; ++k) out[k] = gsl_vector_get(b, k);
+    return out;
+}
+
+int Residuals(const gsl_vector* b, void* data, gsl_vector* f) {
+    const auto& problem = *static_cast<Problem*>(data);
+    const auto beta = Copy_Parameters(b, problem.p);
+    for (std::size_t i = 0; i < problem.x->size(); ++i) {
+        const double r = problem.model->Value((*problem.x)[i], beta.data()) - (*problem.y)[i];
+        gsl_vector_set(f, i, std::isfinite(r) ? r : FAILED_RESIDUAL);
+    }
+    return GSL_SUCCESS;
+}
+
+int Jacobian(const gsl_vector* b, void* data, gsl_matrix* jacobian) {
+    const auto& problem = *static_cast<Problem*>(data);
+    const auto beta = Copy_Parameters(b, problem.p);
+    std::array<double, FIT_MAX_PARAMETERS> gradient{};
+    for (std::size_t i = 0; i < problem.x->size(); ++i) {
+        double value = 0.0;
+        if (!problem.model->Gradient((*problem.x)[i], beta.data(), &value, gradient.data())) {
+            return GSL_EDOM;
+        }
+        for (std::size_t k = 0; k < problem.p; ++k) gsl_matrix_set(jacobian, i, k, gradient[k]);
+    }
+    return GSL_SUCCESS;
+}
+
+// The residual sum of squares at beta, or +inf where the model has no value.
+double Rss(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+           const std::vector<double>& beta) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double r = model.Value(x[i], beta.data()) - y[i];
+        if (!std::isfinite(r)) return INFINITY;
+        sum += r * r;
+    }
+    return sum;
+}
+
+// One Gauss-Newton step from beta, solved in extended precision; its linearisation also
+// gives the standard errors. False where the Jacobian is singular or has no value.
+bool Newton_Step(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+                 const std::vector<double>& beta, LinearSolution* step) {
+    const std::size_t p = beta.size();
+    std::vector<std::vector<double>> columns(p, std::vector<double>(x.size()));
+    std::vector<double> minus_r(x.size());
+    std::array<double, FIT_MAX_PARAMETERS> gradient{};
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        double value = 0.0;
+        if (!model.Gradient(x[i], beta.data(), &value, gradient.data())) return false;
+        minus_r[i] = y[i] - value;
+        for (std::size_t k = 0; k < p; ++k) columns[k][i] = gradient[k];
+    }
+    return Solve_JacobianColumns(columns, minus_r, step);
+}
+
+struct Strategy {
+    const gsl_multifit_nlinear_trs* const* trs;
+    const gsl_multifit_nlinear_scale* const* scale;
+};
+
+// Levenberg-Marquardt first; geodesic acceleration, other scalings and dogleg reach the
+// minimum from starts where plain LM stalls in a valley (MGH09, MGH10, Bennett5 and the like).
+const Strategy STRATEGIES[] = {
+    {&gsl_multifit_nlinear_trs_lm, &gsl_multifit_nlinear_scale_more},
+    {&gsl_multifit_nlinear_trs_lmaccel, &gsl_multifit_nlinear_scale_more},
+    {&gsl_multifit_nlinear_trs_lm, &gsl_multifit_nlinear_scale_levenberg},
+    {&gsl_multifit_nlinear_trs_lmaccel, &gsl_multifit_nlinear_scale_levenberg},
+    {&gsl_multifit_nlinear_trs_ddogleg, &gsl_multifit_nlinear_scale_more},
+};
+
+// Runs one strategy from beta0; the point it ends at, with its residual sum of squares.
+bool Run_Strategy(const Strategy& strategy, Problem* problem, const std::vector<double>& beta0,
+                  std::vector<double>* beta, double* rss) {
+    const std::size_t n = problem->x->size();
+    const std::size_t p = problem->p;
+    gsl_multifit_nlinear_parameters parameters = gsl_multifit_nlinear_default_parameters();
+    parameters.trs = *strategy.trs;
+    parameters.scale = *strategy.scale;
+    parameters.solver = gsl_multifit_nlinear_solver_qr;
+    Workspace w(gsl_multifit_nlinear_alloc(gsl_multifit_nlinear_trust, &parameters, n, p));
+    if (!w) return false;
+    gsl_multifit_nlinear_fdf fdf{};
+    fdf.f = Residuals;
+    fdf.df = Jacobian;
+    fdf.fvv = nullptr;
+    fdf.n = n;
+    fdf.p = p;
+    fdf.params = problem;
+    std::vector<double> start = beta0;
+    gsl_vector_view start_view = gsl_vector_view_array(start.data(), p);
+    if (gsl_multifit_nlinear_init(&start_view.vector, &fdf, w.get()) != GSL_SUCCESS) return false;
+    int info = 0;
+    // Tolerances at the machine's precision: the driver stops when no step can do better.
+    const int status = gsl_multifit_nlinear_driver(MAX_ITERATIONS, 1e-15, 1e-15, 1e-15, nullptr,
+                                                   nullptr, &info, w.get());
+    if (status != GSL_SUCCESS && status != GSL_EMAXITER) return false;
+    const gsl_vector* position = gsl_multifit_nlinear_position(w.get());
+    const gsl_vector* residual = gsl_multifit_nlinear_residual(w.get());
+    beta->assign(p, 0.0);
+    for (std::size_t k = 0; k < p; ++k) (*beta)[k] = gsl_vector_get(position, k);
+    gsl_blas_ddot(residual, residual, rss);
+    return std::isfinite(*rss);
+}
+
+}  // namespace
+
+bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+                     const std::vector<double>& beta0, NonlinearSolution* solution,
+                     std::string* why) {
+    // GSL's default handler aborts the process; here every status is checked instead.
+    static gsl_error_handler_t* const previous = gsl_set_error_handler_off();
+    (void)previous;
+    const std::size_t p = beta0.size();
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (!std::isfinite(model.Value(x[i], beta0.data()))) {
+            *why = Format_CText("始値では x = %.17g で式の値が求まりません", x[i]);
+            return false;
+        }
+    }
+    Problem problem{&model, &x, &y, p};
+    std::vector<double> best;
+    double best_rss = INFINITY;
+    for (const Strategy& strategy : STRATEGIES) {
+        std::vector<double> beta;
+        double rss = INFINITY;
+        if (Run_Strategy(strategy, &problem, beta0, &beta, &rss) && rss < best_rss) {
+            best = beta;
+            best_rss = rss;
+        }
+    }
+    if (best.empty() || best_rss >= FAILED_RESIDUAL) {
+        *why = "収束しませんでした（どの方法でも残差が減りません）";
+        return false;
+    }
+    // Gauss-Newton steps while they keep shrinking: near the minimum each one adds correct
+    // digits that the trust region, which judges steps by the rounded sum of squares, cannot
+    // see. A step that grows, or that climbs above the rounding of that sum, ends them.
+    LinearSolution step;
+    double last_size = INFINITY;
+    for (int polish = 0; polish < POLISH_STEPS; ++polish) {
+        if (!Newton_Step(model, x, y, best, &step)) break;
+        double size = 0.0;
+        for (std::size_t k = 0; k < p; ++k) {
+            size = std::max(size, std::fabs(step.beta[k]) / (std::fabs(best[k]) + step.sd[k]));
+        }
+        if (!(size < last_size)) break;
+        std::vector<double> trial = best;
+        for (std::size_t k = 0; k < p; ++k) trial[k] += step.beta[k];
+        const double rss = Rss(model, x, y, trial);
+        if (!(rss <= best_rss * (1.0 + 1e-12))) break;
+        best = trial;
+        best_rss = rss;
+        last_size = size;
+        if (size == 0.0) break;
+    }
+    for (std::size_t k = 0; k < p; ++k) {
+        if (!std::isfinite(best[k])) {
+            *why = "パラメータ " + model.Parameters()[k] + " が有限の値になりません";
+            return false;
+        }
+    }
+    if (!Newton_Step(model, x, y, best, &step)) {
+        *why = "パラメータが点から定まりません（ヤコビ行列が特異です）";
+        return false;
+    }
+    // At a minimum the Gauss-Newton step vanishes; one still as large as a tenth of a
+    // millionth of the parameter (or of its standard error) means the search stopped short.
+    for (std::size_t k = 0; k < p; ++k) {
+        if (!(std::fabs(step.beta[k]) <= 1e-7 * (std::fabs(best[k]) + step.sd[k]))) {
+            *why = "収束しませんでした（最小点に達しません）";
+            return false;
+        }
+    }
+    solution->beta = best;
+    solution->sd = step.sd;
+    solution->rss = best_rss;
+    return true;
+}

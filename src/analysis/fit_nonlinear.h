@@ -1,0 +1,19 @@
+// Nonlinear least squares of a formula model by GSL's trust-region methods, finished by
+// Gauss-Newton steps solved in extended precision.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/fit_model.h"
+
+struct NonlinearSolution {
+    std::vector<double> beta;
+    std::vector<double> sd;
+    double rss = 0.0;
+};
+
+// beta0: the starting values, one per model parameter. False with the reason for the user.
+bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+                     const std::vector<double>& beta0, NonlinearSolution* solution,
+                     std::string* why);

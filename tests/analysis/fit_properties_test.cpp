@@ -1,0 +1,248 @@
+// Properties of the curve fits: exact data gives back the parameters it was made from, the
+// fitted formula text evaluates to the fitted curve, every number written reads back to the
+// same double, and every fit that cannot be made says why.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sstream>
+
+#include "analysis/curve_fit.h"
+#include "analysis/fit_model.h"
+
+namespace {
+
+// The value of a formula that names no variable but x.
+double Evaluate(const std::string& text, double x) {
+    FitModel model;
+    std::string why;
+    EXPECT_TRUE(model.Load(text, &why)) << text << ": " << why;
+    EXPECT_TRUE(model.Parameters().empty()) << text;
+    return model.Value(x, nullptr);
+}
+
+uint64_t Bits(double v) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+TEST(FitText, EveryFiniteDoubleIsWrittenAsTheLanguageReadsItBack) {
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = random();
+        double v = 0.0;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        const std::string text = Fit_NumberText(v);
+        ASSERT_EQ(Bits(Evaluate(text, 0.0)), Bits(v == 0.0 ? 0.0 : v)) << text;
+    }
+}
+
+double Horner(const std::vector<FitParameter>& c, double x) {
+    double v = c.back().value;
+    for (std::size_t k = c.size() - 1; k-- > 0;) v = c[k].value + x * v;
+    return v;
+}
+
+// Noisy data, so that every coefficient is a long fraction of either sign.
+TEST(FitText, TheFittedFormulaEvaluatesToTheFittedCurveExactly) {
+    std::mt19937_64 random(7);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    std::vector<double> x;
+    std::vector<double> y;
+    for (int i = 0; i < 40; ++i) {
+        x.push_back(0.25 + 0.1 * i);
+        y.push_back(3.0 * std::exp(-0.4 * x.back()) - 1.0 + noise(random));
+    }
+    const struct {
+        const char* kind;
+        const char* model;  // the curve, parameters by name; none for a polynomial
+        std::map<std::string, double> start;
+    } rows[] = {
+        {"poly:1", nullptr, {}},
+        {"poly:4", nullptr, {}},
+        {"poly:10", nullptr, {}},
+        {"exp", "a*exp(b*x)", {}},
+        {"power", "a*x^b", {}},
+        {"log", "a+b*ln(x)", {}},
+        {"model:k*exp(-x/T)+c", "k*exp(-x/T)+c", {{"T", 2.0}}},
+        {"model:-a*x+sinh(b)", "-a*x+sinh(b)", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        FitKind kind;
+        std::string why;
+        ASSERT_TRUE(Parse_FitKind(row.kind, &kind, &why)) << why;
+        const FitResult fit = Fit_Series(x, y, kind, row.start);
+        ASSERT_TRUE(fit.ok) << fit.why;
+        FitModel curve;
+        std::vector<double> values;
+        if (row.model != nullptr) {
+            ASSERT_TRUE(curve.Load(row.model, &why)) << why;
+            for (const auto& name : curve.Parameters()) {
+                for (const auto& parameter : fit.parameters) {
+                    if (parameter.name == name) values.push_back(parameter.value);
+                }
+            }
+        }
+        for (double at : x) {
+            const double expected =
+                row.model != nullptr ? curve.Value(at, values.data()) : Horner(fit.parameters, at);
+            ASSERT_EQ(Bits(Evaluate(fit.formula, at)), Bits(expected)) << fit.formula;
+        }
+    }
+}
+
+TEST(FitText, TheReportReadsBackToTheSameNumbers) {
+    const FitResult fit = [] {
+        FitKind kind;
+        std::string why;
+        Parse_FitKind("poly:2", &kind, &why);
+        return Fit_Series({0.1, 0.7, 1.3, 2.9, 3.3}, {1.0 / 3, 2.0 / 7, -5.0, 1e-5, 7.0}, kind, {});
+    }();
+    ASSERT_TRUE(fit.ok) << fit.why;
+    std::istringstream lines(Fit_Report(fit));
+    std::string word;
+    std::string name;
+    std::string value;
+    std::string sd;
+    for (const auto& parameter : fit.parameters) {
+        lines >> word >> name >> value >> sd;
+        EXPECT_EQ(word, "coef");
+        EXPECT_EQ(name, parameter.name);
+        EXPECT_EQ(std::strtod(value.c_str(), nullptr), parameter.value);
+        EXPECT_EQ(std::strtod(sd.c_str(), nullptr), parameter.sd);
+    }
+    lines >> word >> value;
+    EXPECT_EQ(word + std::to_string(std::strtod(value.c_str(), nullptr) == fit.rss), "rss1");
+    lines >> word >> value;
+    EXPECT_EQ(word + std::to_string(std::strtod(value.c_str(), nullptr) == fit.r2), "r21");
+    lines >> word >> value;
+    EXPECT_EQ(word + value, "formula" + fit.formula);
+}
+
+struct ExactRow {
+    const char* kind;
+    std::map<std::string, double> truth;
+    std::function<double(double)> curve;  // made from the truth
+    std::map<std::string, double> start;
+};
+
+TEST(FitExact, DataOnACurveGivesBackItsParameters) {
+    const ExactRow rows[] = {
+        {"poly:1", {{"a0", -2.5}, {"a1", 0.75}}, [](double x) { return -2.5 + 0.75 * x; }, {}},
+        {"poly:3",
+         {{"a0", 1.0}, {"a1", -3.0}, {"a2", 0.5}, {"a3", 0.125}},
+         [](double x) { return 1.0 - 3.0 * x + 0.5 * x * x + 0.125 * x * x * x; },
+         {}},
+        {"exp", {{"a", 4.0}, {"b", -0.3}}, [](double x) { return 4.0 * std::exp(-0.3 * x); }, {}},
+        {"exp", {{"a", -2.0}, {"b", 0.2}}, [](double x) { return -2.0 * std::exp(0.2 * x); }, {}},
+        {"power", {{"a", 1.5}, {"b", 2.5}}, [](double x) { return 1.5 * std::pow(x, 2.5); }, {}},
+        {"log", {{"a", -1.0}, {"b", 3.0}}, [](double x) { return -1.0 + 3.0 * std::log(x); }, {}},
+        {"model:a*sin(w*x+f)",
+         {{"a", 2.0}, {"w", 1.3}, {"f", 0.4}},
+         [](double x) { return 2.0 * std::sin(1.3 * x + 0.4); },
+         {{"w", 1.2}}},
+        {"model:sigma[k(1,3),a^k*x^k]/b",
+         {{"a", 0.5}, {"b", 2.0}},
+         [](double x) { return (0.5 * x + 0.25 * x * x + 0.125 * x * x * x) / 2.0; },
+         {}},
+    };
+    std::vector<double> x;
+    for (int i = 1; i <= 30; ++i) x.push_back(0.2 * i);
+    for (const ExactRow& row : rows) {
+        SCOPED_TRACE(row.kind);
+        std::vector<double> y;
+        y.reserve(x.size());
+        for (double at : x) y.push_back(row.curve(at));
+        FitKind kind;
+        std::string why;
+        ASSERT_TRUE(Parse_FitKind(row.kind, &kind, &why)) << why;
+        const FitResult fit = Fit_Series(x, y, kind, row.start);
+        ASSERT_TRUE(fit.ok) << fit.why;
+        ASSERT_EQ(fit.parameters.size(), row.truth.size());
+        for (const auto& parameter : fit.parameters) {
+            const double truth = row.truth.at(parameter.name);
+            EXPECT_NEAR(parameter.value, truth, 1e-9 * std::fabs(truth)) << parameter.name;
+            EXPECT_LE(parameter.sd, 1e-9 * std::fabs(truth)) << parameter.name;
+        }
+        EXPECT_NEAR(fit.r2, 1.0, 1e-12);
+    }
+}
+
+struct FailureRow {
+    const char* what;
+    std::vector<double> x;
+    std::vector<double> y;
+    const char* kind;
+    std::map<std::string, double> start;
+};
+
+TEST(FitFailure, AFitThatCannotBeMadeSaysWhyAndGivesNothing) {
+    const FailureRow rows[] = {
+        {"no more points than parameters", {1, 2, 3, 4}, {1, 4, 9, 16}, "poly:3", {}},
+        {"gaps leave too few points", {1, 2, NAN, 4}, {1, INFINITY, 9, 16}, "poly:1", {}},
+        {"two x values for a parabola", {1, 1, 1, 2, 2, 2}, {1, 2, 3, 4, 5, 6}, "poly:2", {}},
+        {"power at x = 0", {0, 1, 2, 3}, {0, 1, 4, 9}, "power", {}},
+        {"log at negative x", {-1, 1, 2, 3}, {0, 1, 4, 9}, "log", {}},
+        {"no value at the start", {2, 3, 4, 5}, {1, 2, 3, 4}, "model:a*ln(b-x)", {}},
+        {"a start for no parameter", {1, 2, 3, 4}, {1, 2, 3, 4}, "model:a*x", {{"c", 1.0}}},
+        {"parameters only as a product", {1, 2, 3, 4}, {2, 4, 6, 8}, "model:a*b*x", {}},
+        {"no value anywhere near", {1, 2, 3, 4}, {1, 2, 3, 4}, "model:sqrt(-a*a-1)*x", {}},
+    };
+    for (const FailureRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        FitKind kind;
+        std::string why;
+        ASSERT_TRUE(Parse_FitKind(row.kind, &kind, &why)) << why;
+        const FitResult fit = Fit_Series(row.x, row.y, kind, row.start);
+        EXPECT_FALSE(fit.ok);
+        EXPECT_FALSE(fit.why.empty());
+        EXPECT_TRUE(fit.parameters.empty());
+    }
+}
+
+TEST(FitKindText, KindsAndTheirParameters) {
+    const struct {
+        const char* text;
+        bool ok;
+        std::vector<std::string> parameters;
+    } rows[] = {
+        {"poly:1", true, {"a0", "a1"}},
+        {"poly:10", true, {"a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10"}},
+        {"exp", true, {"a", "b"}},
+        {"power", true, {"a", "b"}},
+        {"log", true, {"a", "b"}},
+        {"model: k * exp(-x/T) + c + k", true, {"k", "T", "c"}},
+        {"model:sigma[n(1,3),c*n*x]", true, {"c"}},
+        {"poly:0", false, {}},
+        {"poly:11", false, {}},
+        {"poly:", false, {}},
+        {"poly:2.5", false, {}},
+        {"poly:+2", false, {}},
+        {"Poly:2", false, {}},
+        {"spline", false, {}},
+        {"model:", false, {}},
+        {"model:x+", false, {}},
+        {"model:x^2+1", false, {}},
+        {"model:a+b+c+d+e+f+g+h+i+j+k*x", false, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        FitKind kind;
+        std::string why;
+        EXPECT_EQ(Parse_FitKind(row.text, &kind, &why), row.ok);
+        if (row.ok) {
+            EXPECT_EQ(kind.parameters, row.parameters);
+        } else {
+            EXPECT_FALSE(why.empty());
+        }
+    }
+}
+
+}  // namespace
