@@ -28,7 +28,10 @@ double Tolerance(double x) { return 1e-13 * std::max(1.0, std::fabs(x)); }
 class PointValues {
 public:
     PointValues(const FormulaOfX& f, const FormulaOfX* g, double level)
-        : f_(f), g_(g), level_(level), f_saved_(f.cell ? *f.cell : 0.0),
+        : f_(f),
+          g_(g),
+          level_(level),
+          f_saved_(f.cell ? *f.cell : 0.0),
           g_saved_(g && g->cell ? *g->cell : 0.0) {}
     ~PointValues() {
         if (g_ != nullptr && g_->cell != nullptr) *g_->cell = g_saved_;
@@ -351,8 +354,9 @@ Findings Scan_Zeros(const std::function<double(double)>& value, double a, double
     double x_prev = a, v_prev = value(a);
     if (v_prev == 0.0) out.list.push_back({kind, a, 0.0, a, false});
     for (long i = 1; i <= kFallbackSamples && !out.more; ++i) {
-        const double x = i == kFallbackSamples ? b : a + (b - a) * static_cast<double>(i) /
-                                                             static_cast<double>(kFallbackSamples);
+        const double x = i == kFallbackSamples ? b
+                                               : a + (b - a) * static_cast<double>(i) /
+                                                         static_cast<double>(kFallbackSamples);
         const double v = value(x);
         if (v == 0.0) {
             out.list.push_back({kind, x, 0.0, x, false});
@@ -382,8 +386,8 @@ Findings Scan_Zeros(const std::function<double(double)>& value, double a, double
     return out;
 }
 
-Findings Zeros_Of(const IntervalFormula& iv, const std::function<double(double)>& value,
-                  double a, double b, FindingKind kind) {
+Findings Zeros_Of(const IntervalFormula& iv, const std::function<double(double)>& value, double a,
+                  double b, FindingKind kind) {
     if (!(a <= b)) std::swap(a, b);
     if (!iv.Ready()) return Scan_Zeros(value, a, b, kind);
     ZeroSearch search(iv, 0, value, a, b);
@@ -412,14 +416,16 @@ Findings Zeros_Of(const IntervalFormula& iv, const std::function<double(double)>
 Findings Find_Roots(const FormulaOfX& f, double a, double b) {
     PointValues values(f, nullptr, 0.0);
     const IntervalFormula iv(f.root, f.cell);
-    return Zeros_Of(iv, [&values](double x) { return values(x); }, a, b, FindingKind::Root);
+    return Zeros_Of(
+        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Root);
 }
 
 Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b) {
     PointValues values(f, nullptr, level);
     const IntervalFormula iv =
         IntervalFormula::Difference(IntervalFormula(f.root, f.cell), nullptr, level);
-    return Zeros_Of(iv, [&values](double x) { return values(x); }, a, b, FindingKind::Solution);
+    return Zeros_Of(
+        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Solution);
 }
 
 Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, double b) {
@@ -427,8 +433,8 @@ Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, doub
     const IntervalFormula fi(f.root, f.cell);
     const IntervalFormula gi(g.root, g.cell);
     const IntervalFormula iv = IntervalFormula::Difference(fi, &gi, 0.0);
-    Findings out =
-        Zeros_Of(iv, [&values](double x) { return values(x); }, a, b, FindingKind::Crossing);
+    Findings out = Zeros_Of(
+        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Crossing);
     for (Finding& c : out.list) c.y = values.F(c.x);
     return out;
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kOrder = 6;          // degree of each panel's polynomial
+constexpr int kOrder = 6;           // degree of each panel's polynomial
 constexpr long kMaxPanels = 40000;  // panels cut before the bound is given as it stands
 constexpr double kRelativeTolerance = 1e-12;
 
@@ -44,8 +44,8 @@ Bounds Panel(const IntervalFormula& iv, double lo, double hi) {
         const double size = std::max(std::fabs(c.lo), std::fabs(c.hi));
         const Bounds span = Power_Integral(lo, hi, t.center, kOrder + 1);
         const double reach = Up(size * Up(std::max(std::fabs(span.lo), std::fabs(span.hi))));
-        const double even = Up(std::pow(Up(hi - t.center), kOrder + 2) +
-                               std::pow(Up(t.center - lo), kOrder + 2));
+        const double even =
+            Up(std::pow(Up(hi - t.center), kOrder + 2) + std::pow(Up(t.center - lo), kOrder + 2));
         const double remainder = Up(size * Up(even / (kOrder + 2)));
         const double bound = std::max(reach, remainder);
         const Bounds out{Down(sum.lo - bound), Up(sum.hi + bound)};

@@ -197,8 +197,8 @@ struct IntervalFormula::Impl {
             node.a = Build(args.element_num > 0 ? args.CompList[0] : nullptr, free_cell, scope,
                            multiplicity);
             if (code == OP_LOGA) {
-                node.b = Build(args.element_num > 1 ? args.CompList[1] : nullptr, free_cell,
-                               scope, multiplicity);
+                node.b = Build(args.element_num > 1 ? args.CompList[1] : nullptr, free_cell, scope,
+                               multiplicity);
             }
             if (code == OP_TAN || code == OP_LN || code == OP_LOG10 || code == OP_LOGA ||
                 code == OP_SQRT || code == OP_ASIN || code == OP_ACOS) {
@@ -640,8 +640,7 @@ struct IntervalFormula::Impl {
                 }
             }
         }
-        if ((code == OP_LN || code == OP_LOG10 || code == OP_SQRT) &&
-            Crosses(node.a, a, b, 0.0)) {
+        if ((code == OP_LN || code == OP_LOG10 || code == OP_SQRT) && Crosses(node.a, a, b, 0.0)) {
             return State::Undefined;
         }
         if (code == OP_LOGA) {
@@ -666,8 +665,7 @@ struct IntervalFormula::Impl {
             case OP_ABS:
             case OP_COSH: return unbounded ? State::Unbounded : State::None;
             case OP_ATAN:
-            case OP_TANH:
-                return s == State::Flip || s == State::Jump ? State::Jump : State::None;
+            case OP_TANH: return s == State::Flip || s == State::Jump ? State::Jump : State::None;
             case OP_SINH: return s;
             case OP_ASIN:
             case OP_ACOS: return unbounded ? State::Undefined : State::None;

@@ -49,8 +49,7 @@ public:
 
     // a(x) - b(x) - c: the formula whose zeros are the crossings of a and b at height c
     // (b may be null).
-    static IntervalFormula Difference(const IntervalFormula& a, const IntervalFormula* b,
-                                      double c);
+    static IntervalFormula Difference(const IntervalFormula& a, const IntervalFormula* b, double c);
 
     bool Ready() const;
     // Whether the tree divides, or uses tan, ln, log, sqrt, asin, acos or a negative power:

@@ -25,7 +25,8 @@ std::vector<double> Sample_Points(const MathForm* form) {
     const long n = form->stepnumber_g;
     const double step = (form->var_max - form->var_min) / static_cast<double>(n);
     std::vector<double> xs(static_cast<size_t>(n) + 1);
-    for (long i = 0; i < n; ++i) xs[static_cast<size_t>(i)] = static_cast<double>(i) * step + form->var_min;
+    for (long i = 0; i < n; ++i)
+        xs[static_cast<size_t>(i)] = static_cast<double>(i) * step + form->var_min;
     xs[static_cast<size_t>(n)] = form->var_max;
     return xs;
 }

@@ -14,11 +14,9 @@
 inline constexpr char MORE_FINDINGS_MESSAGE[] =
     "解が10000個を超えたため、最初の10000個だけを示します";
 // Shown when the search stopped at its work limit before the end of the range.
-inline constexpr char SEARCH_CUT_MESSAGE[] =
-    "計算量の上限に達したため、範囲の途中までの結果です";
+inline constexpr char SEARCH_CUT_MESSAGE[] = "計算量の上限に達したため、範囲の途中までの結果です";
 // Shown when an integral diverges or its error cannot be bounded.
-inline constexpr char INTEGRAL_UNBOUNDED_MESSAGE[] =
-    "積分が発散するか、誤差の上限を求められません";
+inline constexpr char INTEGRAL_UNBOUNDED_MESSAGE[] = "積分が発散するか、誤差の上限を求められません";
 // Shown when the tangent's point has no derivative.
 inline constexpr char NO_TANGENT_MESSAGE[] = "その点では微分できないため接線を引けません";
 inline constexpr char ANALYSIS_CAPTION[] = "analysis";
