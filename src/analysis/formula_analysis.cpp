@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <functional>
 #include <utility>
 
@@ -22,6 +27,28 @@ constexpr long kSearchBudget = 2000000;
 constexpr long kFallbackSamples = 20000;
 
 double Tolerance(double x) { return 1e-13 * std::max(1.0, std::fabs(x)); }
+
+// The doubles in the order of their values as integers: halving the distance between two keys
+// reaches neighbouring doubles in at most 64 steps, whatever their magnitudes.
+int64_t Key(double x) {
+    int64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits < 0 ? std::numeric_limits<int64_t>::min() - bits : bits;
+}
+double Of_Key(int64_t key) {
+    const int64_t bits = key < 0 ? std::numeric_limits<int64_t>::min() - key : key;
+    double x = 0.0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+// A double strictly between lo and hi, halving their distance in keys; lo or hi when they are
+// neighbours.
+double Between(double lo, double hi) {
+    // In unsigned arithmetic the distance of the two keys cannot overflow.
+    const auto a = static_cast<uint64_t>(Key(lo));
+    const auto b = static_cast<uint64_t>(Key(hi));
+    return Of_Key(static_cast<int64_t>(a + (b - a) / 2));
+}
 
 // The double evaluator of f, g and a level: f(x) - g(x) - level. The cells get back their
 // values when it ends.
@@ -75,7 +102,7 @@ class ZeroSearch {
 public:
     ZeroSearch(const IntervalFormula& iv, int d, std::function<double(double)> value, double a,
                double b)
-        : iv_(iv), d_(d), value_(std::move(value)), a_(a), b_(b) {}
+        : iv_(iv), d_(d), value_(std::move(value)), a_(a), b_(b), coarse_((b - a) * 0x1p-16) {}
 
     struct Zero {
         double x;
@@ -94,12 +121,16 @@ public:
                 cut_short = true;
                 break;
             }
-            switch (Box(lo, hi)) {
+            bool undefined = false;
+            switch (Box(lo, hi, &undefined)) {
                 case Outcome::Done: continue;
                 case Outcome::Split: break;
             }
             const double m = lo + (hi - lo) / 2;
-            const bool tiny = hi - lo <= 1e-12 * std::max(1.0, std::fabs(m)) || m <= lo || m >= hi;
+            // Where the enclosure cannot even say f is defined (beside a pole, outside the
+            // domain) the double values decide below a coarser width.
+            const bool tiny = hi - lo <= 1e-12 * std::max(1.0, std::fabs(m)) || m <= lo ||
+                              m >= hi || (undefined && hi - lo <= coarse_);
             if (tiny) {
                 Leaf(lo, hi);
                 continue;
@@ -127,9 +158,12 @@ private:
     // h's enclosure is valid when f is defined there (and has its derivative, for d = 1).
     bool Valid(const IntervalValue& v) const { return v.defined && (d_ == 0 || v.smooth); }
 
-    Outcome Box(double lo, double hi) {
+    Outcome Box(double lo, double hi, bool* undefined) {
         const IntervalValue v = iv_.Evaluate(lo, hi, d_ + 1);
-        if (!Valid(v)) return Outcome::Split;
+        if (!Valid(v)) {
+            *undefined = true;
+            return Outcome::Split;
+        }
         Bounds h = H(v);
         const bool slope_known = v.smooth && Slope(v).Finite();
         if (slope_known) {
@@ -247,14 +281,19 @@ private:
             zeros.back().x_end = hi;
             return;
         }
-        // A zero found just before it is the interval's own end.
-        while (!zeros.empty() && !zeros.back().interval && zeros.back().x >= lo) zeros.pop_back();
+        // A zero found at or just before its start is the interval's own end.
+        const double near = 2 * leaf_width_ + 1e-12 * std::max(1.0, std::fabs(lo));
+        while (!zeros.empty() && !zeros.back().interval && zeros.back().x >= lo - near) {
+            lo = std::min(lo, zeros.back().x);
+            zeros.pop_back();
+        }
         zeros.push_back({lo, hi, true, false, 0});
     }
 
     // Intervals too small to split that may still hold a zero: neighbours gather into one
     // cluster, resolved when the next finding or the end comes.
     void Leaf(double lo, double hi) {
+        leaf_width_ = hi - lo;
         if (cluster_ && lo <= cluster_hi_) {
             cluster_hi_ = std::max(cluster_hi_, hi);
             return;
@@ -272,9 +311,11 @@ private:
         cluster_ = false;
         const double lo = cluster_lo_;
         const double hi = cluster_hi_;
-        constexpr int kSamples = 16;
-        double xs[kSamples + 1];
-        double vs[kSamples + 1];
+        // Sixteen samples a leaf, up to a thousand.
+        const double leaves = (hi - lo) / std::max(leaf_width_, 1e-300);
+        const int kSamples = static_cast<int>(std::min(1024.0, std::max(16.0, 16.0 * leaves)));
+        std::vector<double> xs(static_cast<size_t>(kSamples) + 1);
+        std::vector<double> vs(xs.size());
         for (int j = 0; j <= kSamples; ++j) {
             xs[j] = j == kSamples ? hi : lo + (hi - lo) * j / kSamples;
             vs[j] = value_(xs[j]);
@@ -297,6 +338,12 @@ private:
                 found = Bisect(xs[j], xs[j + 1], vs[j]);
             }
         }
+        // The edge of the domain, where f may be 0 (sqrt(x) at 0).
+        for (int j = 0; j < kSamples && std::isnan(found) && d_ == 0; ++j) {
+            if (std::isnan(vs[j]) == std::isnan(vs[j + 1])) continue;
+            const double edge = Edge(xs[j], xs[j + 1], std::isnan(vs[j]));
+            if (value_(edge) == 0.0) found = edge;
+        }
         if (d_ == 1) {
             // An extremum needs f continuous and a change in the sign of its slope.
             if (!continuous || slope == 0) return;
@@ -307,13 +354,15 @@ private:
                 if (std::isnan(found) || value_(found) != 0.0) return;
             } else {
                 double best = HUGE_VAL;
+                int at = -1;
                 for (int j = 0; j <= kSamples; ++j) {
                     if (std::isfinite(vs[j]) && std::fabs(vs[j]) < best) {
                         best = std::fabs(vs[j]);
-                        found = xs[j];
+                        at = j;
                     }
                 }
-                if (std::isnan(found)) return;
+                if (at < 0) return;
+                found = Touch(xs[std::max(at - 1, 0)], xs[std::min(at + 1, kSamples)]);
             }
         }
         const double t = Tolerance(found);
@@ -321,9 +370,55 @@ private:
         zeros.push_back({found, found, false, false, slope});
     }
 
+    // Where |h| is least on [lo, hi] (a zero where h touches 0): golden sections, then the
+    // shortest decimal near it that does as well.
+    double Touch(double lo, double hi) const {
+        auto size = [this](double x) {
+            const double v = value_(x);
+            return std::isfinite(v) ? std::fabs(v) : HUGE_VAL;
+        };
+        const double r = 0.6180339887498949;
+        double c = hi - r * (hi - lo), d = lo + r * (hi - lo);
+        for (int i = 0; i < 200 && c < d; ++i) {
+            if (size(c) <= size(d)) {
+                hi = d;
+            } else {
+                lo = c;
+            }
+            c = hi - r * (hi - lo);
+            d = lo + r * (hi - lo);
+        }
+        double best = lo + (hi - lo) / 2;
+        double best_size = size(best);
+        for (int digits = 1; digits <= 17 && best_size > 0.0; ++digits) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.*g", digits, best);
+            const double shorter = std::strtod(text, nullptr);
+            if (size(shorter) <= best_size && std::fabs(shorter - best) <= Tolerance(best) * 1e3) {
+                best = shorter;
+                best_size = size(shorter);
+            }
+        }
+        return best;
+    }
+
+    // The defined end of the boundary between values and no values in [lo, hi].
+    double Edge(double lo, double hi, bool undefined_first) const {
+        for (int i = 0; i < 70; ++i) {
+            const double m = Between(lo, hi);
+            if (m <= lo || m >= hi) break;
+            if (std::isnan(value_(m)) == undefined_first) {
+                lo = m;
+            } else {
+                hi = m;
+            }
+        }
+        return undefined_first ? hi : lo;
+    }
+
     double Bisect(double lo, double hi, double v_lo) const {
-        for (int i = 0; i < 200; ++i) {
-            const double m = lo + (hi - lo) / 2;
+        for (int i = 0; i < 70; ++i) {
+            const double m = Between(lo, hi);
             if (m <= lo || m >= hi) break;
             const double v = value_(m);
             if (v == 0.0) return m;
@@ -342,8 +437,10 @@ private:
     int d_;
     std::function<double(double)> value_;
     double a_, b_;
+    double coarse_;
     long budget_ = kSearchBudget;
     bool cluster_ = false;
+    double leaf_width_ = 0.0;
     double cluster_lo_ = 0.0, cluster_hi_ = 0.0;
 };
 

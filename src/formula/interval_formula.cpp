@@ -452,7 +452,12 @@ struct IntervalFormula::Impl {
     bool Power(const Node& node, arb_poly_t r, Context& c) const {
         const long n = c.n;
         const slong prec = kIntervalPrecision;
-        const Node& exponent = nodes[static_cast<size_t>(node.b)];
+        Node exponent = nodes[static_cast<size_t>(node.b)];
+        if (exponent.op == Op::Local) {
+            // A summation variable is a whole number at each term.
+            exponent.op = Op::Const;
+            exponent.value = c.local_values[static_cast<size_t>(exponent.local)];
+        }
         if (exponent.op == Op::Const && exponent.value == 0.0) {
             arb_poly_one(r);  // pow(x, 0) is 1 for every x
             return true;
