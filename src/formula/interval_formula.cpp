@@ -479,10 +479,36 @@ struct IntervalFormula::Impl {
             arb_poly_inv_series(r, power.p, n, prec);
             return Finite(r, c);
         }
+        Ball e;
+        const bool fixed = !Varies(node.b);
+        if (fixed) {
+            // An exponent that does not change with x, such as 1/3: its value once.
+            Series b;
+            Context constant = c;
+            constant.n = 1;
+            if (!Eval(node.b, b.p, constant)) return false;
+            arb_poly_get_coeff_arb(e.v, b.p, 0);
+        }
+        if (Sign(a0.v) != 1 && fixed && Sign(e.v) == 1 && c.n == 1 && arb_is_finite(a0.v) &&
+            Upper(a0.v) >= 0.0) {
+            // A positive power of a base reaching down to 0 (or below, where pow has no
+            // value): increasing from pow(0, p) = 0, so the values lie in [0, top^p].
+            Ball top;
+            arb_set_d(top.v, Upper(a0.v));
+            arb_pow(top.v, top.v, e.v, kIntervalPrecision);
+            arf_t zero;
+            arf_init(zero);
+            Ball value;
+            arb_set_interval_arf(value.v, zero, arb_midref(top.v), kIntervalPrecision);
+            arb_add_error_mag(value.v, arb_radref(top.v));
+            arf_clear(zero);
+            arb_poly_zero(r);
+            arb_poly_set_coeff_arb(r, 0, value.v);
+            if (Lower(a0.v) < 0.0) c.partial = true;
+            return arb_is_finite(value.v);
+        }
         if (Sign(a0.v) != 1) return false;
-        if (exponent.op == Op::Const) {
-            Ball e;
-            arb_set_d(e.v, exponent.value);
+        if (fixed) {
             arb_poly_pow_arb_series(r, a.p, e.v, n, prec);
             return Finite(r, c);
         }
@@ -492,6 +518,14 @@ struct IntervalFormula::Impl {
         arb_poly_mullow(a.p, a.p, b.p, n, prec);
         arb_poly_exp_series(r, a.p, n, prec);
         return Finite(r, c);
+    }
+
+    // Whether the node's value changes with the free variable.
+    bool Varies(int i) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        if (node.op == Op::Free) return true;
+        return Varies(node.a) || Varies(node.b);
     }
 
     static bool Finite(const arb_poly_t r, Context& c) {
