@@ -67,15 +67,15 @@ TEST(FormulaAnalysis, RootsOfClosedForms) {
     const Case cases[] = {
         {"x^3-3*x", -3, 3, {-r3, 0, r3}, -1},
         {"(x-1)^2*(x+2)", -3, 3, {-2, 1}, 1},  // the double root only approximate
-        {"x^2-4", -2, 2, {-2, 2}, -1},          // roots at both ends of the range
-        {"1/x", -1, 1, {}, 0},                  // a pole is no root
+        {"x^2-4", -2, 2, {-2, 2}, -1},         // roots at both ends of the range
+        {"1/x", -1, 1, {}, 0},                 // a pole is no root
         {"1/(x^2-1)", -2, 2, {}, 0},
         {"tan(x)", -5, 5, {-kPi, 0, kPi}, -1},  // poles at +-pi/2 and +-3pi/2
         {"atan(1/x)", -1, 1, {}, 0},            // a change of sign across a jump
         {"x^2+1e-20", -1, 1, {}, 0},            // near but never 0
         {"sqrt(1-x^2)", -2, 2, {-1, 1}, 0},     // at the edge of the domain
         {"log(2,x)-3", 1, 10, {8}, -1},
-        {"(-2)^x-(-8)", 2.5, 3.5, {3}, 0},      // pow of a negative base: integers only
+        {"(-2)^x-(-8)", 2.5, 3.5, {3}, 0},  // pow of a negative base: integers only
         {"sigma[n(1,3),x^n]", -2, 1, {0}, -1},
         {"x^3", -1, 1, {0}, 0},
     };
@@ -108,9 +108,9 @@ TEST(FormulaAnalysis, ExtremaOfClosedForms) {
         {"x^3-3*x", -3, 3, {-1, 1}, -1},
         {"x^3", -1, 1, {}, 0},  // a flat point is no extremum
         {"x^4", -1, 1, {0}, 0},
-        {"abs(x)", -1, 1, {0}, 0},       // a corner
-        {"1/x^2", -1, 1, {}, 0},         // a pole is no extremum
-        {"x^2", 0, 1, {}, 0},            // only inside the open range
+        {"abs(x)", -1, 1, {0}, 0},  // a corner
+        {"1/x^2", -1, 1, {}, 0},    // a pole is no extremum
+        {"x^2", 0, 1, {}, 0},       // only inside the open range
         {"sin(x)", 0, 10, {kPi / 2, 3 * kPi / 2, 5 * kPi / 2}, -1},
     };
     for (const Case& c : cases) {
@@ -197,8 +197,8 @@ TEST(FormulaAnalysis, TangentAndDerivative) {
 // Every certified root changes the double evaluator's sign (or is 0) across its tolerance, and
 // none lies beside a pole.
 TEST(FormulaAnalysis, CertifiedRootsAreSignChangesAwayFromPoles) {
-    const char* formulas[] = {"tan(x)",          "1/(x-0.5)+x",        "sin(x)/(x^2-4)",
-                              "x^5-3*x^2+1",     "cos(3*x)+1/(x+2.5)", "exp(x)-3-1/x",
+    const char* formulas[] = {"tan(x)",      "1/(x-0.5)+x",        "sin(x)/(x^2-4)",
+                              "x^5-3*x^2+1", "cos(3*x)+1/(x+2.5)", "exp(x)-3-1/x",
                               "sin(x^2)-x/4"};
     for (const char* text : formulas) {
         Formula f(text);

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "cli/cli_session.h"
+#include "document/graph_on_win.h"
 
 namespace {
 
-struct Run {
+struct Outcome {
     std::string out, err;
     int status;
 };
 
-Run Run_Actions(const std::vector<std::string>& args) {
+Outcome Run_Actions(const std::vector<std::string>& args) {
     std::vector<CliAction> actions;
     std::string reason;
     EXPECT_TRUE(Parse_CliActions(args, &actions, &reason)) << reason;
@@ -34,8 +35,8 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
          "root -1.7320508075688772 certified\nroot 0 certified\nroot 1.7320508075688772 "
          "certified\nmax -1 2 certified\nmin 1 -2 certified\n",
          0},
-        {{"--plot", "explicit:x^2-2*x-3:x(-5,5)", "--plot", "explicit:x+1:x(-5,5)", "--select",
-          "0", "--intersect", "1"},
+        {{"--plot", "explicit:x^2-2*x-3:x(-5,5)", "--plot", "explicit:x+1:x(-5,5)", "--select", "0",
+          "--intersect", "1"},
          "cross -1 0 certified\ncross 4 5 certified\n",
          0},
         {{"--plot", "explicit:x^2:x(-2,2)", "--solve", "1", "--roots"},
@@ -48,14 +49,14 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
         {{"--roots"}, "", 1},
     };
     for (const auto& c : cases) {
-        const Run r = Run_Actions(c.args);
+        const Outcome r = Run_Actions(c.args);
         EXPECT_EQ(r.out, c.out) << c.args.back() << "\n" << r.err;
         EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.err;
     }
 }
 
 TEST(AnalysisActions, TooManyFindingsStopAtTenThousandWithAMessage) {
-    const Run r = Run_Actions({"--plot", "explicit:x*sin(1/x):x(-0.1,0.1)", "--roots"});
+    const Outcome r = Run_Actions({"--plot", "explicit:x*sin(1/x):x(-0.1,0.1)", "--roots"});
     size_t lines = 0;
     for (char ch : r.out) lines += ch == '\n' ? 1 : 0;
     EXPECT_EQ(lines, 10000u);
@@ -66,12 +67,21 @@ TEST(AnalysisActions, TooManyFindingsStopAtTenThousandWithAMessage) {
 TEST(AnalysisActions, DerivativeAndTangentAreNewSeries) {
     std::vector<CliAction> actions;
     std::string reason;
-    ASSERT_TRUE(Parse_CliActions({"--plot", "explicit:x^2:x(-1,1)[4]", "--derivative",
-                                  "--tangent", "0.5", "--csv", "/dev/null"},
-                                 &actions, &reason));
+    ASSERT_TRUE(
+        Parse_CliActions({"--plot", "explicit:x^2:x(-1,1)[4]", "--derivative", "--tangent", "0.5"},
+                         &actions, &reason));
     std::ostringstream out, err;
-    EXPECT_EQ(Run_CliActions(actions, out, err), 0) << err.str();
-    std::vector<std::string> wrong;
+    size_t series = 0;
+    EXPECT_EQ(Run_CliActions(actions, out, err,
+                             [&series](GraphOnWin& document) {
+                                 if (document.graph_view) {
+                                     series = document.graph_view->PutGrpLnLink()->Count();
+                                 }
+                             }),
+              0)
+        << err.str();
+    EXPECT_EQ(series, 3u);  // the formula, its derivative, its tangent
+    EXPECT_EQ(out.str(), "tangent 1 -0.25\n");
     EXPECT_FALSE(Parse_CliActions({"--integral", "1"}, &actions, &reason));
     EXPECT_FALSE(Parse_CliActions({"--solve", "y"}, &actions, &reason));
 }
