@@ -242,6 +242,7 @@ public:
     void Open(const std::string& a) { WithFile(a, 1, kCmdOpen); }
     void SaveAs(const std::string& a) { WithFile(a, 1, kCmdSaveAs); }
     void ExportData(const std::string& a) { WithFile(a, 1, kCmdExportData); }
+    void Import(const std::string& a) { WithFile(a, 1, kCmdImportData); }
     // 図を保存 with the file and the filter of its kind.
     void Bmp(const std::string& a) { WithFile(a, 1, kCmdSavePicture); }
     void Jpeg(const std::string& a) { WithFile(a, 2, kCmdSavePicture); }
@@ -607,6 +608,9 @@ const ActionRow kActions[] = {
      "名前をつけて保存, choosing FILE"},
     {"--csv", "FILE", Check_File, &Session::ExportData,
      "グラフデータ出力, choosing FILE"},
+    {"--import", "FILE", Check_File, &Session::Import,
+     "データの読み込み, choosing FILE: a table of numbers,\n"
+     "                              each column after the first a series of markers"},
     {"--bmp", "FILE", Check_File, &Session::Bmp,
      "図を保存 as BMP, JPEG or PNG"},
     {"--jpg", "FILE", Check_File, &Session::Jpeg, nullptr},

@@ -4,12 +4,16 @@
 #include "frames/element_kind.h"
 
 #include "shell/close_question.h"
+#include "shell/data_import.h"
 #include "shell/manual.h"
 
 #include "document/axis_ranges.h"
 #include "document/graph_on_win.h"
 #include "frames/trans_unit.h"
 #include "platform/message_box.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 
@@ -59,6 +63,24 @@ int SavePicture(const CommandCall& c) {
 
 int ExportData(const CommandCall& c) {
     if (c.graph != nullptr && c.graph->graph_view) WriteGraphdata_ToFile(c.owner, c.graph);
+    return 1;
+}
+
+int ImportData(const CommandCall& c) {
+    Import_TableFile(c.owner);
+    if (c.host != nullptr) c.host->InvalidateAll();
+    return 1;
+}
+
+// 貼りつけ: text copied from a spreadsheet (tab-separated rows) is read as a table.
+int Paste(const CommandCall& c) {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        MessageBoxA(c.owner, NO_TABLE_ON_CLIPBOARD_MESSAGE, IMPORT_CAPTION, MB_OK);
+        return 0;
+    }
+    Import_TableText(c.owner, text.toStdString(), "貼りつけたデータ");
+    if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
 
@@ -218,6 +240,9 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdSavePicture, "図を保存", 0, false, false, R::Printable, 0, SavePicture, E::ReadOnly},
         {kCmdExportData, "グラフデータ出力", 0, false, false, R::Printable, 0, ExportData,
          E::ReadOnly},
+        // The table is handed over as a formula's series are: that is its own undo step.
+        {kCmdImportData, "データの読み込み(&D)…", 0, false, false, R::Always, 0, ImportData,
+         E::ReadOnly},
         {kCmdPrintSetup, "印刷設定", 0, false, false, R::NotBuilt, 0, nullptr},
         {kCmdPrint, "印刷(&P) Ctrl+P", 'P', false, false, R::Printable, 0, Print, E::ReadOnly},
         {kCmdExit, "終了(&X) Alt+F4", 0, false, false, R::Always, 0, Exit},
@@ -226,7 +251,7 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdRedo, "やり直し(&Z)", 'Y', true, false, R::Redoable, 0, nullptr, E::StepForward},
         {kCmdCut, "カット(&T) Ctrl+X", 0, false, false, R::NotBuilt, 0, nullptr},
         {kCmdCopy, "コピー(&C) Ctrl+C", 'C', false, false, R::Printable, 0, Copy, E::ReadOnly},
-        {kCmdPaste, "貼りつけ(&P) Ctrl+V", 0, false, false, R::NotBuilt, 0, nullptr},
+        {kCmdPaste, "貼りつけ(&P) Ctrl+V", 'V', true, false, R::Always, 0, Paste, E::ReadOnly},
         // 表示(&V): 数式入力 is where every graph begins, so it has a key of its own.
         {kCmdZoom, "倍率変更", 0, false, false, R::Always, 0, Zoom, E::ReadOnly},
         {kCmdFormulaInput, "数式入力", 'I', true, false, R::Always, 0, FormulaInput},
@@ -334,11 +359,12 @@ const MenuResource& Title_Menu_Resource() {
         return MenuResource{
             "TITLEMENU",
             {
-                Menu_Submenu("ファイル(&F)",
-                             {Item(kCmdNew), Item(kCmdOpen), Recent_Menu(), Item(kCmdSave),
-                              Item(kCmdSaveAs), Menu_Separator(), Item(kCmdSavePicture),
-                              Item(kCmdExportData), Menu_Separator(), Item(kCmdPrintSetup),
-                              Item(kCmdPrint), Menu_Separator(), Item(kCmdExit)}),
+                Menu_Submenu(
+                    "ファイル(&F)",
+                    {Item(kCmdNew), Item(kCmdOpen), Recent_Menu(), Item(kCmdSave), Item(kCmdSaveAs),
+                     Menu_Separator(), Item(kCmdImportData), Item(kCmdSavePicture),
+                     Item(kCmdExportData), Menu_Separator(), Item(kCmdPrintSetup), Item(kCmdPrint),
+                     Menu_Separator(), Item(kCmdExit)}),
                 Menu_Submenu("編集(&E)", {Item(kCmdUndo), Item(kCmdRedo), Menu_Separator(),
                                           Item(kCmdCut), Item(kCmdCopy), Item(kCmdPaste)}),
                 Menu_Submenu("表示(&V)",

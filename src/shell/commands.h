@@ -22,6 +22,8 @@ enum CommandId : int {
     kCmdSaveAs = 120,
     kCmdSavePicture = 130,
     kCmdExportData = 135,
+    // Added by this program: データの読み込み, a table of numbers as series of markers.
+    kCmdImportData = 137,
     kCmdPrintSetup = 140,
     kCmdPrint = 150,
     kCmdZoom = 160,

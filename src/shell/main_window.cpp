@@ -270,6 +270,11 @@ void MainWindow::AddEntries(QMenu* menu, const MenuEntry& entry) {
             action->setCheckable(row->checkable);
             if (row->ctrl_key != 0 && row->key_on_item) {
                 action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(row->ctrl_key)));
+                // The menu shows the key beside the item: a caption naming it too
+                // ("貼りつけ(&P) Ctrl+V") would show it twice.
+                const QString named = " " + action->shortcut().toString();
+                if (action->text().endsWith(named))
+                    action->setText(action->text().chopped(named.size()));
             }
         }
         actions_[entry.id] = action;

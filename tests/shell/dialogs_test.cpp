@@ -508,7 +508,7 @@ TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
         int number;
     } rows[] = {
         {kCmdNew, 90},              {kCmdOpen, 100},            {kCmdSave, 110},
-        {kCmdSaveAs, 120},          {kCmdSavePicture, 130},     {kCmdExportData, 135},
+        {kCmdSaveAs, 120},          {kCmdSavePicture, 130},     {kCmdExportData, 135}, {kCmdImportData, 137},
         {kCmdPrintSetup, 140},      {kCmdPrint, 150},           {kCmdZoom, 160},
         {kCmdZoomWholeSheet, 161},  {kCmdZoomSheetWidth, 162},  {kCmdZoomActualSize, 163},
         {kCmdExit, 170},            {kCmdRecent1, 181},         {kCmdRecentLast, 190},
