@@ -46,8 +46,7 @@ private:
 bool Read_Whole(const std::string& path, std::string* text, std::string* why) {
     const ReadFile file(path);
     struct stat info {};
-    if (file.Descriptor() < 0 || ::fstat(file.Descriptor(), &info) != 0 ||
-        !S_ISREG(info.st_mode)) {
+    if (file.Descriptor() < 0 || ::fstat(file.Descriptor(), &info) != 0 || !S_ISREG(info.st_mode)) {
         *why = "ファイルのオープンに失敗しました";
         return false;
     }
@@ -142,8 +141,8 @@ int Import_TablePath(HWND owner, const std::string& path) {
 
 int Import_TableFile(HWND owner) {
     char title[64] = "";
-    if (!GetOpen_FilePath(owner, table_name, title, kTableFilter, "csv", "読み込む表のファイルを指定",
-                          sizeof table_name)) {
+    if (!GetOpen_FilePath(owner, table_name, title, kTableFilter, "csv",
+                          "読み込む表のファイルを指定", sizeof table_name)) {
         return 0;
     }
     return Import_TablePath(owner, table_name);

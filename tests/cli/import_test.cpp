@@ -22,8 +22,8 @@ std::string Read_All(const std::string& path) {
 // (sqrt and log below zero, a pole), negative zero, and unequal lengths.
 TEST(Import, WhatCsvWritesReadsBackAsTheSameSeries) {
     const char* formulas[] = {
-        "explicit:sin(x):x(-5,5)[%d]",       "explicit:sqrt(x):x(-2,2)[%d]",
-        "explicit:1/x:x(-1,1)[%d]",          "explicit:log(10,x)*1e7:x(-1,3)[%d]",
+        "explicit:sin(x):x(-5,5)[%d]",        "explicit:sqrt(x):x(-2,2)[%d]",
+        "explicit:1/x:x(-1,1)[%d]",           "explicit:log(10,x)*1e7:x(-1,3)[%d]",
         "param:x=cos(t):y=sin(t):t(0,6)[%d]", "polar:r=1+t:t(0,3)[%d]",
         "explicit:-0*x+1e-300:x(0,1)[%d]",
     };

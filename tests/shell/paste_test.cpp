@@ -22,11 +22,19 @@ TEST_F(Paste, RowsBecomeSeriesOfMarkersOrAreRefused) {
         std::vector<std::string> series;  // names, in order; empty: refused
         const char* told;
     } rows[] = {
-        {"two columns over time", "時間\t電圧\t電流\n0\t1.5\t0.1\n1\t1.7\t0.2\n",
-         {"電圧", "電流"}, ""},
+        {"two columns over time",
+         "時間\t電圧\t電流\n0\t1.5\t0.1\n1\t1.7\t0.2\n",
+         {"電圧", "電流"},
+         ""},
         {"no header", "0\t1\n1\t2\n2\t4\n", {"列2"}, ""},
-        {"a sentence", "これは表ではありません", {}, "read error: 2 列以上の表ではありません (1 行目)"},
-        {"a row of words", "x\ty\n1\t2\nfoo\tbar\n", {}, "read error: 3 行目の 1 列目が数ではありません"},
+        {"a sentence",
+         "これは表ではありません",
+         {},
+         "read error: 2 列以上の表ではありません (1 行目)"},
+        {"a row of words",
+         "x\ty\n1\t2\nfoo\tbar\n",
+         {},
+         "read error: 3 行目の 1 列目が数ではありません"},
         {"nothing", "", {}, "read error: クリップボードに数の表がありません"},
     };
     for (const auto& row : rows) {
