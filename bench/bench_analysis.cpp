@@ -52,8 +52,8 @@ void Bench_Analysis(benchmark::State& state, const Case& c) {
     const FormulaOfX f{form->the_formtop, &form->var_array, &form->var_array["x"]};
     size_t found = 0;
     for (auto _ : state) {
-        const Findings findings = c.work == Work::Roots ? Find_Roots(f, c.low, c.high)
-                                                        : Find_Extrema(f, c.low, c.high);
+        const Findings findings =
+            c.work == Work::Roots ? Find_Roots(f, c.low, c.high) : Find_Extrema(f, c.low, c.high);
         found = findings.list.size();
         benchmark::DoNotOptimize(findings.list.data());
     }

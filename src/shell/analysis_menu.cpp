@@ -159,8 +159,7 @@ INT_PTR AnalysisDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARA
             for (size_t i = 0; i < question->texts.size() && i < 2; ++i) {
                 hdlg->SetDlgItemText(edits[i], question->texts[i]);
             }
-            hdlg->SetFocusItem(question->choices.empty() ? IDC_ANALYSIS_VALUE1
-                                                         : IDC_ANALYSIS_LIST);
+            hdlg->SetFocusItem(question->choices.empty() ? IDC_ANALYSIS_VALUE1 : IDC_ANALYSIS_LIST);
             return 1;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK ||
@@ -171,9 +170,8 @@ INT_PTR AnalysisDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARA
                         return 1;
                     }
                 }
-                question->chosen = question->choices.empty()
-                                       ? -1
-                                       : hdlg->ListBox_GetCurSel(IDC_ANALYSIS_LIST);
+                question->chosen =
+                    question->choices.empty() ? -1 : hdlg->ListBox_GetCurSel(IDC_ANALYSIS_LIST);
                 if (!question->choices.empty() && question->chosen < 0) return 1;
                 hdlg->EndDialog(IDOK);
                 return 1;
@@ -202,9 +200,7 @@ bool Ask(const Call& c, AnalysisQuestion* question) {
                            reinterpret_cast<LPARAM>(question)) == IDOK;
 }
 
-void Tell(const Call& c, const char* text) {
-    MessageBoxA(c.owner, text, ANALYSIS_CAPTION, MB_OK);
-}
+void Tell(const Call& c, const char* text) { MessageBoxA(c.owner, text, ANALYSIS_CAPTION, MB_OK); }
 
 // The formula to work on as analysis/ takes it, or false after saying why not.
 bool Formula_ToAnalyse(const Call& c, MathForm** form, FormulaOfX* f) {
@@ -226,7 +222,8 @@ std::string Named(const char* what, const MathForm* form) {
 }
 
 void Publish(const Call& c, AnalysisResult result) {
-    if (c.host != nullptr && c.host->Results() != nullptr) c.host->Results()->Show(std::move(result));
+    if (c.host != nullptr && c.host->Results() != nullptr)
+        c.host->Results()->Show(std::move(result));
     if (c.host != nullptr) c.host->InvalidateAll();
 }
 
@@ -379,8 +376,7 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
             Publish_Findings(c, Named("零点", form), Find_Roots(f, form->var_min, form->var_max));
             return 1;
         case AnalysisAction::Extrema:
-            Publish_Findings(c, Named("極値", form),
-                             Find_Extrema(f, form->var_min, form->var_max));
+            Publish_Findings(c, Named("極値", form), Find_Extrema(f, form->var_min, form->var_max));
             return 1;
         case AnalysisAction::Intersect: return Intersect(c, form, f);
         case AnalysisAction::Solve: {
@@ -389,8 +385,7 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
             question.labels = {"c"};
             question.texts = {"0"};
             if (!Ask(c, &question)) return 1;
-            Publish_Findings(c,
-                             "解 " + form->text_x + " = " + Shown_Number(question.value[0]),
+            Publish_Findings(c, "解 " + form->text_x + " = " + Shown_Number(question.value[0]),
                              Find_Solutions(f, question.value[0], form->var_min, form->var_max));
             return 1;
         }

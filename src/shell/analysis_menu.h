@@ -77,8 +77,8 @@ MathForm* Analysed_Formula(GraphOnWin* graph);
 // they start with) or one choice of a list. On OK, value and chosen hold what was given.
 struct AnalysisQuestion {
     std::string caption;
-    std::vector<std::string> labels;  // one edit box each (at most two)
-    std::vector<std::string> texts;   // what the boxes show first
+    std::vector<std::string> labels;   // one edit box each (at most two)
+    std::vector<std::string> texts;    // what the boxes show first
     std::vector<std::string> choices;  // a list box instead, when not empty
     double value[2] = {0.0, 0.0};
     int chosen = -1;

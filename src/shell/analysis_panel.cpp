@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr LONG kMarkArm = 6;     // as the status bar's cross
-constexpr LONG kMarkReach = 8;   // pixels within which the status bar reads a mark
+constexpr LONG kMarkArm = 6;                      // as the status bar's cross
+constexpr LONG kMarkReach = 8;                    // pixels within which the status bar reads a mark
 constexpr COLORREF kMarkColour = RGB(0, 150, 0);  // apart from the status bar's red cross
 
 const char* const kColumns[] = {"種類", "x", "y", "確度", "備考"};

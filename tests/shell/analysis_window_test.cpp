@@ -14,6 +14,7 @@
 #include "platform/scripted_dialogs.h"
 #include "shell/analysis_menu.h"
 #include "shell/analysis_panel.h"
+#include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 #include "window_fixture.h"
@@ -81,18 +82,32 @@ TEST_F(AnalysisWindow, CrossingsAreListedAndMarkedOnTheWindowOnly) {
     EXPECT_EQ(plain_svg, marked_svg);
 }
 
-// A value mapped to its pixel reads back, through the status bar's reading, within that pixel.
+// A value mapped to its pixel reads back, through the status bar's reading, within that pixel,
+// at every zoom.
 TEST_F(AnalysisWindow, AMarkSitsOnThePixelThatReadsItsValue) {
     Draw("x^3:x(-2,3)[50]");
     const double points[][2] = {{-2, -8}, {3, 27}, {0, 0}, {1.2345, 1.88}, {2.999, -7.5}};
-    const double x_pixel = 5.0 / (Graph().graph_view->PutFrmRect().right -
-                                  Graph().graph_view->PutFrmRect().left);
-    for (const auto& p : points) {
-        tagPOINT at;
-        ASSERT_TRUE(Plot_PixelOf(&Graph(), p[0], p[1], &at)) << p[0];
-        PlotReading reading;
-        ASSERT_TRUE(Read_PlotPoint(&Graph(), at.x, at.y, &reading));
-        EXPECT_NEAR(reading.value[1], p[0], x_pixel) << p[0];
+    ScriptedDialogRunner dialogs;
+    for (const char* zoom : {"50", "200", "100"}) {
+        dialogs.Then([zoom](MemoryDialog& d) {
+            d.Type(IDC_ZOOM_EDIT, zoom);
+            d.Click(IDOK);
+        });
+        window_->Command(kCmdZoom);
+        const tagRECT plot = Graph().graph_view->PutFrmRect();
+        const auto span = [this](int axis) {
+            return Graph().axis_tick[axis]->PutMaxValue() - Graph().axis_tick[axis]->PutMinValue();
+        };
+        const double x_pixel = span(1) / (plot.right - plot.left);
+        const double y_pixel = span(0) / (plot.bottom - plot.top);
+        for (const auto& p : points) {
+            tagPOINT at;
+            ASSERT_TRUE(Plot_PixelOf(&Graph(), p[0], p[1], &at)) << zoom << " " << p[0];
+            PlotReading reading;
+            ASSERT_TRUE(Read_PlotPoint(&Graph(), at.x, at.y, &reading));
+            EXPECT_NEAR(reading.value[1], p[0], x_pixel) << zoom << " " << p[0];
+            EXPECT_NEAR(reading.value[0], p[1], y_pixel) << zoom << " " << p[1];
+        }
     }
     tagPOINT at;
     EXPECT_FALSE(Plot_PixelOf(&Graph(), 3.5, 0, &at));  // off the axis
@@ -107,8 +122,7 @@ TEST_F(AnalysisWindow, DrawingCommandsAreOneUndoStepEach) {
     } rows[] = {
         {"導関数のグラフ", nullptr, kCmdDerivative},
         {"接線", nullptr, kCmdTangent},
-        {"マークを系列として追加",
-         [this] { window_->Command(kCmdRoots); }, kCmdMarksToSeries},
+        {"マークを系列として追加", [this] { window_->Command(kCmdRoots); }, kCmdMarksToSeries},
     };
     Draw("x^2-2:x(-3,3)[60]");
     ScriptedDialogRunner dialogs;
@@ -147,8 +161,7 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
         {"no formula", [] {}, false, false},
         {"a formula", [this] { Draw("x^2-1:x(-2,2)[40]"); }, true, false},
         {"roots found", [this] { window_->Command(kCmdRoots); }, true, true},
-        {"marks cleared", [this] { window_->Command(kCmdClearMarks); }, true,
-         false},
+        {"marks cleared", [this] { window_->Command(kCmdClearMarks); }, true, false},
     };
     for (const auto& row : rows) {
         row.make();
