@@ -3,6 +3,7 @@
 
 #include "frames/element_kind.h"
 
+#include "shell/analysis_menu.h"
 #include "shell/close_question.h"
 #include "shell/data_import.h"
 #include "shell/manual.h"
@@ -206,6 +207,25 @@ int Manual(const CommandCall& c) {
     return 1;
 }
 
+int Analyse(const CommandCall& c) {
+    const struct {
+        CommandId id;
+        AnalysisAction action;
+    } actions[] = {{kCmdRoots, AnalysisAction::Roots},
+                   {kCmdExtrema, AnalysisAction::Extrema},
+                   {kCmdIntersect, AnalysisAction::Intersect},
+                   {kCmdSolve, AnalysisAction::Solve},
+                   {kCmdIntegral, AnalysisAction::Integral},
+                   {kCmdDerivative, AnalysisAction::Derivative},
+                   {kCmdTangent, AnalysisAction::Tangent},
+                   {kCmdMarksToSeries, AnalysisAction::MarksToSeries},
+                   {kCmdClearMarks, AnalysisAction::ClearMarks}};
+    for (const auto& entry : actions) {
+        if (entry.id == c.id) return Run_Analysis(entry.action, c.host, c.graph, c.owner);
+    }
+    return 1;
+}
+
 int About(const CommandCall& c) {
     MessageBoxA(c.owner, About_Text().c_str(), "About this software", MB_OK);
     return 1;
@@ -289,6 +309,21 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdFitAxesToData, "軸の範囲をデータに合わせる", 0, false, false, R::GraphShown, 0,
          FitAxes},
         {kCmdMarkerDefaults, "マーカー初期値設定", 0, false, false, R::Always, 0, MarkerDefaults},
+        // 解析(&A): the analyses show, the drawings are the hand-over's own step.
+        {kCmdRoots, "零点(&Z)", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdExtrema, "極値 (極大・極小)(&E)", 0, false, false, R::Formula, 0, Analyse,
+         E::ReadOnly},
+        {kCmdIntersect, "交点(&C)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdSolve, "方程式 f(x) = c を解く(&S)…", 0, false, false, R::Formula, 0, Analyse,
+         E::ReadOnly},
+        {kCmdIntegral, "定積分(&I)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdDerivative, "導関数のグラフ(&D)", 0, false, false, R::Formula, 0, Analyse,
+         E::ReadOnly},
+        {kCmdTangent, "接線(&T)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdMarksToSeries, "マークを系列として追加(&A)", 0, false, false, R::MarksShown, 0,
+         Analyse, E::ReadOnly},
+        {kCmdClearMarks, "マークを消去(&X)", 0, false, false, R::MarksShown, 0, Analyse,
+         E::ReadOnly},
         // ヘルプ(&H)
         {kCmdManual, "説明書を見る(&H)", 0, false, false, R::Always, 0, Manual, E::ReadOnly},
         {kCmdAbout, "このソフトについて(&A)", 0, false, false, R::Always, 0, About, E::ReadOnly},
@@ -349,6 +384,29 @@ MenuEntry Recent_Menu() {
 }
 }  // namespace
 
+namespace {
+// The 解析 menu's items; the marks' items only where they can be reached (the main menu).
+std::vector<MenuEntry> Analysis_Items(bool with_marks) {
+    std::vector<MenuEntry> items = {Item(kCmdRoots),      Item(kCmdExtrema),  Item(kCmdIntersect),
+                                    Item(kCmdSolve),      Item(kCmdIntegral), Menu_Separator(),
+                                    Item(kCmdDerivative), Item(kCmdTangent)};
+    if (with_marks) {
+        items.push_back(Menu_Separator());
+        items.push_back(Item(kCmdMarksToSeries));
+        items.push_back(Item(kCmdClearMarks));
+    }
+    return items;
+}
+}  // namespace
+
+std::vector<MenuEntry> PopUp_Additions(const MenuEntry& submenu) {
+    // The legend line's menu: its series is the formula the analyses work on.
+    if (&submenu != &Obj_Menu_Resource().menus[4]) return {};
+    std::vector<MenuEntry> items = {Menu_Separator()};
+    for (MenuEntry& item : Analysis_Items(false)) items.push_back(std::move(item));
+    return items;
+}
+
 const MenuResource& Title_Menu_Resource() {
     static const MenuResource menu = [] {
         std::vector<MenuEntry> graph_menu = Obj_Menu_Resource().menus;
@@ -371,6 +429,7 @@ const MenuResource& Title_Menu_Resource() {
                              {Item(kCmdZoom), Item(kCmdZoomWholeSheet), Item(kCmdZoomSheetWidth),
                               Item(kCmdZoomActualSize), Menu_Separator(), Item(kCmdFormulaInput)}),
                 Menu_Submenu("グラフ操作(&G)", std::move(graph_menu)),
+                Menu_Submenu("解析(&A)", Analysis_Items(true)),
                 Menu_Submenu("ヘルプ(&H)", {Item(kCmdManual), Item(kCmdAbout)}),
             }};
     }();
@@ -427,7 +486,8 @@ int SetGridMenu(GraphOnWin* graph, MenuHandle* menu) {
     return 1;
 }
 
-void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool can_redo) {
+void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool can_redo,
+                      bool marks_shown) {
     const int kind = graph != nullptr ? graph->GetSelObjectKind() : -1;
     DisEnaSwitch_GraphMenuItem(kind, menu);
     if (graph != nullptr) {
@@ -446,7 +506,10 @@ void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool c
     const int printable = CanPrint(graph);
     DisEnaSwitch_EditMenuItem(printable, menu);
     DisEnaSwitch_FileMenuItem(printable, menu);
+    const bool formula = Analysis_Available(graph);
     for (const CommandRow& row : Command_Table()) {
+        if (row.rule == R::Formula) menu->EnableMenuItem(row.id, formula);
+        if (row.rule == R::MarksShown) menu->EnableMenuItem(row.id, marks_shown);
         if (row.rule == R::NotBuilt) menu->EnableMenuItem(row.id, false);
         if (row.rule == R::Undoable) menu->EnableMenuItem(row.id, can_undo);
         if (row.rule == R::Redoable) menu->EnableMenuItem(row.id, can_redo);

@@ -520,7 +520,10 @@ TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
         {kCmdLineColor, 1310},      {kCmdMarkerColor, 1315},    {kCmdLineProp, 1320},
         {kCmdDeleteLine, 1330},     {kCmdSeriesFont, 1400},     {kCmdSeriesText, 1450},
         {kCmdGraphSize, 1460},      {kCmdMarkerDefaults, 1470}, {kCmdFitAxesToData, 1480},
-        {kCmdManual, 1600},         {kCmdAbout, 1650}};
+        {kCmdManual, 1600},         {kCmdAbout, 1650},          {kCmdRoots, 1700},
+        {kCmdExtrema, 1705},        {kCmdIntersect, 1710},      {kCmdSolve, 1715},
+        {kCmdIntegral, 1720},       {kCmdDerivative, 1725},     {kCmdTangent, 1730},
+        {kCmdMarksToSeries, 1750},  {kCmdClearMarks, 1755}};
     // clang-format on
     std::set<int> expected;
     for (const auto& row : rows) {
