@@ -31,7 +31,8 @@ std::vector<double> Sample_Points(const MathForm* form) {
     return xs;
 }
 
-int Draw(const std::vector<double>& xs, const std::vector<double>& ys, const std::string& name) {
+int Draw(const std::vector<double>& xs, const std::vector<double>& ys, const std::string& name,
+         const char* step_name) {
     GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
     // A name the legend cannot hold is cut to whole characters.
     const std::string kept = Cut_ToCp932Bytes(name, 200);
@@ -39,6 +40,9 @@ int Draw(const std::vector<double>& xs, const std::vector<double>& ys, const std
     GraphRequest request;
     request.data = &grp;
     std::strncpy(request.date_title, "関数グラフ", sizeof request.date_title - 1);
+    request.step_name = step_name;
+    // A derived curve: choosing it in the legend does not make its formula current.
+    request.from_formula = false;
     return Hand_ToReceiver(request);
 }
 
@@ -94,7 +98,7 @@ int Draw_Derivative(MathForm* form) {
     if (!Formula_OfX(form, &f, &why)) return 0;
     const std::vector<double> xs = Sample_Points(form);
     const std::vector<double> ys = Derivative_At(f, xs);
-    return Draw(xs, ys, "(" + form->text_x + ")'");
+    return Draw(xs, ys, "(" + form->text_x + ")'", "導関数のグラフ");
 }
 
 int Draw_Tangent(MathForm* form, const TangentLine& line, double x) {
@@ -104,5 +108,5 @@ int Draw_Tangent(MathForm* form, const TangentLine& line, double x) {
     for (size_t i = 0; i < xs.size(); ++i) ys[i] = line.slope * xs[i] + line.intercept;
     char at[64];
     std::snprintf(at, sizeof at, "%g", x);
-    return Draw(xs, ys, "接線 x=" + std::string(at) + " (" + form->text_x + ")");
+    return Draw(xs, ys, "接線 x=" + std::string(at) + " (" + form->text_x + ")", "接線");
 }

@@ -353,6 +353,8 @@ int Marks_ToSeries(const Call& c) {
     request.data = &grp;
     request.mrk_kind = &mrk_kind;
     std::snprintf(request.date_title, sizeof request.date_title, "%s", "関数グラフ");
+    request.step_name = "マークを系列として追加";
+    request.from_formula = false;  // the marks are no formula's own curve
     if (Hand_ToReceiver(request) == 1) results->ClearMarks();
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
