@@ -19,5 +19,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target plotari-cli bench_formula bench_document bench_window >/dev/null
+cmake --build --preset release -j "$(nproc)" --target plotari-cli bench_formula bench_document bench_analysis bench_window >/dev/null
 python3 bench/run_bench.py build-release "${1:-5}"

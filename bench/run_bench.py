@@ -4,8 +4,8 @@
     bench/run_bench.py BUILD_DIR [RUNS]
 
 BUILD_DIR holds a Release build (plotari-cli, bench/bench_formula, bench/bench_document,
-bench/bench_window). Each end-to-end row runs plotari-cli and gnuplot RUNS times, one after the
-other in turn, and reports medians of the wall time and of the peak resident memory.
+bench/bench_analysis, bench/bench_window). Each end-to-end row runs plotari-cli and gnuplot RUNS
+times, one after the other in turn, and reports medians of the wall time and of the peak resident memory.
 """
 import json
 import os
@@ -111,6 +111,18 @@ def main():
           "a block)",
           ["formula", "plotari point", "plotari block", "muparser", "native C++",
            "point / native", "block / native"], rows)
+
+    analysis = google_benchmark(os.path.join(BUILD, "bench", "bench_analysis"))
+    rows = []
+    for name in ["roots sin(x) (-1000,1000)", "extrema exp(-x^2)*sin(10*x) (-5,5)",
+                 "roots sigma[n(1,100),x^n/n] (-0.9,0.9)"]:
+        spent = analysis.get(f"analysis/{name}", (0, 0))[0]
+        drawn = analysis.get(f"drawing/{name}", (0, 0))[0]
+        rows.append([f"`{name}`", f"{spent:.2f}", f"{drawn:.2f}",
+                     f"{spent / drawn:.2f}" if drawn else "—"])
+    table("Analysis against drawing the same formula, ms (bench_analysis; drawing: sampling at "
+          "the formula's divisions, 10000 for sin(x), 1000 for the others, without painting)",
+          ["work", "analysis", "drawing", "analysis / drawing"], rows)
 
     png = f"{WORK}/p.png"
     rows = []

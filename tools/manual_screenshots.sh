@@ -25,7 +25,7 @@ OUT=${SHOT_OUT:-$ROOT/resources/使用説明/images}
 WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
-        print zoom readout documents menus messages)
+        print zoom readout documents menus messages analysis)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
   [[ " ${SCENES[*]} " == *" $scene "* ]] || { echo "unknown scene: $scene (--list)" >&2; exit 2; }
@@ -650,6 +650,35 @@ scene_menus() {  # the view and help menus
   grab
   crop 0 0 540 100 menu-help
   xdotool key Escape
+}
+
+scene_analysis() {  # the 解析 menu, the 交点 dialog, the result list and the marks, all from the keyboard
+  start_program
+  draw explicit 'x^2-2*x-3:x(-3,5)[200]'
+  draw explicit 'x+1:x(-3,5)[200]'
+  menu a 0
+  grab
+  crop 0 0 560 240 menu-analysis
+  xdotool key c                      # 交点(&C)…
+  wait_win 交点 30 >/dev/null || fail "no 交点 dialog"
+  shot_window 交点 analysis-cross
+  xdotool key Return
+  wait_gone 交点
+  sleep 0.5
+  grab
+  # The whole sheet in view (about 60 %): both crossings marked, the list beside the paper.
+  menu v 1; xdotool key Return
+  sleep 0.5
+  grab
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" analysis-window
+  # 200 %: the marks stay on their points (a raw picture only, for checking).
+  menu v 0; xdotool key Return
+  wait_win 倍率変更 30 >/dev/null || fail "no zoom dialog"
+  xdotool key ctrl+a; xdotool type 200; xdotool key Return
+  wait_gone 倍率変更
+  grab
+  cp "$WORK/raw/root.png" "$WORK/raw/analysis-200.png"
 }
 
 scene_messages() {  # a formula the program cannot read: the message that says where

@@ -111,6 +111,23 @@ bool Check_Whole(const std::string& a, std::string* reason) {
     return false;
 }
 
+bool Check_Number(const std::string& a, std::string* reason) {
+    double number = 0.0;
+    if (Parse_Double(a, &number)) return true;
+    *reason = "takes a number";
+    return false;
+}
+
+bool Check_Bounds(const std::string& a, std::string* reason) {
+    const std::vector<std::string> ends = Split(a, ',');
+    double number = 0.0;
+    if (ends.size() == 2 && Parse_Double(ends[0], &number) && Parse_Double(ends[1], &number)) {
+        return true;
+    }
+    *reason = "takes two numbers A,B";
+    return false;
+}
+
 bool Check_File(const std::string& a, std::string* reason) {
     if (!a.empty()) return true;
     *reason = "takes a file name";

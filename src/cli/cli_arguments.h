@@ -33,6 +33,9 @@ bool Check_Entry(const std::string& a, std::string* reason);
 bool Check_Assignment(const std::string& a, std::string* reason);
 bool Check_Range(const std::string& a, std::string* reason);
 bool Check_Whole(const std::string& a, std::string* reason);
+bool Check_Number(const std::string& a, std::string* reason);
+// Two numbers A,B.
+bool Check_Bounds(const std::string& a, std::string* reason);
 bool Check_File(const std::string& a, std::string* reason);
 bool Check_Dpi(const std::string& a, std::string* reason);
 bool Check_Size(const std::string& a, std::string* reason);

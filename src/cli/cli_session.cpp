@@ -30,6 +30,7 @@
 #include "platform/qt/image_window.h"
 #include "platform/scripted_choosers.h"
 #include "platform/scripted_dialogs.h"
+#include "shell/analysis_commands.h"
 #include "shell/commands.h"
 #include "shell/document_commands.h"
 #include "shell/document_session.h"
@@ -137,6 +138,7 @@ class Session {
 public:
     Session(std::ostream& out, std::ostream& err)
         : err_(err),
+          out_(out),
           sink_(err),
           dialog_(Input_Dialog_Template(), out),
           paper_(Twip_ToPixel(Dmm_ToTwip(PAPER_WIDTH), nullptr, 100, 1),
@@ -240,6 +242,7 @@ public:
     void Open(const std::string& a) { WithFile(a, 1, kCmdOpen); }
     void SaveAs(const std::string& a) { WithFile(a, 1, kCmdSaveAs); }
     void ExportData(const std::string& a) { WithFile(a, 1, kCmdExportData); }
+    void Import(const std::string& a) { WithFile(a, 1, kCmdImportData); }
     // 図を保存 with the file and the filter of its kind.
     void Bmp(const std::string& a) { WithFile(a, 1, kCmdSavePicture); }
     void Jpeg(const std::string& a) { WithFile(a, 2, kCmdSavePicture); }
@@ -374,9 +377,109 @@ public:
     void Undo(const std::string&) { Edit(kCmdUndo, "--undo"); }
     void Redo(const std::string&) { Edit(kCmdRedo, "--redo"); }
 
+    // Analysis of the current formula.
+    void Roots(const std::string&) {
+        Analyse("--roots", [](const FormulaOfX& f, const MathForm* form) {
+            return Find_Roots(f, form->var_min, form->var_max);
+        });
+    }
+    void Extrema(const std::string&) {
+        Analyse("--extrema", [](const FormulaOfX& f, const MathForm* form) {
+            return Find_Extrema(f, form->var_min, form->var_max);
+        });
+    }
+    void Solve(const std::string& a) {
+        double level = 0.0;
+        Parse_Double(a, &level);
+        Analyse("--solve", [level](const FormulaOfX& f, const MathForm* form) {
+            return Find_Solutions(f, level, form->var_min, form->var_max);
+        });
+    }
+    void Intersect(const std::string& a) {
+        long index = 0;
+        Parse_Int(a, &index);
+        if (index < 0 || index >= g_mathlist.PutElementNum()) {
+            Refuse("no list entry " + a);
+            return;
+        }
+        MathForm* other = g_mathlist[static_cast<int>(index)];
+        FormulaOfX g;
+        std::string why;
+        if (!Formula_OfX(other, &g, &why)) {
+            Refuse("list entry " + a + ": " + why.substr(why.find("formula") + 8));
+            return;
+        }
+        Analyse("--intersect", [&g, other](const FormulaOfX& f, const MathForm* form) {
+            const double lo = std::max(form->var_min, other->var_min);
+            const double hi = std::min(form->var_max, other->var_max);
+            if (!(lo <= hi)) return Findings();
+            return Find_Crossings(f, g, lo, hi);
+        });
+    }
+    void Integral(const std::string& a) {
+        MathForm* form = nullptr;
+        FormulaOfX f;
+        if (!Current("--integral", &form, &f)) return;
+        const std::vector<std::string> ends = Split(a, ',');
+        double lo = 0.0, hi = 0.0;
+        Parse_Double(ends[0], &lo);
+        Parse_Double(ends[1], &hi);
+        const IntegralResult result = Integrate(f, lo, hi);
+        out_ << Integral_Line(result) << "\n";
+        if (!result.bounded)
+            MessageBoxA(nullptr, INTEGRAL_UNBOUNDED_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+    }
+    void Derivative(const std::string&) {
+        MathForm* form = nullptr;
+        FormulaOfX f;
+        if (!Current("--derivative", &form, &f)) return;
+        Draw_Derivative(form);
+    }
+    void Tangent(const std::string& a) {
+        MathForm* form = nullptr;
+        FormulaOfX f;
+        if (!Current("--tangent", &form, &f)) return;
+        double x = 0.0;
+        Parse_Double(a, &x);
+        const TangentLine line = Tangent_At(f, x);
+        if (!line.exists) {
+            MessageBoxA(nullptr, NO_TANGENT_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+            return;
+        }
+        out_ << Tangent_Line(line) << "\n";
+        Draw_Tangent(form, line, x);
+    }
+
     int Reported() const { return sink_.shown + refused_; }
 
 private:
+    // The current formula of the list, when it can be analysed.
+    bool Current(const char* what, MathForm** form, FormulaOfX* f) {
+        if (g_selLB_item < 0 || g_selLB_item >= g_mathlist.PutElementNum()) {
+            Refuse(std::string("no current formula for ") + what);
+            return false;
+        }
+        *form = g_mathlist[g_selLB_item];
+        std::string why;
+        if (!Formula_OfX(*form, f, &why)) {
+            Refuse(why);
+            return false;
+        }
+        return true;
+    }
+
+    template <class Run>
+    void Analyse(const char* what, Run run) {
+        MathForm* form = nullptr;
+        FormulaOfX f;
+        if (!Current(what, &form, &f)) return;
+        const Findings found = run(f, form);
+        for (const Finding& finding : found.list) out_ << Finding_Line(finding) << "\n";
+        out_.flush();
+        if (found.more) MessageBoxA(nullptr, MORE_FINDINGS_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+        if (found.cut_short) MessageBoxA(nullptr, SEARCH_CUT_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+    }
+
     void Menu(int command) {
         commands_.Command(&document_, command);
         // A script for a dialog that did not come is not kept for the next one.
@@ -442,6 +545,7 @@ private:
     }
 
     std::ostream& err_;
+    std::ostream& out_;
     CliSink sink_;
     ScriptedDialogRunner runner_;
     CliChoosers choosers_;
@@ -504,6 +608,9 @@ const ActionRow kActions[] = {
      "名前をつけて保存, choosing FILE"},
     {"--csv", "FILE", Check_File, &Session::ExportData,
      "グラフデータ出力, choosing FILE"},
+    {"--import", "FILE", Check_File, &Session::Import,
+     "データの読み込み, choosing FILE: a table of numbers,\n"
+     "                              each column after the first a series of markers"},
     {"--bmp", "FILE", Check_File, &Session::Bmp,
      "図を保存 as BMP, JPEG or PNG"},
     {"--jpg", "FILE", Check_File, &Session::Jpeg, nullptr},
@@ -546,6 +653,21 @@ const ActionRow kActions[] = {
      "線を消去 of the selected series (the save question: No)"},
     {"--undo", nullptr, nullptr, &Session::Undo, "元に戻す (the last change taken back)"},
     {"--redo", nullptr, nullptr, &Session::Redo, "やり直し (the change last taken back, again)"},
+    {"--roots", nullptr, nullptr, &Session::Roots,
+     "root X STATUS for every zero of the current formula",
+     "Analysis (of the current explicit formula, over its range; STATUS is\n"
+     "certified or approximate, numbers in %.17g):\n"},
+    {"--extrema", nullptr, nullptr, &Session::Extrema,
+     "max X Y STATUS, min X Y STATUS for every strict extremum"},
+    {"--intersect", "N", Check_Entry, &Session::Intersect,
+     "cross X Y STATUS where it equals list entry N"},
+    {"--solve", "Y", Check_Number, &Session::Solve, "solution X STATUS for every f(x) = Y"},
+    {"--integral", "A,B", Check_Bounds, &Session::Integral,
+     "integral V E: the integral from A to B, E its error bound"},
+    {"--derivative", nullptr, nullptr, &Session::Derivative,
+     "draw the derivative as a new series"},
+    {"--tangent", "X", Check_Number, &Session::Tangent,
+     "tangent M C (y = M x + C) at X, drawn as a new series"},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 // What the status bar says of a point of the paper (see the header).
 #include "document/graph_readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -50,6 +51,27 @@ bool Read_PlotPoint(GraphOnWin* graph, LONG x, LONG y, PlotReading* reading) {
         reading->has[axis] = true;
         reading->value[axis] = low + (Horizontal(axis) ? across : up) * (high - low);
     }
+    return true;
+}
+
+bool Plot_PixelOf(GraphOnWin* graph, double x, double y, tagPOINT* at) {
+    if (graph == nullptr || !graph->graph_view || !graph->axis_tick[0] || !graph->axis_tick[1]) {
+        return false;
+    }
+    const tagRECT plot = graph->graph_view->PutFrmRect();
+    const double width = double(plot.right) - plot.left;
+    const double height = double(plot.bottom) - plot.top;
+    const AxisTick& hori = *graph->axis_tick[1];
+    const AxisTick& vert = *graph->axis_tick[0];
+    const double across = (x - hori.PutMinValue()) / (hori.PutMaxValue() - hori.PutMinValue());
+    const double up = (y - vert.PutMinValue()) / (vert.PutMaxValue() - vert.PutMinValue());
+    // Compared as doubles first: a value far off the axis is no pixel at all. A value at an
+    // axis's maximum lies on the last pixel.
+    if (!(width > 0 && height > 0 && across >= 0 && across <= 1 && up >= 0 && up <= 1)) {
+        return false;
+    }
+    at->x = plot.left + static_cast<LONG>(std::min(std::floor(across * width), width - 1));
+    at->y = plot.bottom - 1 - static_cast<LONG>(std::min(std::floor(up * height), height - 1));
     return true;
 }
 

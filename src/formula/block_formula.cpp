@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -62,31 +61,35 @@ void Each(double* a, Operand b, size_t n, F f) {
 
 void Fill(double* a, size_t n, double value) { std::fill(a, a + n, value); }
 
-// Square_As_Pow over a lane: the product and its tie test for every point in one loop, then
-// pow itself for the points the test sends there. out may be v.
+// Square_As_Pow over a lane: the product and its test for every point in one loop, which
+// vectorises, then pow itself for the few points the test sends there. out may be v.
 template <int kVariant>
 __attribute__((always_inline)) inline void Square_LaneBody(const double* v, double* out, size_t n) {
-    uint64_t slow[kLane];
+    // In place (a computed square), pow needs the operands the products overwrite.
     double saved[kLane];
+    if (v == out) {
+        std::copy(v, v + n, saved);
+        v = saved;
+    }
+    uint64_t slow[kLane];
+    uint64_t any_slow = 0;
     for (size_t i = 0; i < n; ++i) {
         const double x = v[i];
-        saved[i] = x;
-        const double magnitude = std::fabs(x);
         const double product = x * x;
-        const double error = std::fma(x, x, -product);
-        uint64_t bits = 0;
-        std::memcpy(&bits, &product, sizeof bits);
-        const uint64_t gap_bits = (((bits >> 52) & 0x7ff) - 52) << 52;
-        double gap = 0.0;
-        std::memcpy(&gap, &gap_bits, sizeof gap);
-        gap = (bits & ((uint64_t{1} << 52) - 1)) == 0 ? gap * 0.5 : gap;
-        const bool fast =
-            (magnitude >= 0x1p-400) & (magnitude <= 0x1p+500) & (std::fabs(error) < 0.45 * gap);
         out[i] = product;
-        slow[i] = fast ? 0 : 1;
+        slow[i] = Square_ProductIsPow(x, product) ? 0 : 1;
+        any_slow |= slow[i];
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (slow[i] != 0) out[i] = Square_As_Pow(saved[i]);
+    if (any_slow == 0) return;
+    // Eight flags at a time: most groups hold none.
+    for (size_t start = 0; start < n; start += 8) {
+        const size_t end = std::min(n, start + 8);
+        uint64_t group = 0;
+        for (size_t i = start; i < end; ++i) group |= slow[i];
+        if (group == 0) continue;
+        for (size_t i = start; i < end; ++i) {
+            if (slow[i] != 0) out[i] = Square_ByPow(v[i]);
+        }
     }
 }
 

@@ -199,9 +199,11 @@ std::unique_ptr<CompiledFormula> Compile_BlockProgram(const CompForm* root) {
 }
 
 // On x86-64 a second copy for processors with fused multiply-add, chosen once at load time:
-// its squares take the product's error from one instruction instead of a call.
+// its squares take the product's error from one instruction instead of a call. Both start
+// on a cache line: the speed of the dispatch loop otherwise varied by 7 % with where the
+// linker happened to place it.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("fma", "default")))
+__attribute__((target_clones("fma", "default"), aligned(64)))
 #endif
 double
 Run_Formula(const CompiledFormula& program) {

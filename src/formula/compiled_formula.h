@@ -88,34 +88,44 @@ double Run_Formula(const CompiledFormula& program);
 // range text reads and whose bodies compile; null when the tree walk must evaluate it.
 std::unique_ptr<CompiledFormula> Compile_BlockProgram(const CompForm* root);
 
-// pow(v, 2) by a product where the product is provably the same double. v * v is rounded
-// correctly; libm's pow is within 0.52 of a unit in the last place (glibc's bound in
-// round-to-nearest), so where the true square lies within 0.02 units of a tie pow may round
-// the other way (94906297^2 lies exactly halfway between two doubles). The exact rounding
-// error of the product tells how far the true square is from it: closer than 0.45 of the
-// smaller neighbouring gap, no result within 0.55 units of the true square is another
-// double. Near ties, non-finite values and magnitudes where the error term could overflow
-// or lose bits go to pow itself. (std::fma is exact wherever it runs: an instruction where
-// the processor has one, libm's exact software otherwise.)
-inline double Square_As_Pow(double v) {
-    const double magnitude = std::fabs(v);
-    const double product = v * v;
-    if (magnitude >= 0x1p-400 && magnitude <= 0x1p+500) {
-        // The exact rounding error of the product: fma rounds v * v - product once, and
-        // that difference is a double here (no overflow, no underflow in this range).
-        const double error = std::fma(v, v, -product);
-        // The gap between product and its lower neighbour (half the upper one at a power
-        // of two): the exponent of product with 52 fewer bits, halved for a bare power.
-        uint64_t bits = 0;
-        std::memcpy(&bits, &product, sizeof bits);
-        const uint64_t exponent = (bits >> 52) & 0x7ff;
-        const uint64_t gap_bits = (exponent - 52) << 52;
-        double gap = 0.0;
-        std::memcpy(&gap, &gap_bits, sizeof gap);
-        if ((bits & ((uint64_t{1} << 52) - 1)) == 0) gap *= 0.5;
-        if (std::fabs(error) < 0.45 * gap) return product;
-    }
-    // A volatile exponent keeps the compiler from turning pow(v, 2.0) back into v * v.
+// Squares: pow(v, 2) by the product v * v wherever that is provably the same double.
+//
+// The product is rounded correctly; pow is not quite. glibc's pow (2.28 on; musl has the same
+// code) states its worst error as ulperr_exp + |y ln x| * relerr_log * 2^53 ULP = 0.54: exp's
+// 0.509 ULP (0.511 without fma), whose 0.5 is the final rounding, and log's relative error
+// 1.3 * 2^-68 (1.5 * 2^-68 without fma). So pow(v, 2) rounds a value within relative
+// (B - 1/2) * 2^-53 of the true square X, B = 0.511 + |ln X| * 1.5 * 2^-15, and can differ
+// from the product only where X lies that close to a tie: (B - 1/2) gaps at most, a gap
+// being the distance from the product to its neighbour on X's side (X < 2^53 gaps). Ties
+// themselves occur (94906297^2 lies on one) and pow rounds them either way. The older,
+// correctly rounded pow has B = 1/2.
+//
+// error = fma(v, v, -product) is X - product exactly (nothing underflows once the product is
+// 2^-800 or more). product + stretch * error rounds back to product iff |error| is at most
+// gap / (2 stretch); X is then (1 - 1/stretch) / 2 gaps or more from the tie, which is
+// enough when stretch > 1 / (2 (1 - B)):
+//   X in [2^-32, 2^32]: |ln X| <= 22.2, B <= 0.5121, stretch 1.03 (enough to B = 0.5146);
+//   otherwise:          |ln X| <= 709.8, B <= 0.5435, stretch 1.1 (enough to B = 0.5454).
+// About 3 values in 100 of a sweep go to pow (1 - 1/stretch). Rounding stretch * error moves
+// the test by 2^-53 of itself, far inside those margins. NaN, infinities, overflowing products
+// (error is then NaN or infinite) and products below 2^-800 fail the test and go to pow.
+// std::fma is exact wherever it runs: an instruction where the processor has one, libm's
+// exact software otherwise.
+inline bool Square_ProductIsPow(double v, double product) {
+    const double error = std::fma(v, v, -product);
+    const bool inner = (product >= 0x1p-32) & (product <= 0x1p+32);
+    const double stretch = inner ? 1.03 : 1.1;
+    return (product + stretch * error == product) & (product >= 0x1p-800);
+}
+
+// libm's pow(v, 2) itself: a volatile exponent keeps the compiler from turning it into v * v.
+// Out of line: the evaluators' loops carry none of the rare call's setup.
+__attribute__((noinline)) inline double Square_ByPow(double v) {
     volatile double two = 2.0;
     return std::pow(v, two);
+}
+
+inline double Square_As_Pow(double v) {
+    const double product = v * v;
+    return Square_ProductIsPow(v, product) ? product : Square_ByPow(v);
 }

@@ -19,6 +19,10 @@ struct GraphRequest {
     ArrayCls<int>* mrk_kind = nullptr;
     int x_divnum = 10;
     int y_divnum = 10;
+    // The name of the undo step the hand-over is; null: "グラフの描画".
+    const char* step_name = nullptr;
+    // Whether the series are the current formula's (a table's are not).
+    bool from_formula = true;
 };
 
 // The graph document's entry for sampled data (AddNewGraphDate with the window's scroll

@@ -12,6 +12,7 @@
 
 #include "formula/block_formula.h"
 #include "formula/calc_bin_tree.h"
+#include "formula/interval_formula.h"
 #include "formula/number_text.h"
 #include "kinds/parallel_sampling.h"
 #include "platform/large_array.h"
@@ -225,6 +226,47 @@ int Draw_Samples(const LargeVector<double>& x, const LargeVector<double>& y, con
     return Hand_Over(grp, graph_title, nullptr);
 }
 
+// Neighbouring samples between which the formula is proved to have a pole, a jump or no
+// value get a gap point between them, so that no line joins them (the samples themselves stay).
+// Only where the double values hint at one (a change of sign, or a step far larger than
+// those beside it) is the proof tried, so a continuous formula costs nothing and its samples
+// are handed over unchanged.
+int Draw_ExplicitSamples(const MathForm* form, const double* variable, LargeVector<double>& x,
+                         LargeVector<double>& y, const char* grp_name) {
+    const IntervalFormula interval(form->the_formtop, variable);
+    if (!interval.Ready() || !interval.CanBreak())
+        return Draw_Samples(x, y, grp_name, "関数グラフ");
+    const size_t n = x.size();
+    auto step = [&](size_t i) {
+        const double d = std::fabs(y[i + 1] - y[i]);
+        return std::isfinite(d) ? d : 0.0;
+    };
+    std::vector<size_t> breaks;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (!std::isfinite(y[i]) || !std::isfinite(y[i + 1])) continue;  // already a gap
+        const bool sign_change = (y[i] < 0.0) != (y[i + 1] < 0.0);
+        const double beside = std::max(i > 0 ? step(i - 1) : 0.0, i + 2 < n ? step(i + 1) : 0.0);
+        if (!sign_change && !(step(i) > 8.0 * beside)) continue;
+        if (interval.Between(x[i], x[i + 1]) != Singularity::None) breaks.push_back(i);
+    }
+    if (breaks.empty()) return Draw_Samples(x, y, grp_name, "関数グラフ");
+    LargeVector<double> bx;
+    LargeVector<double> by;
+    bx.assign(n + breaks.size(), 0.0);
+    by.assign(n + breaks.size(), 0.0);
+    size_t out = 0, next = 0;
+    for (size_t i = 0; i < n; ++i) {
+        bx[out] = x[i];
+        by[out++] = y[i];
+        if (next < breaks.size() && breaks[next] == i) {
+            bx[out] = x[i] + (x[i + 1] - x[i]) / 2;
+            by[out++] = std::nan("");
+            ++next;
+        }
+    }
+    return Draw_Samples(bx, by, grp_name, "関数グラフ");
+}
+
 }  // namespace
 
 void Set_PointByPointSampling(bool on) { point_by_point = on; }
@@ -255,7 +297,7 @@ int ShowResult_Graph_Expl(DialogControls* hdwnd, MathForm* the_target, const cha
                 formula.Run(&input, y.data() + at, static_cast<size_t>(end - begin), &progress);
             },
             &formula);
-        return ok ? Draw_Samples(x, y, grp_name, "関数グラフ") : 0;
+        return ok ? Draw_ExplicitSamples(the_target, variable, x, y, grp_name) : 0;
     }
     bool ok = Sweep(hdwnd, the_target->var_min, the_target->var_max, the_target->stepnumber_g,
                     [&](long i, double value) {
@@ -264,7 +306,7 @@ int ShowResult_Graph_Expl(DialogControls* hdwnd, MathForm* the_target, const cha
                         return Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list,
                                         &y[static_cast<size_t>(i)]);
                     });
-    return ok ? Draw_Samples(x, y, grp_name, "関数グラフ") : 0;
+    return ok ? Draw_ExplicitSamples(the_target, variable, x, y, grp_name) : 0;
 }
 
 int ShowResult_Calc_Expl(DialogControls* hdwnd, MathForm* the_target, UsrFuncArray& ufunc_list) {

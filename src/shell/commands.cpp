@@ -3,13 +3,18 @@
 
 #include "frames/element_kind.h"
 
+#include "shell/analysis_menu.h"
 #include "shell/close_question.h"
+#include "shell/data_import.h"
 #include "shell/manual.h"
 
 #include "document/axis_ranges.h"
 #include "document/graph_on_win.h"
 #include "frames/trans_unit.h"
 #include "platform/message_box.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 
@@ -59,6 +64,24 @@ int SavePicture(const CommandCall& c) {
 
 int ExportData(const CommandCall& c) {
     if (c.graph != nullptr && c.graph->graph_view) WriteGraphdata_ToFile(c.owner, c.graph);
+    return 1;
+}
+
+int ImportData(const CommandCall& c) {
+    Import_TableFile(c.owner);
+    if (c.host != nullptr) c.host->InvalidateAll();
+    return 1;
+}
+
+// 貼りつけ: text copied from a spreadsheet (tab-separated rows) is read as a table.
+int Paste(const CommandCall& c) {
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty()) {
+        MessageBoxA(c.owner, NO_TABLE_ON_CLIPBOARD_MESSAGE, IMPORT_CAPTION, MB_OK);
+        return 0;
+    }
+    Import_TableText(c.owner, text.toStdString(), "貼りつけたデータ");
+    if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
 
@@ -184,6 +207,25 @@ int Manual(const CommandCall& c) {
     return 1;
 }
 
+int Analyse(const CommandCall& c) {
+    const struct {
+        CommandId id;
+        AnalysisAction action;
+    } actions[] = {{kCmdRoots, AnalysisAction::Roots},
+                   {kCmdExtrema, AnalysisAction::Extrema},
+                   {kCmdIntersect, AnalysisAction::Intersect},
+                   {kCmdSolve, AnalysisAction::Solve},
+                   {kCmdIntegral, AnalysisAction::Integral},
+                   {kCmdDerivative, AnalysisAction::Derivative},
+                   {kCmdTangent, AnalysisAction::Tangent},
+                   {kCmdMarksToSeries, AnalysisAction::MarksToSeries},
+                   {kCmdClearMarks, AnalysisAction::ClearMarks}};
+    for (const auto& entry : actions) {
+        if (entry.id == c.id) return Run_Analysis(entry.action, c.host, c.graph, c.owner);
+    }
+    return 1;
+}
+
 int About(const CommandCall& c) {
     MessageBoxA(c.owner, About_Text().c_str(), "About this software", MB_OK);
     return 1;
@@ -218,6 +260,9 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdSavePicture, "図を保存", 0, false, false, R::Printable, 0, SavePicture, E::ReadOnly},
         {kCmdExportData, "グラフデータ出力", 0, false, false, R::Printable, 0, ExportData,
          E::ReadOnly},
+        // The table is handed over as a formula's series are: that is its own undo step.
+        {kCmdImportData, "データの読み込み(&D)…", 0, false, false, R::Always, 0, ImportData,
+         E::ReadOnly},
         {kCmdPrintSetup, "印刷設定", 0, false, false, R::NotBuilt, 0, nullptr},
         {kCmdPrint, "印刷(&P) Ctrl+P", 'P', false, false, R::Printable, 0, Print, E::ReadOnly},
         {kCmdExit, "終了(&X) Alt+F4", 0, false, false, R::Always, 0, Exit},
@@ -226,7 +271,7 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdRedo, "やり直し(&Z)", 'Y', true, false, R::Redoable, 0, nullptr, E::StepForward},
         {kCmdCut, "カット(&T) Ctrl+X", 0, false, false, R::NotBuilt, 0, nullptr},
         {kCmdCopy, "コピー(&C) Ctrl+C", 'C', false, false, R::Printable, 0, Copy, E::ReadOnly},
-        {kCmdPaste, "貼りつけ(&P) Ctrl+V", 0, false, false, R::NotBuilt, 0, nullptr},
+        {kCmdPaste, "貼りつけ(&P) Ctrl+V", 'V', true, false, R::Always, 0, Paste, E::ReadOnly},
         // 表示(&V): 数式入力 is where every graph begins, so it has a key of its own.
         {kCmdZoom, "倍率変更", 0, false, false, R::Always, 0, Zoom, E::ReadOnly},
         {kCmdFormulaInput, "数式入力", 'I', true, false, R::Always, 0, FormulaInput},
@@ -264,6 +309,21 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdFitAxesToData, "軸の範囲をデータに合わせる", 0, false, false, R::GraphShown, 0,
          FitAxes},
         {kCmdMarkerDefaults, "マーカー初期値設定", 0, false, false, R::Always, 0, MarkerDefaults},
+        // 解析(&A): the analyses show, the drawings are the hand-over's own step.
+        {kCmdRoots, "零点(&Z)", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdExtrema, "極値 (極大・極小)(&E)", 0, false, false, R::Formula, 0, Analyse,
+         E::ReadOnly},
+        {kCmdIntersect, "交点(&C)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdSolve, "方程式 f(x) = c を解く(&S)…", 0, false, false, R::Formula, 0, Analyse,
+         E::ReadOnly},
+        {kCmdIntegral, "定積分(&I)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdDerivative, "導関数のグラフ(&D)", 0, false, false, R::Formula, 0, Analyse,
+         E::ReadOnly},
+        {kCmdTangent, "接線(&T)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdMarksToSeries, "マークを系列として追加(&A)", 0, false, false, R::MarksShown, 0,
+         Analyse, E::ReadOnly},
+        {kCmdClearMarks, "マークを消去(&X)", 0, false, false, R::MarksShown, 0, Analyse,
+         E::ReadOnly},
         // ヘルプ(&H)
         {kCmdManual, "説明書を見る(&H)", 0, false, false, R::Always, 0, Manual, E::ReadOnly},
         {kCmdAbout, "このソフトについて(&A)", 0, false, false, R::Always, 0, About, E::ReadOnly},
@@ -324,6 +384,29 @@ MenuEntry Recent_Menu() {
 }
 }  // namespace
 
+namespace {
+// The 解析 menu's items; the marks' items only where they can be reached (the main menu).
+std::vector<MenuEntry> Analysis_Items(bool with_marks) {
+    std::vector<MenuEntry> items = {Item(kCmdRoots),      Item(kCmdExtrema),  Item(kCmdIntersect),
+                                    Item(kCmdSolve),      Item(kCmdIntegral), Menu_Separator(),
+                                    Item(kCmdDerivative), Item(kCmdTangent)};
+    if (with_marks) {
+        items.push_back(Menu_Separator());
+        items.push_back(Item(kCmdMarksToSeries));
+        items.push_back(Item(kCmdClearMarks));
+    }
+    return items;
+}
+}  // namespace
+
+std::vector<MenuEntry> PopUp_Additions(const MenuEntry& submenu) {
+    // The legend line's menu: its series is the formula the analyses work on.
+    if (&submenu != &Obj_Menu_Resource().menus[4]) return {};
+    std::vector<MenuEntry> items = {Menu_Separator()};
+    for (MenuEntry& item : Analysis_Items(false)) items.push_back(std::move(item));
+    return items;
+}
+
 const MenuResource& Title_Menu_Resource() {
     static const MenuResource menu = [] {
         std::vector<MenuEntry> graph_menu = Obj_Menu_Resource().menus;
@@ -334,17 +417,19 @@ const MenuResource& Title_Menu_Resource() {
         return MenuResource{
             "TITLEMENU",
             {
-                Menu_Submenu("ファイル(&F)",
-                             {Item(kCmdNew), Item(kCmdOpen), Recent_Menu(), Item(kCmdSave),
-                              Item(kCmdSaveAs), Menu_Separator(), Item(kCmdSavePicture),
-                              Item(kCmdExportData), Menu_Separator(), Item(kCmdPrintSetup),
-                              Item(kCmdPrint), Menu_Separator(), Item(kCmdExit)}),
+                Menu_Submenu(
+                    "ファイル(&F)",
+                    {Item(kCmdNew), Item(kCmdOpen), Recent_Menu(), Item(kCmdSave), Item(kCmdSaveAs),
+                     Menu_Separator(), Item(kCmdImportData), Item(kCmdSavePicture),
+                     Item(kCmdExportData), Menu_Separator(), Item(kCmdPrintSetup), Item(kCmdPrint),
+                     Menu_Separator(), Item(kCmdExit)}),
                 Menu_Submenu("編集(&E)", {Item(kCmdUndo), Item(kCmdRedo), Menu_Separator(),
                                           Item(kCmdCut), Item(kCmdCopy), Item(kCmdPaste)}),
                 Menu_Submenu("表示(&V)",
                              {Item(kCmdZoom), Item(kCmdZoomWholeSheet), Item(kCmdZoomSheetWidth),
                               Item(kCmdZoomActualSize), Menu_Separator(), Item(kCmdFormulaInput)}),
                 Menu_Submenu("グラフ操作(&G)", std::move(graph_menu)),
+                Menu_Submenu("解析(&A)", Analysis_Items(true)),
                 Menu_Submenu("ヘルプ(&H)", {Item(kCmdManual), Item(kCmdAbout)}),
             }};
     }();
@@ -401,7 +486,8 @@ int SetGridMenu(GraphOnWin* graph, MenuHandle* menu) {
     return 1;
 }
 
-void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool can_redo) {
+void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool can_redo,
+                      bool marks_shown) {
     const int kind = graph != nullptr ? graph->GetSelObjectKind() : -1;
     DisEnaSwitch_GraphMenuItem(kind, menu);
     if (graph != nullptr) {
@@ -420,7 +506,10 @@ void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool c
     const int printable = CanPrint(graph);
     DisEnaSwitch_EditMenuItem(printable, menu);
     DisEnaSwitch_FileMenuItem(printable, menu);
+    const bool formula = Analysis_Available(graph);
     for (const CommandRow& row : Command_Table()) {
+        if (row.rule == R::Formula) menu->EnableMenuItem(row.id, formula);
+        if (row.rule == R::MarksShown) menu->EnableMenuItem(row.id, marks_shown);
         if (row.rule == R::NotBuilt) menu->EnableMenuItem(row.id, false);
         if (row.rule == R::Undoable) menu->EnableMenuItem(row.id, can_undo);
         if (row.rule == R::Redoable) menu->EnableMenuItem(row.id, can_redo);

@@ -22,6 +22,8 @@ enum CommandId : int {
     kCmdSaveAs = 120,
     kCmdSavePicture = 130,
     kCmdExportData = 135,
+    // Added by this program: データの読み込み, a table of numbers as series of markers.
+    kCmdImportData = 137,
     kCmdPrintSetup = 140,
     kCmdPrint = 150,
     kCmdZoom = 160,
@@ -61,6 +63,17 @@ enum CommandId : int {
     kCmdFitAxesToData = 1480,
     kCmdManual = 1600,
     kCmdAbout = 1650,
+    // Added by this program: the 解析 menu on the selected series' or the current formula,
+    // and the marks its findings leave on the paper.
+    kCmdRoots = 1700,
+    kCmdExtrema = 1705,
+    kCmdIntersect = 1710,
+    kCmdSolve = 1715,
+    kCmdIntegral = 1720,
+    kCmdDerivative = 1725,
+    kCmdTangent = 1730,
+    kCmdMarksToSeries = 1750,
+    kCmdClearMarks = 1755,
 };
 
 // When a command's menu item is enabled, judged each time a menu opens.
@@ -74,6 +87,8 @@ enum class CommandRule {
     GraphShown,      // a graph is on the paper
     TickSelected,    // a tick frame is selected (the item also carries the grid's check mark)
     NotBuilt,        // no action in this program: always gray
+    Formula,         // there is a formula to analyse (the selected series' or the current one)
+    MarksShown,      // an analysis has marks on the paper
 };
 
 // What a handler is given: the window, the document, the paper's state and scroll position.
@@ -145,9 +160,13 @@ void DisEnaSwitch_FileMenuItem(int flag, MenuHandle* menu);
 // グリッド線表示切替 (1150) checked when the selected tick frame's grid lines are shown; 1
 // when a tick frame is selected, else 0 (the menu untouched). For the main and pop-up menus.
 int SetGridMenu(GraphOnWin* graph, MenuHandle* menu);
-// Every rule of the table, as when a menu opens; can_undo enables 元に戻す, can_redo やり直し.
+// Every rule of the table, as when a menu opens; can_undo enables 元に戻す, can_redo やり直し,
+// marks_shown the items on an analysis' marks.
 void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo = false,
-                      bool can_redo = false);
+                      bool can_redo = false, bool marks_shown = false);
+// The items the window adds to an element's pop-up menu after those of "OBJMENU": the 解析
+// commands for a line of the legend.
+std::vector<MenuEntry> PopUp_Additions(const MenuEntry& submenu);
 // True when the command has an action in this program.
 bool Command_Available(int id);
 

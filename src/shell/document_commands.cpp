@@ -136,13 +136,13 @@ int DocumentCommands::Receive(GraphOnWin* graph, GraphRequest& request) {
 int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     UndoHistory::State before;
     const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
-    before.label = "グラフの描画";
+    before.label = request.step_name != nullptr ? request.step_name : "グラフの描画";
     const size_t lines_before =
         graph != nullptr && graph->graph_view ? graph->graph_view->PutGrpLnLink()->Count() : 0;
     // Into the document the step was taken of, whichever the process-wide one is.
     const int result = Hand_ToDocument(graph, request, state_->view);
     // The series added are the current formula's: each keeps which formula drew it.
-    if (result == 1 && graph->graph_view && g_selLB_item >= 0 &&
+    if (result == 1 && request.from_formula && graph->graph_view && g_selLB_item >= 0 &&
         g_selLB_item < g_mathlist.PutElementNum()) {
         GrpLnLink* lines = graph->graph_view->PutGrpLnLink();
         for (size_t i = lines_before; i < lines->Count(); ++i) {

@@ -36,6 +36,7 @@
 #include "frames/trans_unit.h"
 #include "platform/numeric.h"
 #include "platform/qt/qt_choosers.h"
+#include "shell/analysis_panel.h"
 #include "shell/close_question.h"
 #include "shell/manual.h"
 #include "shell/paper_dialogs.h"
@@ -187,6 +188,10 @@ MainWindow::MainWindow() {
     statusBar()->addWidget(readout_, 1);
     statusBar()->addWidget(point_label_, 1);
     statusBar()->addPermanentWidget(zoom_label_);
+    analysis_ = new AnalysisPanel(this);
+    addDockWidget(Qt::RightDockWidgetArea, analysis_);
+    analysis_->hide();
+    analysis_->marks_changed = [this] { InvalidateAll(); };
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_HORZ, v); });
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_VERT, v); });
     BuildMenus();
@@ -270,6 +275,11 @@ void MainWindow::AddEntries(QMenu* menu, const MenuEntry& entry) {
             action->setCheckable(row->checkable);
             if (row->ctrl_key != 0 && row->key_on_item) {
                 action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(row->ctrl_key)));
+                // The menu shows the key beside the item: a caption naming it too
+                // ("貼りつけ(&P) Ctrl+V") would show it twice.
+                const QString named = " " + action->shortcut().toString();
+                if (action->text().endsWith(named))
+                    action->setText(action->text().chopped(named.size()));
             }
         }
         actions_[entry.id] = action;
@@ -313,7 +323,7 @@ void MainWindow::UpdateUndoItems() {
 
 void MainWindow::UpdateMenus() {
     Update_MenuState(Graph(), this, session_->Commands().History().CanUndo(),
-                     session_->Commands().History().CanRedo());
+                     session_->Commands().History().CanRedo(), analysis_->Results().MarksShown());
     // 最近使ったファイル: "&1 name.dat" … for the documents kept, "(なし)" without any.
     const QStringList recent = remembered_ ? remembered_->Recent() : QStringList();
     for (int id = kCmdRecent1; id <= kCmdRecentLast; ++id) {
@@ -449,6 +459,8 @@ void MainWindow::InvalidateAll() { paper_->InvalidateRect(nullptr, true); }
 HWND MainWindow::PaperHandle() { return paper_; }
 
 HWND MainWindow::OwnerHandle() { return paper_; }
+
+AnalysisResults* MainWindow::Results() { return &analysis_->Results(); }
 
 void MainWindow::SettleLayout() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -590,6 +602,7 @@ void MainWindow::Paint(HDC hdc) {
     Graph()->DrawDragBands(hdc);
     input_->PaintBand(hdc);
     PaintMarks(hdc);
+    analysis_->PaintMarks(hdc, Graph());
 }
 
 void MainWindow::PaperResized() {
@@ -635,6 +648,15 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
         action->setData(item.id);
         action->setEnabled(Command_Available(item.id));
         if (const CommandRow* row = Find_Command(item.id)) action->setCheckable(row->checkable);
+    }
+    for (const MenuEntry& item : PopUp_Additions(submenu)) {
+        if (item.IsSeparator()) {
+            popup_->addSeparator();
+            continue;
+        }
+        QAction* action = popup_->addAction(Menu_Text(item.text));
+        action->setData(item.id);
+        action->setEnabled(Analysis_Available(Graph()));
     }
     // The grid item carries the same check mark as in the main menu.
     PopupMenuHandle handle(popup_.get());

@@ -18,6 +18,7 @@
 #include "shell/paper_input.h"
 #include "shell/remembered.h"
 
+class AnalysisPanel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -80,6 +81,9 @@ public:
     HWND OwnerHandle() override;
     void SettleLayout() override;
     bool OpenRecent(int index) override;
+    AnalysisResults* Results() override;
+    // The 解析 result list beside the paper.
+    AnalysisPanel* Analysis() { return analysis_; }
 
     // The program keeps its settings in kept (the window's size, place and zoom are taken from
     // it at once); without this call the window keeps nothing (the tests, plotari-cli).
@@ -163,6 +167,7 @@ private:
     QLabel* readout_ = nullptr;
     QLabel* zoom_label_ = nullptr;
     QLabel* point_label_ = nullptr;
+    AnalysisPanel* analysis_ = nullptr;
     // The point the cross marks (series -1: none).
     SeriesPoint marked_;
     QScrollBar* hbar_ = nullptr;

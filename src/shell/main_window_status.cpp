@@ -9,6 +9,7 @@
 
 #include "document/graph_readout.h"
 #include "platform/gdi.h"
+#include "shell/analysis_panel.h"
 
 void MainWindow::UpdateTitle() {
     const QString program = "Plotari Ver.2.2";
@@ -53,6 +54,10 @@ void MainWindow::UpdateStatus(const QPoint* mouse) {
     point_label_->setText(marked_.series < 0
                               ? QString()
                               : QString::fromStdString(SeriesPoint_Text(Graph(), marked_)));
+    // A mark of the 解析 results under the mouse is read before the line's point.
+    const std::string mark =
+        mouse != nullptr ? analysis_->MarkNear(Graph(), mouse->x(), mouse->y()) : std::string();
+    if (!mark.empty()) point_label_->setText(QString::fromStdString(mark));
     zoom_label_->setText(QString("倍率 %1%").arg(State().view.zoom));
     UpdateTitle();
 }

@@ -6,6 +6,8 @@
 
 #include "shell/scroll.h"
 
+class AnalysisResults;
+
 // The main window as the commands see it.
 class PaperHost : public ScrollHost {
 public:
@@ -26,4 +28,6 @@ public:
         (void)index;
         return false;
     }
+    // The result list of the 解析 commands and their marks; null where there is none.
+    virtual AnalysisResults* Results() { return nullptr; }
 };

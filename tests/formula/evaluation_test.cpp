@@ -7,12 +7,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <vector>
 
 #include "reference_evaluator.h"
+#include "formula/block_formula.h"
 #include "formula/compiled_formula.h"
 #include "formula/summation_guard.h"
 
@@ -245,70 +248,149 @@ TEST(Evaluation, BitIdenticalToTheLiteralRules) {
     }
 }
 
-// Squares are where a product and pow(x, 2) can differ: an exact square with more than 53
-// significant bits lies halfway between two doubles, and libm's pow may round that tie
-// either way. Every integer of [2^26, 2^27) squares to 52 ... 54 bits, so half of the upper
-// part are exact ties; values with few significant bits give exact squares or ties too.
-TEST(Evaluation, SquaresAreBitIdenticalToPow) {
-    auto variable = Parse("x^2");
-    auto computed = Parse("(x+0)^2");  // the square of a computed value
-    // A summation keeps the whole formula in the tree walk; it adds nothing to the square.
-    auto walked = Parse("x^2+sigma[n(1,2),0*n]");
-    ASSERT_TRUE(variable->ok && computed->ok && walked->ok);
-    double* x_walked = &walked->variables["x"];
-    double* x_cell = &variable->variables["x"];
-    double* x_computed = &computed->variables["x"];
-    // libm's pow itself: a literal exponent would let the compiler use a product.
-    volatile double two = 2.0;
-    auto libm_square = [&](double x) { return std::pow(x, two); };
-    auto check = [&](double x) {
-        const double expected = libm_square(x);
-        *x_cell = x;
-        *x_computed = x;
-        int flag = 1;
-        const double a = variable->Eval(&flag);
-        const double b = computed->Eval(&flag);
-        *x_walked = x;
-        const double c = walked->Eval(&flag);
-        return Same_Bits(a, expected) && Same_Bits(b, expected) && Same_Bits(c, expected) &&
-               Same_Bits(Square_As_Pow(x), expected);
-    };
-    ASSERT_TRUE(check(94906297.0));
-    long ties = 0;
-    long failures = 0;
-    for (int64_t n = int64_t{1} << 26; n < (int64_t{1} << 27); ++n) {
-        const double x = static_cast<double>(n);
-        if (!check(x) && ++failures <= 5) ADD_FAILURE() << "x = " << n;
-        if (x * x != libm_square(x)) ++ties;
-    }
-    EXPECT_EQ(failures, 0);
-    std::printf("integers whose product and pow differ: %ld\n", ties);
+// Squares are where a product and pow(x, 2) can differ: pow may round a true square lying
+// on or near a tie between two doubles either way. Every path that squares (the shortcut
+// itself, the compiled program with a variable or a computed value, the tree walk, and the
+// block program's two square instructions) must give pow's bits, NaNs included.
+class SquarePaths {
+public:
+    SquarePaths()
+        : variable_(Parse("x^2")),
+          computed_(Parse("(x+0)^2")),
+          // A summation keeps the whole formula in the tree walk; it adds +0 to the square.
+          walked_(Parse("x^2+sigma[n(1,2),0*n]")) {}
 
-    // Few significant bits, over the whole exponent range, both signs, and the ends.
+    bool Ready() const { return variable_->ok && computed_->ok && walked_->ok; }
+
+    // How many of xs some path squares differently from libm's pow (the first few reported).
+    int Mismatches(const std::vector<double>& xs) {
+        BlockFormula variable_block(variable_->root, {&variable_->variables["x"]});
+        BlockFormula computed_block(computed_->root, {&computed_->variables["x"]});
+        EXPECT_TRUE(variable_block.Ready() && computed_block.Ready());
+        std::vector<double> lane_variable(xs.size());
+        std::vector<double> lane_computed(xs.size());
+        const BlockFormula::Input input{xs.data(), true};
+        variable_block.Run(&input, lane_variable.data(), xs.size());
+        computed_block.Run(&input, lane_computed.data(), xs.size());
+        int mismatches = 0;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const double x = xs[i];
+            const double of_x = Pow_Square(x);
+            const double of_sum = Pow_Square(x + 0.0);
+            variable_->variables["x"] = x;
+            computed_->variables["x"] = x;
+            walked_->variables["x"] = x;
+            int flag = 1;
+            const double got[] = {Square_As_Pow(x),       variable_->Eval(&flag),
+                                  computed_->Eval(&flag), walked_->Eval(&flag),
+                                  lane_variable[i],       lane_computed[i]};
+            const double want[] = {of_x, of_x, of_sum, of_x + 0.0, of_x, of_sum};
+            for (size_t path = 0; path < std::size(got); ++path) {
+                if (Bits(got[path]) != Bits(want[path]) && ++mismatches <= 5) {
+                    ADD_FAILURE() << "path " << path << " x = " << std::hexfloat << x << ": "
+                                  << got[path] << " against pow's " << want[path];
+                }
+            }
+        }
+        return mismatches;
+    }
+
+    static uint64_t Bits(double value) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
+
+    // libm's pow itself: a literal exponent would let the compiler use a product.
+    static double Pow_Square(double x) {
+        volatile double two = 2.0;
+        return std::pow(x, two);
+    }
+
+private:
+    std::unique_ptr<ParsedFormula> variable_;
+    std::unique_ptr<ParsedFormula> computed_;
+    std::unique_ptr<ParsedFormula> walked_;
+};
+
+// The ends of the ranges where the product may stand for pow, each with its neighbours.
+TEST(Evaluation, SquaresAtTheEndsOfTheProductsRangeArePows) {
+    SquarePaths paths;
+    ASSERT_TRUE(paths.Ready());
+    std::vector<double> xs;
+    const double centres[] = {
+        0x1p-1074,               // the square underflows to zero
+        0x1.6a09e667f3bcdp-538,  // the square near half the smallest subnormal
+        0x1p-537,                // the square is the smallest subnormal
+        0x1p-511,                // the square is the smallest normal double
+        0x1p-400,                // the square is the product's least, 2^-800
+        0x1p-16,                 // the square ends the inner band, 2^-32 ...
+        0x1p+16,                 // ... 2^32
+        0x1.6a09e667f3bcdp+16,   // an irrational root: its square lies just off 2^33
+        1.0,                     // squares just off a power of two
+        94906297.0,              // the square lies exactly on a tie
+        0x1.fffffffffffffp+511,  // the largest square that does not overflow ...
+        0x1p+512,                // ... and the least that does
+    };
+    for (double centre : centres) {
+        for (double x : {std::nextafter(centre, 0.0), centre, std::nextafter(centre, kInf)}) {
+            xs.push_back(x);
+            xs.push_back(-x);
+        }
+    }
+    for (double x : {0.0, -0.0, kInf, -kInf, kNaN, -kNaN}) xs.push_back(x);
+    EXPECT_EQ(paths.Mismatches(xs), 0);
+}
+
+// Random doubles of every exponent, squares that are exact or exact ties (few significant
+// bits), and full-precision values picked for squares within a twentieth of a gap of a tie,
+// where the product's test decides and pow rounds now and then the other way.
+TEST(Evaluation, SquaresArePowsBitForBit) {
+    SquarePaths paths;
+    ASSERT_TRUE(paths.Ready());
     std::mt19937_64 generator(20261209);
+    std::vector<double> xs;
+    for (int i = 0; i < 100000; ++i) {
+        const uint64_t bits = generator();
+        double x = 0.0;
+        std::memcpy(&x, &bits, sizeof x);
+        xs.push_back(x);
+    }
     std::uniform_int_distribution<int> exponent(-1074, 1023);
     std::uniform_int_distribution<int> width(1, 40);
-    for (int i = 0; i < 400000; ++i) {
+    for (int i = 0; i < 100000; ++i) {
         const int bits = width(generator);
         const uint64_t mantissa = (generator() >> (64 - bits)) | (uint64_t{1} << (bits - 1));
-        double x = std::ldexp(static_cast<double>(mantissa), exponent(generator) - bits);
-        if (i % 2) x = -x;
-        if (!check(x) && ++failures <= 10) ADD_FAILURE() << std::hexfloat << x;
+        const double x = std::ldexp(static_cast<double>(mantissa), exponent(generator) - bits);
+        xs.push_back(i % 2 ? -x : x);
     }
-    // Full 53-bit values: for about one in a thousand of them the product and pow differ
-    // (a near tie), and only pow's own rounding counts.
+    // The distance from the true square to the product, in gaps towards it, from fma and
+    // nextafter: independent of how the evaluator measures it.
     std::uniform_int_distribution<uint64_t> mantissa_bits(0, (uint64_t{1} << 52) - 1);
-    std::uniform_int_distribution<int> small_exponent(-300, 300);
-    for (int i = 0; i < 2000000; ++i) {
-        double x = std::ldexp(1.0 + std::ldexp(static_cast<double>(mantissa_bits(generator)), -52),
-                              small_exponent(generator));
-        if (!check(x) && ++failures <= 10) ADD_FAILURE() << std::hexfloat << x;
+    std::uniform_int_distribution<int> near_exponent(-420, 520);
+    long near_ties = 0;
+    while (near_ties < 100000) {
+        const double x =
+            std::ldexp(1.0 + std::ldexp(static_cast<double>(mantissa_bits(generator)), -52),
+                       near_exponent(generator));
+        const double product = x * x;
+        const double error = std::fma(x, x, -product);
+        const double gap = std::fabs(std::nextafter(product, error > 0 ? kInf : -kInf) - product);
+        if (std::isfinite(gap) && std::fabs(error) >= 0.45 * gap) {
+            xs.push_back(x);
+            ++near_ties;
+        }
     }
-    EXPECT_EQ(failures, 0);
-    for (double x :
-         {0.0, -0.0, kInf, -kInf, kNaN, 0x1p-1074, 0x1p-537, 0x1p+511, 0x1.fffffffffffffp+511,
-          0x1p+512, 1e-160, 1e154, 1.0 + 0x1p-52, 1.0 - 0x1p-53}) {
-        EXPECT_TRUE(check(x)) << std::hexfloat << x;
+    EXPECT_EQ(paths.Mismatches(xs), 0);
+    long differing = 0;
+    for (double x : xs) {
+        const double product = x * x;
+        if (std::isfinite(product) && product != SquarePaths::Pow_Square(x)) ++differing;
+    }
+    std::printf("squares where the product and pow differ: %ld of %zu\n", differing, xs.size());
+    if (differing == 0) {
+        GTEST_SKIP() << "this libm's pow rounds every square here as the product does, so no "
+                        "wrong use of the product could show";
     }
 }
 

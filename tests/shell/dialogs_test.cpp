@@ -508,7 +508,7 @@ TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
         int number;
     } rows[] = {
         {kCmdNew, 90},              {kCmdOpen, 100},            {kCmdSave, 110},
-        {kCmdSaveAs, 120},          {kCmdSavePicture, 130},     {kCmdExportData, 135},
+        {kCmdSaveAs, 120},          {kCmdSavePicture, 130},     {kCmdExportData, 135}, {kCmdImportData, 137},
         {kCmdPrintSetup, 140},      {kCmdPrint, 150},           {kCmdZoom, 160},
         {kCmdZoomWholeSheet, 161},  {kCmdZoomSheetWidth, 162},  {kCmdZoomActualSize, 163},
         {kCmdExit, 170},            {kCmdRecent1, 181},         {kCmdRecentLast, 190},
@@ -520,7 +520,10 @@ TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
         {kCmdLineColor, 1310},      {kCmdMarkerColor, 1315},    {kCmdLineProp, 1320},
         {kCmdDeleteLine, 1330},     {kCmdSeriesFont, 1400},     {kCmdSeriesText, 1450},
         {kCmdGraphSize, 1460},      {kCmdMarkerDefaults, 1470}, {kCmdFitAxesToData, 1480},
-        {kCmdManual, 1600},         {kCmdAbout, 1650}};
+        {kCmdManual, 1600},         {kCmdAbout, 1650},          {kCmdRoots, 1700},
+        {kCmdExtrema, 1705},        {kCmdIntersect, 1710},      {kCmdSolve, 1715},
+        {kCmdIntegral, 1720},       {kCmdDerivative, 1725},     {kCmdTangent, 1730},
+        {kCmdMarksToSeries, 1750},  {kCmdClearMarks, 1755}};
     // clang-format on
     std::set<int> expected;
     for (const auto& row : rows) {

@@ -3,6 +3,9 @@
 // at most 50 steps are kept.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -76,6 +79,10 @@ TEST_F(Undo, EveryKindOfChangeIsTakenBackExactly) {
     EXPECT_FALSE(window_->Action(kCmdUndo)->isEnabled());
     Draw("sin(x):x(-3,3)[30]");
     Expect_Undone("a second series", [&] { Draw("x^2/4:x(-2,2)[20]"); });
+    Expect_Undone("a pasted table", [&] {
+        QGuiApplication::clipboard()->setText("t\tu\n0\t1\n1\t3\n");
+        window_->Command(kCmdPaste);
+    });
 
     GraphOnWin* graph = window_->Graph();
     Expect_Undone("dragging the legend", [&] {

@@ -1,0 +1,67 @@
+// What can be asked of an explicit formula y = f(x) over a range, answered as values: its roots,
+// strict local extrema, crossings with another formula, solutions of f(x) = c, the definite
+// integral with a bound on its error, its derivative and its tangent. Each finding says whether
+// it is proved (exactly one exact solution within 1e-13 * max(1, |x|) of the x given) or only
+// approximate. Nothing here shows a message: the caller decides how to show the findings.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "formula/asc_array.h"
+#include "formula/comp_form.h"
+
+// One explicit formula: the root of its tree, its variable table and the value cell of its
+// free variable. The analyses write x into that cell while they work and put back what it held.
+struct FormulaOfX {
+    CompForm* root = nullptr;
+    AscArray<double>* variables = nullptr;
+    double* cell = nullptr;
+};
+
+enum class FindingKind { Root, Maximum, Minimum, Crossing, Solution, Interval };
+
+struct Finding {
+    FindingKind kind = FindingKind::Root;
+    double x = 0.0;
+    double y = 0.0;
+    double x_end = 0.0;  // an Interval: f is 0 (or equal) on the whole of [x, x_end]
+    bool certified = false;
+};
+
+// The most findings an analysis gives; a range that holds more stops there.
+constexpr size_t kMaxFindings = 10000;
+
+struct Findings {
+    std::vector<Finding> list;  // in ascending x
+    bool more = false;          // the range holds more than kMaxFindings
+    bool cut_short = false;     // the work limit stopped the search before the range's end
+};
+
+// The zeros of f on [a, b], ends included (a pole is never one).
+Findings Find_Roots(const FormulaOfX& f, double a, double b);
+// The strict local maxima and minima of f inside (a, b).
+Findings Find_Extrema(const FormulaOfX& f, double a, double b);
+// Where f(x) = g(x) on [a, b]; y is f's value there.
+Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, double b);
+// Where f(x) = level on [a, b].
+Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b);
+
+struct IntegralResult {
+    double value = 0.0;
+    double error = 0.0;    // |integral - value| <= error; infinite when unbounded
+    bool bounded = false;  // false: divergent, undefined on part of the range, or too rough
+};
+// The integral of f from a to b (a > b gives the negative of the integral from b to a).
+IntegralResult Integrate(const FormulaOfX& f, double a, double b);
+
+// f'(x) at each of the points (NaN where f has no derivative).
+std::vector<double> Derivative_At(const FormulaOfX& f, const std::vector<double>& xs);
+
+struct TangentLine {
+    bool exists = false;  // f is differentiable at x
+    double slope = 0.0;
+    double intercept = 0.0;  // y = slope * x + intercept
+};
+TangentLine Tangent_At(const FormulaOfX& f, double x);

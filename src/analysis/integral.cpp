@@ -1,0 +1,140 @@
+// The definite integral of a formula with a proved bound on its error: the range is cut into
+// panels, each integrated through a Taylor model of f (the polynomial about the panel's middle
+// plus an enclosure of the remainder), and the panel with the widest enclosure is cut again
+// until the total is within the tolerance or the work limit is reached.
+#include <algorithm>
+#include <cmath>
+#include <queue>
+#include <vector>
+
+#include "analysis/bounds.h"
+#include "analysis/formula_analysis.h"
+#include "formula/calc_bin_tree.h"
+#include "formula/interval_formula.h"
+#include "formula/usr_func.h"
+
+namespace {
+
+constexpr int kOrder = 6;           // degree of each panel's polynomial
+constexpr long kMaxPanels = 40000;  // panels cut before the bound is given as it stands
+constexpr double kRelativeTolerance = 1e-12;
+
+// The integral of (x - m)^k over [lo, hi], k >= 0.
+Bounds Power_Integral(double lo, double hi, double m, int k) {
+    const Bounds right{Down(hi - m), Up(hi - m)};
+    const Bounds left{Down(lo - m), Up(lo - m)};
+    Bounds r = Bounds::Point(1.0), l = Bounds::Point(1.0);
+    for (int i = 0; i <= k; ++i) {
+        r = r * right;
+        l = l * left;
+    }
+    return (r - l) / Bounds::Point(k + 1);
+}
+
+// The enclosure of the integral of f over one panel; infinite when it cannot be bounded.
+Bounds Panel(const IntervalFormula& iv, double lo, double hi) {
+    const IntervalValue t = iv.TaylorModel(lo, hi, kOrder);
+    if (t.defined && t.smooth) {
+        Bounds sum = Bounds::Point(0.0);
+        for (int k = 0; k <= kOrder; ++k) {
+            sum = sum + Bounds{t.lo[k], t.hi[k]} * Power_Integral(lo, hi, t.center, k);
+        }
+        // The remainder: c (x - m)^(n+1) with c in the last enclosure.
+        const Bounds c{t.lo[kOrder + 1], t.hi[kOrder + 1]};
+        const double size = std::max(std::fabs(c.lo), std::fabs(c.hi));
+        const Bounds span = Power_Integral(lo, hi, t.center, kOrder + 1);
+        const double reach = Up(size * Up(std::max(std::fabs(span.lo), std::fabs(span.hi))));
+        const double even =
+            Up(std::pow(Up(hi - t.center), kOrder + 2) + std::pow(Up(t.center - lo), kOrder + 2));
+        const double remainder = Up(size * Up(even / (kOrder + 2)));
+        const double bound = std::max(reach, remainder);
+        const Bounds out{Down(sum.lo - bound), Up(sum.hi + bound)};
+        if (out.Finite()) return out;
+    }
+    // Rough or at the edge of the domain: the panel's width times the values' enclosure.
+    const IntervalValue v = iv.Evaluate(lo, hi, 0);
+    if ((v.defined || v.partial) && std::isfinite(v.lo[0]) && std::isfinite(v.hi[0])) {
+        return Bounds{Down(hi - lo), Up(hi - lo)} * Bounds{v.lo[0], v.hi[0]};
+    }
+    return {-HUGE_VAL, HUGE_VAL};
+}
+
+struct Piece {
+    double lo, hi;
+    Bounds value;
+    double Width() const { return value.Finite() ? value.Width() : HUGE_VAL; }
+    bool operator<(const Piece& other) const { return Width() < other.Width(); }
+};
+
+}  // namespace
+
+IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
+    IntegralResult result;
+    if (a == b) {
+        result.bounded = true;
+        return result;
+    }
+    const double sign = a < b ? 1.0 : -1.0;
+    if (a > b) std::swap(a, b);
+    const double saved = f.cell != nullptr ? *f.cell : 0.0;
+    const IntervalFormula iv(f.root, f.cell);
+    if (!iv.Ready() || !std::isfinite(a) || !std::isfinite(b)) {
+        result.value = NAN;
+        result.error = HUGE_VAL;
+        return result;
+    }
+    std::priority_queue<Piece> pieces;
+    pieces.push({a, b, Panel(iv, a, b)});
+    long panels = 1;
+    while (panels < kMaxPanels) {
+        // The total and its width, from every piece.
+        const Piece widest = pieces.top();
+        if (widest.value.Finite()) {
+            // The sum of the widths bounds the error; stop when it is small enough.
+            double width = 0.0, size = 0.0;
+            std::priority_queue<Piece> copy = pieces;
+            while (!copy.empty()) {
+                width += copy.top().value.Width();
+                size += std::max(std::fabs(copy.top().value.lo), std::fabs(copy.top().value.hi));
+                copy.pop();
+            }
+            if (width <= kRelativeTolerance * std::max(1.0, size)) break;
+        }
+        const double m = widest.lo + (widest.hi - widest.lo) / 2;
+        if (m <= widest.lo || m >= widest.hi) break;  // cannot be cut further
+        pieces.pop();
+        pieces.push({widest.lo, m, Panel(iv, widest.lo, m)});
+        pieces.push({m, widest.hi, Panel(iv, m, widest.hi)});
+        panels += 1;
+        // Re-adding every width each time costs as much as the panels: look only now and then.
+        while (panels < kMaxPanels && (panels & 63) != 0) {
+            const Piece next = pieces.top();
+            const double mid = next.lo + (next.hi - next.lo) / 2;
+            if (mid <= next.lo || mid >= next.hi) break;
+            pieces.pop();
+            pieces.push({next.lo, mid, Panel(iv, next.lo, mid)});
+            pieces.push({mid, next.hi, Panel(iv, mid, next.hi)});
+            panels += 1;
+        }
+    }
+    if (f.cell != nullptr) *f.cell = saved;
+    Bounds total = Bounds::Point(0.0);
+    // Summed from the smallest pieces up: the rounding steps stay small.
+    std::vector<Piece> all;
+    while (!pieces.empty()) {
+        all.push_back(pieces.top());
+        pieces.pop();
+    }
+    std::sort(all.begin(), all.end(), [](const Piece& p, const Piece& q) { return p.lo < q.lo; });
+    for (const Piece& p : all) total = total + p.value;
+    if (!total.Finite()) {
+        result.value = NAN;
+        result.error = HUGE_VAL;
+        return result;
+    }
+    const double mid = total.lo + (total.hi - total.lo) / 2;
+    result.value = sign * mid;
+    result.error = Up(std::max(Up(mid - total.lo), Up(total.hi - mid)));
+    result.bounded = true;
+    return result;
+}

@@ -1,0 +1,802 @@
+// Interval and Taylor evaluation of a formula tree in Arb's ball arithmetic (see the header).
+#include "formula/interval_formula.h"
+
+#include <arb.h>
+#include <arb_poly.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "formula/comp_form.h"
+#include "formula/number_text.h"
+#include "formula/summation_range.h"
+
+namespace {
+
+// More terms than this in the summations of one evaluation: the interval form gives up (the
+// double evaluator still draws and analyses the formula).
+constexpr double kMaxTerms = 100000.0;
+// An exponent literal at most this large is taken as an integer power (pow's sign rules).
+constexpr double kMaxIntegerPower = 1048576.0;
+
+enum class Op {
+    Const,
+    Free,
+    Cell,
+    Local,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Pow,
+    Function,
+    Sigma,
+};
+
+struct Node {
+    Op op = Op::Const;
+    int code = -1;  // operator_kind of a function
+    int a = -1;     // operands (a: left or first argument, body of a summation)
+    int b = -1;
+    double value = 0.0;            // a literal
+    const double* cell = nullptr;  // an ordinary variable other than the free one
+    int local = -1;                // a summation variable's slot
+    long first = 0;                // a summation's range, truncated as the evaluator does
+    long last = 0;
+    bool uses = true;  // whether a summation's body uses its variable
+};
+
+// Arb's objects with their owners.
+struct Ball {
+    Ball() { arb_init(v); }
+    ~Ball() { arb_clear(v); }
+    Ball(const Ball&) = delete;
+    Ball& operator=(const Ball&) = delete;
+    arb_t v;
+};
+struct Series {
+    Series() { arb_poly_init(p); }
+    ~Series() { arb_poly_clear(p); }
+    Series(const Series&) = delete;
+    Series& operator=(const Series&) = delete;
+    arb_poly_t p;
+};
+
+void Ball_Of(arb_t ball, double lo, double hi) {
+    if (lo == hi) {
+        arb_set_d(ball, lo);
+        return;
+    }
+    arf_t a, b;
+    arf_init(a);
+    arf_init(b);
+    arf_set_d(a, lo);
+    arf_set_d(b, hi);
+    arb_set_interval_arf(ball, a, b, kIntervalPrecision);
+    arf_clear(a);
+    arf_clear(b);
+}
+
+double Lower(const arb_t x) {
+    arf_t bound;
+    arf_init(bound);
+    arb_get_lbound_arf(bound, x, kIntervalPrecision);
+    const double d = arf_get_d(bound, ARF_RND_FLOOR);
+    arf_clear(bound);
+    return d;
+}
+
+double Upper(const arb_t x) {
+    arf_t bound;
+    arf_init(bound);
+    arb_get_ubound_arf(bound, x, kIntervalPrecision);
+    const double d = arf_get_d(bound, ARF_RND_CEIL);
+    arf_clear(bound);
+    return d;
+}
+
+// The sign of a ball when it is proved: 1, -1, or 0 when it holds 0 (or is not finite).
+int Sign(const arb_t x) {
+    if (!arb_is_finite(x)) return 0;
+    if (arb_is_positive(x)) return 1;
+    if (arb_is_negative(x)) return -1;
+    return 0;
+}
+
+}  // namespace
+
+struct IntervalFormula::Impl {
+    std::vector<Node> nodes;
+    int root = -1;
+    int locals = 0;
+    bool ready = true;
+    bool can_break = false;
+    double terms = 0.0;
+
+    // The state of one evaluation.
+    struct Context {
+        long n = 1;  // series length: order + 1
+        const arb_struct* x = nullptr;
+        std::vector<double> local_values;
+        bool defined = true;
+        bool smooth = true;
+        bool partial = false;  // a value was clipped to its function's domain
+    };
+
+    int Add(const Node& node) {
+        nodes.push_back(node);
+        return static_cast<int>(nodes.size()) - 1;
+    }
+
+    // Builds the node of a tree element; scope holds the summation variables in force.
+    int Build(const CompForm* e, const double* free_cell, std::vector<std::string>& scope,
+              double multiplicity) {
+        if (e == nullptr || !ready) {
+            ready = false;
+            return -1;
+        }
+        Node node;
+        switch (e->kind) {
+            case KIND_NUMBER: {
+                node.op = Op::Const;
+                C_To_Double(e->CompArray, &node.value);
+                return Add(node);
+            }
+            case KIND_VARIABLE: {
+                if (e->argm_num == -1) {
+                    for (int i = static_cast<int>(scope.size()) - 1; i >= 0; --i) {
+                        if (scope[static_cast<size_t>(i)] == e->CompArray) {
+                            node.op = Op::Local;
+                            node.local = i;
+                            return Add(node);
+                        }
+                    }
+                    node.op = Op::Const;  // a summation variable out of scope reads 0.0
+                    return Add(node);
+                }
+                if (e->number_source == nullptr) {
+                    ready = false;
+                    return -1;
+                }
+                if (e->number_source == free_cell) {
+                    node.op = Op::Free;
+                } else {
+                    node.op = Op::Cell;
+                    node.cell = static_cast<const double*>(e->number_source);
+                }
+                return Add(node);
+            }
+            case KIND_OPERATOR:
+            case KIND_FUNCTION:
+            case KIND_MULTI_OPERATOR: break;
+            default: ready = false; return -1;
+        }
+        const int code = e->operator_kind;
+        if (code >= OP_PLUS && code <= OP_POWER) {
+            const int a = Build(e->left, free_cell, scope, multiplicity);
+            const int b = Build(e->right, free_cell, scope, multiplicity);
+            static const Op kBinary[] = {Op::Add, Op::Sub, Op::Mul, Op::Div, Op::Pow};
+            node.op = kBinary[code];
+            node.a = a;
+            node.b = b;
+            if (code == OP_DIVIDE) can_break = true;
+            if (code == OP_POWER && b >= 0 &&
+                !(nodes[static_cast<size_t>(b)].op == Op::Const &&
+                  nodes[static_cast<size_t>(b)].value >= 0.0)) {
+                can_break = true;
+            }
+            return Add(node);
+        }
+        if (code >= OP_SIN && code <= OP_LOGA) {
+            node.op = Op::Function;
+            node.code = code;
+            CFList& args = const_cast<CompForm*>(e)->list_fnarg;
+            node.a = Build(args.element_num > 0 ? args.CompList[0] : nullptr, free_cell, scope,
+                           multiplicity);
+            if (code == OP_LOGA) {
+                node.b = Build(args.element_num > 1 ? args.CompList[1] : nullptr, free_cell, scope,
+                               multiplicity);
+            }
+            if (code == OP_TAN || code == OP_LN || code == OP_LOG10 || code == OP_LOGA ||
+                code == OP_SQRT || code == OP_ASIN || code == OP_ACOS) {
+                can_break = true;
+            }
+            return Add(node);
+        }
+        if (code == OP_SIGMA) {
+            char name[256] = {};
+            double min_value = 0.0;
+            double max_value = 0.0;
+            if (!Get_VariableRange(e->left, name, sizeof name, &min_value, &max_value) ||
+                !(std::fabs(min_value) < 2147483648.0) || !(std::fabs(max_value) < 2147483648.0)) {
+                ready = false;
+                return -1;
+            }
+            node.op = Op::Sigma;
+            node.first = static_cast<long>(min_value);
+            node.last = static_cast<long>(max_value);
+            node.uses = SerchRight_Var(e, name, '[', ']') != 0;
+            const double count =
+                node.uses ? std::max(0.0, static_cast<double>(node.last - node.first + 1)) : 1.0;
+            terms += count * multiplicity;
+            if (terms > kMaxTerms) {
+                ready = false;
+                return -1;
+            }
+            scope.emplace_back(name);
+            node.local = static_cast<int>(scope.size()) - 1;
+            locals = std::max(locals, static_cast<int>(scope.size()));
+            node.a = Build(e->right, free_cell, scope, multiplicity * std::max(1.0, count));
+            scope.pop_back();
+            return Add(node);
+        }
+        ready = false;
+        return -1;
+    }
+
+    void Undefined(Context& c) const {
+        c.defined = false;
+        c.smooth = false;
+    }
+
+    // The coefficients after the value are unknown (a corner, an infinite slope).
+    static void Rough(arb_poly_t r, Context& c) {
+        arb_poly_fit_length(r, c.n);
+        for (long k = 1; k < c.n; ++k) arb_indeterminate(r->coeffs + k);
+        _arb_poly_set_length(r, c.n);
+        if (c.n > 1) c.smooth = false;
+    }
+
+    static void Set_Constant(arb_poly_t r, double value) {
+        arb_poly_zero(r);
+        Ball b;
+        arb_set_d(b.v, value);
+        arb_poly_set_coeff_arb(r, 0, b.v);
+    }
+
+    // r = the series of node i; false when the evaluation left the domain (r is then
+    // meaningless).
+    bool Eval(int i, arb_poly_t r, Context& c) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        const long n = c.n;
+        const slong prec = kIntervalPrecision;
+        switch (node.op) {
+            case Op::Const: Set_Constant(r, node.value); return true;
+            case Op::Cell: Set_Constant(r, *node.cell); return true;
+            case Op::Local:
+                Set_Constant(r, c.local_values[static_cast<size_t>(node.local)]);
+                return true;
+            case Op::Free:
+                arb_poly_zero(r);
+                arb_poly_set_coeff_arb(r, 0, c.x);
+                if (n > 1) arb_poly_set_coeff_si(r, 1, 1);
+                return true;
+            case Op::Sigma: {
+                Series sum, term;
+                double& slot = c.local_values[static_cast<size_t>(node.local)];
+                const double saved = slot;
+                if (!node.uses) {
+                    if (!Eval(node.a, term.p, c)) return false;
+                    Ball count;
+                    arb_set_si(count.v, node.last - node.first + 1);
+                    arb_poly_scalar_mul(r, term.p, count.v, prec);
+                    return true;
+                }
+                arb_poly_zero(sum.p);
+                for (long k = node.first; k <= node.last; ++k) {
+                    slot = static_cast<double>(k);
+                    if (!Eval(node.a, term.p, c)) {
+                        slot = saved;
+                        return false;
+                    }
+                    arb_poly_add(sum.p, sum.p, term.p, prec);
+                }
+                slot = saved;
+                arb_poly_swap(r, sum.p);
+                return true;
+            }
+            default: break;
+        }
+        if (node.op == Op::Pow) return Power(node, r, c);
+        Series a, b;
+        if (!Eval(node.a, a.p, c)) return false;
+        if (node.b >= 0 && !Eval(node.b, b.p, c)) return false;
+        Ball a0;
+        arb_poly_get_coeff_arb(a0.v, a.p, 0);
+        switch (node.op) {
+            case Op::Add: arb_poly_add(r, a.p, b.p, prec); return Finite(r, c);
+            case Op::Sub: arb_poly_sub(r, a.p, b.p, prec); return Finite(r, c);
+            case Op::Mul: arb_poly_mullow(r, a.p, b.p, n, prec); return Finite(r, c);
+            case Op::Div: {
+                Ball b0;
+                arb_poly_get_coeff_arb(b0.v, b.p, 0);
+                if (Sign(b0.v) == 0) return false;
+                arb_poly_div_series(r, a.p, b.p, n, prec);
+                return Finite(r, c);
+            }
+            default: break;
+        }
+        switch (node.code) {
+            case OP_SIN: arb_poly_sin_series(r, a.p, n, prec); break;
+            case OP_COS: arb_poly_cos_series(r, a.p, n, prec); break;
+            case OP_TAN: {
+                Ball cosine;
+                arb_cos(cosine.v, a0.v, prec);
+                if (Sign(cosine.v) == 0) return false;
+                arb_poly_tan_series(r, a.p, n, prec);
+                break;
+            }
+            case OP_EXP: arb_poly_exp_series(r, a.p, n, prec); break;
+            case OP_LOG10:
+            case OP_LN: {
+                if (Sign(a0.v) != 1) return false;
+                arb_poly_log_series(r, a.p, n, prec);
+                if (node.code == OP_LOG10) {
+                    Ball ten;
+                    arb_set_si(ten.v, 10);
+                    arb_log(ten.v, ten.v, prec);
+                    arb_poly_scalar_div(r, r, ten.v, prec);
+                }
+                break;
+            }
+            case OP_ABS: {
+                const int sign = Sign(a0.v);
+                if (sign > 0) {
+                    arb_poly_set(r, a.p);
+                } else if (sign < 0) {
+                    arb_poly_neg(r, a.p);
+                } else {
+                    // A corner where the argument may be 0: the value is known, the slope not.
+                    Ball value;
+                    arb_abs(value.v, a0.v);
+                    arb_poly_zero(r);
+                    arb_poly_set_coeff_arb(r, 0, value.v);
+                    Rough(r, c);
+                }
+                break;
+            }
+            case OP_ASIN:
+            case OP_ACOS: {
+                Ball one, minus_one;
+                arb_one(one.v);
+                arb_set_si(minus_one.v, -1);
+                if (!arb_is_finite(a0.v) || !arb_lt(a0.v, one.v) || !arb_gt(a0.v, minus_one.v)) {
+                    return false;
+                }
+                if (node.code == OP_ASIN) {
+                    arb_poly_asin_series(r, a.p, n, prec);
+                } else {
+                    arb_poly_acos_series(r, a.p, n, prec);
+                }
+                break;
+            }
+            case OP_ATAN: arb_poly_atan_series(r, a.p, n, prec); break;
+            case OP_SINH:
+            case OP_COSH: {
+                Series other;
+                if (node.code == OP_SINH) {
+                    arb_poly_sinh_cosh_series(r, other.p, a.p, n, prec);
+                } else {
+                    arb_poly_sinh_cosh_series(other.p, r, a.p, n, prec);
+                }
+                break;
+            }
+            case OP_TANH: {
+                // 1 - 2 / (e^(2a) + 1), as the double evaluator defines it.
+                Series e;
+                arb_poly_scalar_mul_2exp_si(e.p, a.p, 1);
+                arb_poly_exp_series(e.p, e.p, n, prec);
+                Series one;
+                arb_poly_one(one.p);
+                arb_poly_add(e.p, e.p, one.p, prec);
+                Series two;
+                Set_Constant(two.p, 2.0);
+                arb_poly_div_series(r, two.p, e.p, n, prec);
+                arb_poly_sub(r, one.p, r, prec);
+                break;
+            }
+            case OP_SQRT: {
+                const int sign = Sign(a0.v);
+                if (sign > 0) {
+                    arb_poly_sqrt_series(r, a.p, n, prec);
+                } else if (arb_is_finite(a0.v) && arb_is_nonnegative(a0.v)) {
+                    // sqrt is continuous at 0, its slope is not finite there.
+                    Ball value;
+                    arb_sqrt(value.v, a0.v, prec);
+                    arb_poly_zero(r);
+                    arb_poly_set_coeff_arb(r, 0, value.v);
+                    Rough(r, c);
+                } else if (c.n == 1 && arb_is_finite(a0.v) && Upper(a0.v) >= 0.0) {
+                    // Part of the argument lies below 0: sqrt where it is defined.
+                    Ball top;
+                    arb_set_d(top.v, Upper(a0.v));
+                    arb_sqrt(top.v, top.v, prec);
+                    arf_t zero;
+                    arf_init(zero);
+                    Ball value;
+                    arb_set_interval_arf(value.v, zero, arb_midref(top.v), prec);
+                    arb_add_error_mag(value.v, arb_radref(top.v));
+                    arf_clear(zero);
+                    arb_poly_zero(r);
+                    arb_poly_set_coeff_arb(r, 0, value.v);
+                    c.partial = true;
+                } else {
+                    return false;
+                }
+                break;
+            }
+            case OP_LOGA: {
+                Ball x0;
+                arb_poly_get_coeff_arb(x0.v, b.p, 0);
+                if (Sign(a0.v) != 1 || Sign(x0.v) != 1) return false;
+                Series ln_base, ln_x;
+                arb_poly_log_series(ln_base.p, a.p, n, prec);
+                arb_poly_log_series(ln_x.p, b.p, n, prec);
+                Ball l0;
+                arb_poly_get_coeff_arb(l0.v, ln_base.p, 0);
+                if (Sign(l0.v) == 0) return false;
+                arb_poly_div_series(r, ln_x.p, ln_base.p, n, prec);
+                break;
+            }
+            default: return false;
+        }
+        return Finite(r, c);
+    }
+
+    // pow(a, b) as the double evaluator's pow defines it: an integer exponent takes any base
+    // (signs follow the parity), any other exponent a positive base.
+    bool Power(const Node& node, arb_poly_t r, Context& c) const {
+        const long n = c.n;
+        const slong prec = kIntervalPrecision;
+        Node exponent = nodes[static_cast<size_t>(node.b)];
+        if (exponent.op == Op::Local) {
+            // A summation variable is a whole number at each term.
+            exponent.op = Op::Const;
+            exponent.value = c.local_values[static_cast<size_t>(exponent.local)];
+        }
+        if (exponent.op == Op::Const && exponent.value == 0.0) {
+            arb_poly_one(r);  // pow(x, 0) is 1 for every x
+            return true;
+        }
+        Series a;
+        if (!Eval(node.a, a.p, c)) return false;
+        Ball a0;
+        arb_poly_get_coeff_arb(a0.v, a.p, 0);
+        if (exponent.op == Op::Const && std::fabs(exponent.value) <= kMaxIntegerPower &&
+            exponent.value == std::trunc(exponent.value)) {
+            const auto p = static_cast<ulong>(std::fabs(exponent.value));
+            if (exponent.value > 0) {
+                arb_poly_pow_ui_trunc_binexp(r, a.p, p, n, prec);
+                return Finite(r, c);
+            }
+            if (Sign(a0.v) == 0) return false;
+            Series power;
+            arb_poly_pow_ui_trunc_binexp(power.p, a.p, p, n, prec);
+            arb_poly_inv_series(r, power.p, n, prec);
+            return Finite(r, c);
+        }
+        Ball e;
+        const bool fixed = !Varies(node.b);
+        if (fixed) {
+            // An exponent that does not change with x, such as 1/3: its value once.
+            Series b;
+            Context constant = c;
+            constant.n = 1;
+            if (!Eval(node.b, b.p, constant)) return false;
+            arb_poly_get_coeff_arb(e.v, b.p, 0);
+        }
+        if (Sign(a0.v) != 1 && fixed && Sign(e.v) == 1 && c.n == 1 && arb_is_finite(a0.v) &&
+            Upper(a0.v) >= 0.0) {
+            // A positive power of a base reaching down to 0 (or below, where pow has no
+            // value): increasing from pow(0, p) = 0, so the values lie in [0, top^p].
+            Ball top;
+            arb_set_d(top.v, Upper(a0.v));
+            arb_pow(top.v, top.v, e.v, kIntervalPrecision);
+            arf_t zero;
+            arf_init(zero);
+            Ball value;
+            arb_set_interval_arf(value.v, zero, arb_midref(top.v), kIntervalPrecision);
+            arb_add_error_mag(value.v, arb_radref(top.v));
+            arf_clear(zero);
+            arb_poly_zero(r);
+            arb_poly_set_coeff_arb(r, 0, value.v);
+            if (Lower(a0.v) < 0.0) c.partial = true;
+            return arb_is_finite(value.v);
+        }
+        if (Sign(a0.v) != 1) return false;
+        if (fixed) {
+            arb_poly_pow_arb_series(r, a.p, e.v, n, prec);
+            return Finite(r, c);
+        }
+        Series b;
+        if (!Eval(node.b, b.p, c)) return false;
+        arb_poly_log_series(a.p, a.p, n, prec);
+        arb_poly_mullow(a.p, a.p, b.p, n, prec);
+        arb_poly_exp_series(r, a.p, n, prec);
+        return Finite(r, c);
+    }
+
+    // Whether the node's value changes with the free variable.
+    bool Varies(int i) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        if (node.op == Op::Free) return true;
+        return Varies(node.a) || Varies(node.b);
+    }
+
+    static bool Finite(const arb_poly_t r, Context& c) {
+        if (r->length < 1) return true;  // the zero series
+        if (!arb_is_finite(r->coeffs)) return false;
+        for (slong k = 1; k < r->length; ++k) {
+            if (!arb_is_finite(r->coeffs + k)) c.smooth = false;
+        }
+        return true;
+    }
+
+    // f's series (length order + 1) about the ball x.
+    IntervalValue Run(int node, const arb_t x, int order) const {
+        IntervalValue out;
+        for (int k = 0; k <= IntervalValue::kMaxOrder; ++k) {
+            out.lo[k] = -HUGE_VAL;
+            out.hi[k] = HUGE_VAL;
+        }
+        if (!ready) return out;
+        Context c;
+        c.n = order + 1;
+        c.x = x;
+        c.local_values.assign(static_cast<size_t>(locals), 0.0);
+        Series r;
+        if (!Eval(node, r.p, c)) return out;
+        out.defined = !c.partial;
+        out.partial = c.partial;
+        out.smooth = c.smooth && !c.partial;
+        Ball coefficient;
+        for (int k = 0; k <= order; ++k) {
+            arb_poly_get_coeff_arb(coefficient.v, r.p, k);
+            if (k > 0 && !arb_is_finite(coefficient.v)) {
+                out.smooth = false;
+                continue;
+            }
+            out.lo[k] = Lower(coefficient.v);
+            out.hi[k] = Upper(coefficient.v);
+        }
+        return out;
+    }
+
+    IntervalValue Over(int node, double lo, double hi, int order) const {
+        Ball x;
+        Ball_Of(x.v, lo, hi);
+        return Run(node, x.v, order);
+    }
+
+    // The proved behaviour of the node's subtree strictly between a and b (see Between).
+    enum class State { None, Flip, Unbounded, Jump, Undefined };
+
+    bool Clean(int node, double a, double b) const { return Over(node, a, b, 0).defined; }
+    // The sign of the node's value proved over [a, b] (0: not proved or not defined).
+    int Sign_Over(int node, double a, double b) const {
+        const IntervalValue v = Over(node, a, b, 0);
+        if (!v.defined) return 0;
+        if (v.lo[0] > 0.0) return 1;
+        if (v.hi[0] < 0.0) return -1;
+        return 0;
+    }
+    // Whether a clean node takes values on both sides of `level` at a and b.
+    bool Crosses(int node, double a, double b, double level) const {
+        if (!Clean(node, a, b)) return false;
+        const IntervalValue va = Over(node, a, a, 0);
+        const IntervalValue vb = Over(node, b, b, 0);
+        if (!va.defined || !vb.defined) return false;
+        return (va.hi[0] < level && vb.lo[0] > level) || (va.lo[0] > level && vb.hi[0] < level);
+    }
+
+    State Behaviour(int i, double a, double b) const {
+        if (i < 0) return State::None;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        switch (node.op) {
+            case Op::Add:
+            case Op::Sub:
+            case Op::Mul: {
+                const State sa = Behaviour(node.a, a, b);
+                const State sb = Behaviour(node.b, a, b);
+                if (sa != State::None && sb != State::None) {
+                    return sa == State::Undefined || sb == State::Undefined ? State::Undefined
+                                                                            : State::None;
+                }
+                const State s = sa != State::None ? sa : sb;
+                if (s == State::None || s == State::Undefined) return s;
+                const int other = sa != State::None ? node.b : node.a;
+                if (node.op != Op::Mul) return Clean(other, a, b) ? s : State::None;
+                return Sign_Over(other, a, b) != 0 ? s : State::None;
+            }
+            case Op::Div: {
+                if (Crosses(node.b, a, b, 0.0) && Sign_Over(node.a, a, b) != 0) return State::Flip;
+                const State sa = Behaviour(node.a, a, b);
+                const State sb = Behaviour(node.b, a, b);
+                if (sa == State::Undefined || sb == State::Undefined) return State::Undefined;
+                if (sa != State::None && sb == State::None && Sign_Over(node.b, a, b) != 0) {
+                    return sa;
+                }
+                return State::None;
+            }
+            case Op::Pow: return Power_Behaviour(node, a, b);
+            case Op::Function: return Function_Behaviour(node, a, b);
+            default: return State::None;
+        }
+    }
+
+    State Power_Behaviour(const Node& node, double a, double b) const {
+        const Node& exponent = nodes[static_cast<size_t>(node.b)];
+        if (exponent.op != Op::Const) return State::None;
+        const double p = exponent.value;
+        if (p == 0.0) return State::None;
+        const bool integer = std::fabs(p) <= kMaxIntegerPower && p == std::trunc(p);
+        const bool odd = integer && std::fmod(std::fabs(p), 2.0) == 1.0;
+        if (Crosses(node.a, a, b, 0.0)) {
+            if (!integer) return State::Undefined;
+            if (p < 0) return odd ? State::Flip : State::Unbounded;
+            return State::None;
+        }
+        const State s = Behaviour(node.a, a, b);
+        switch (s) {
+            case State::Undefined: return s;
+            case State::Flip:
+                if (!integer || p < 0) return integer ? State::None : State::Undefined;
+                return odd ? State::Flip : State::Unbounded;
+            case State::Unbounded: return integer && p > 0 ? State::Unbounded : State::None;
+            default: return State::None;
+        }
+    }
+
+    State Function_Behaviour(const Node& node, double a, double b) const {
+        const int code = node.code;
+        if (code == OP_TAN && Clean(node.a, a, b)) {
+            // A pole of tan at pi/2 + k pi strictly between the argument's ends.
+            const IntervalValue ga = Over(node.a, a, a, 0);
+            const IntervalValue gb = Over(node.a, b, b, 0);
+            if (ga.defined && gb.defined) {
+                const double lo = std::min(ga.hi[0], gb.hi[0]);
+                const double hi = std::max(ga.lo[0], gb.lo[0]);
+                Ball q_lo, q_hi, pi;
+                arb_const_pi(pi.v, kIntervalPrecision);
+                // k = floor((g - pi/2) / pi) differs at the two ends: a pole lies between.
+                Ball half;
+                arb_mul_2exp_si(half.v, pi.v, -1);
+                arb_set_d(q_lo.v, lo);
+                arb_set_d(q_hi.v, hi);
+                arb_sub(q_lo.v, q_lo.v, half.v, kIntervalPrecision);
+                arb_sub(q_hi.v, q_hi.v, half.v, kIntervalPrecision);
+                arb_div(q_lo.v, q_lo.v, pi.v, kIntervalPrecision);
+                arb_div(q_hi.v, q_hi.v, pi.v, kIntervalPrecision);
+                const double k_lo = std::floor(Upper(q_lo.v));
+                const double k_hi = std::floor(Lower(q_hi.v));
+                if (lo < hi && std::floor(Lower(q_lo.v)) == k_lo && k_hi > k_lo) {
+                    return State::Flip;
+                }
+            }
+        }
+        if ((code == OP_LN || code == OP_LOG10 || code == OP_SQRT) && Crosses(node.a, a, b, 0.0)) {
+            return State::Undefined;
+        }
+        if (code == OP_LOGA) {
+            if (Crosses(node.b, a, b, 0.0)) return State::Undefined;
+            const State s = Behaviour(node.b, a, b);
+            if (s == State::Undefined || s == State::Flip) return State::Undefined;
+            return s == State::Jump && Clean(node.a, a, b) ? State::Jump : State::None;
+        }
+        const State s = Behaviour(node.a, a, b);
+        if (s == State::None || s == State::Undefined) return s;
+        const bool unbounded = s == State::Flip || s == State::Unbounded;
+        switch (code) {
+            case OP_SIN:
+            case OP_COS:
+            case OP_TAN: return unbounded ? State::Jump : State::None;
+            case OP_EXP:
+                return s == State::Flip ? State::Unbounded : s == State::Jump ? s : State::None;
+            case OP_LN:
+            case OP_LOG10:
+            case OP_SQRT:
+                return s == State::Flip ? State::Undefined : s == State::Jump ? s : State::None;
+            case OP_ABS:
+            case OP_COSH: return unbounded ? State::Unbounded : State::None;
+            case OP_ATAN:
+            case OP_TANH: return s == State::Flip || s == State::Jump ? State::Jump : State::None;
+            case OP_SINH: return s;
+            case OP_ASIN:
+            case OP_ACOS: return unbounded ? State::Undefined : State::None;
+            default: return State::None;
+        }
+    }
+};
+
+IntervalFormula::IntervalFormula(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+IntervalFormula::IntervalFormula(const CompForm* root, const double* free_cell)
+    : impl_(std::make_unique<Impl>()) {
+    std::vector<std::string> scope;
+    impl_->root = impl_->Build(root, free_cell, scope, 1.0);
+    if (impl_->root < 0) impl_->ready = false;
+}
+
+IntervalFormula::~IntervalFormula() = default;
+IntervalFormula::IntervalFormula(IntervalFormula&&) noexcept = default;
+IntervalFormula& IntervalFormula::operator=(IntervalFormula&&) noexcept = default;
+
+IntervalFormula IntervalFormula::Difference(const IntervalFormula& a, const IntervalFormula* b,
+                                            double c) {
+    auto impl = std::make_unique<Impl>();
+    Impl& out = *impl;
+    out.ready = a.Ready() && (b == nullptr || b->Ready());
+    out.can_break = a.CanBreak() || (b != nullptr && b->CanBreak());
+    if (!out.ready) return IntervalFormula(std::move(impl));
+    // Node indices of each part shift by where its nodes start.
+    auto append = [&out](const Impl& part) {
+        const int offset = static_cast<int>(out.nodes.size());
+        for (Node node : part.nodes) {
+            if (node.a >= 0) node.a += offset;
+            if (node.b >= 0) node.b += offset;
+            out.nodes.push_back(node);
+        }
+        out.locals = std::max(out.locals, part.locals);
+        return part.root + offset;
+    };
+    int root = append(*a.impl_);
+    if (b != nullptr) {
+        Node sub;
+        sub.op = Op::Sub;
+        sub.a = root;
+        sub.b = append(*b->impl_);
+        root = out.Add(sub);
+    }
+    if (c != 0.0) {
+        Node level;
+        level.op = Op::Const;
+        level.value = c;
+        Node sub;
+        sub.op = Op::Sub;
+        sub.a = root;
+        sub.b = out.Add(level);
+        root = out.Add(sub);
+    }
+    out.root = root;
+    return IntervalFormula(std::move(impl));
+}
+
+bool IntervalFormula::Ready() const { return impl_->ready; }
+bool IntervalFormula::CanBreak() const { return impl_->can_break; }
+
+IntervalValue IntervalFormula::Evaluate(double lo, double hi, int order) const {
+    if (order < 0) order = 0;
+    if (order > IntervalValue::kMaxOrder) order = IntervalValue::kMaxOrder;
+    return impl_->Over(impl_->root, lo, hi, order);
+}
+
+IntervalValue IntervalFormula::TaylorModel(double lo, double hi, int order) const {
+    if (order < 0) order = 0;
+    if (order >= IntervalValue::kMaxOrder) order = IntervalValue::kMaxOrder - 1;
+    const double m = lo + (hi - lo) / 2;
+    IntervalValue at_m = impl_->Over(impl_->root, m, m, order);
+    at_m.center = m;
+    const IntervalValue over = impl_->Over(impl_->root, lo, hi, order + 1);
+    at_m.defined = at_m.defined && over.defined;
+    at_m.smooth = at_m.smooth && over.smooth;
+    at_m.lo[order + 1] = over.lo[order + 1];
+    at_m.hi[order + 1] = over.hi[order + 1];
+    return at_m;
+}
+
+Singularity IntervalFormula::Between(double a, double b) const {
+    if (!impl_->ready || !impl_->can_break || !(a < b)) return Singularity::None;
+    if (impl_->Clean(impl_->root, a, b)) return Singularity::None;
+    switch (impl_->Behaviour(impl_->root, a, b)) {
+        case Impl::State::Flip:
+        case Impl::State::Unbounded: return Singularity::Pole;
+        case Impl::State::Jump: return Singularity::Jump;
+        case Impl::State::Undefined: return Singularity::Undefined;
+        default: return Singularity::None;
+    }
+}

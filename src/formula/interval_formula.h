@@ -1,0 +1,79 @@
+// A formula tree evaluated over an interval of its free variable with rigorous bounds, together
+// with its derivatives (Taylor coefficients, by automatic differentiation of the same tree):
+// every built-in operation in its interval form, following the double evaluator's definitions
+// (pow's signs for negative bases and integer exponents, log(b,x) as ln(x)/ln(b), sigma over
+// its constant range). Ball arithmetic of the Arb library is wrapped here and nowhere else.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class CompForm;
+
+// The enclosure of f and its Taylor coefficients over an interval X: coefficient k encloses
+// f^(k)(x)/k! for every x in X.
+struct IntervalValue {
+    static constexpr int kMaxOrder = 8;
+    // Every operation lay inside its domain over the whole interval, with a finite value:
+    // f is defined and continuous on X, and lo[0]..hi[0] encloses its values.
+    bool defined = false;
+    // And the coefficients up to the order asked exist (finite) on X.
+    bool smooth = false;
+    // Not defined everywhere on X (sqrt, asin or acos of an argument leaving its domain), but
+    // lo[0]..hi[0] still encloses f wherever it is defined (order 0 only).
+    bool partial = false;
+    double center = 0.0;  // the point a Taylor model is about
+    double lo[kMaxOrder + 1] = {};
+    double hi[kMaxOrder + 1] = {};
+};
+
+// How a formula behaves between two neighbouring samples, as far as it can be proved.
+enum class Singularity {
+    None,       // nothing proved
+    Pole,       // unbounded between them (a zero of a denominator, a pole of tan, ...)
+    Jump,       // a jump, or no limit (atan or sin of a pole)
+    Undefined,  // undefined on part of the interval (ln, sqrt, asin of an argument leaving
+                // its domain)
+};
+
+class IntervalFormula {
+public:
+    // The tree of root, whose free variable is the value cell free_cell; every other
+    // ordinary variable is read from its cell at each evaluation. Not Ready() when the tree
+    // holds a user function, an unreadable summation range or more summation terms than
+    // the interval form takes.
+    IntervalFormula(const CompForm* root, const double* free_cell);
+    ~IntervalFormula();
+    IntervalFormula(IntervalFormula&&) noexcept;
+    IntervalFormula& operator=(IntervalFormula&&) noexcept;
+
+    // a(x) - b(x) - c: the formula whose zeros are the crossings of a and b at height c
+    // (b may be null).
+    static IntervalFormula Difference(const IntervalFormula& a, const IntervalFormula* b, double c);
+
+    bool Ready() const;
+    // Whether the tree divides, or uses tan, ln, log, sqrt, asin, acos or a negative power:
+    // the operations that can break the graph.
+    bool CanBreak() const;
+
+    // f and its first `order` Taylor coefficients (order <= kMaxOrder) over [lo, hi]
+    // (lo == hi: a point).
+    IntervalValue Evaluate(double lo, double hi, int order) const;
+    // Enclosure of f(x) - f(m)-free mean value: f(m) at the point m = (lo + hi) / 2 with the
+    // Taylor coefficients of order 1..order at m, and coefficient order + 1 over [lo, hi]:
+    // the pieces of a Taylor model of f on the interval.
+    IntervalValue TaylorModel(double lo, double hi, int order) const;
+
+    // What is proved about f strictly between a and b (a < b): a pole, a jump or an
+    // undefined stretch somewhere in (a, b); None when nothing is proved.
+    Singularity Between(double a, double b) const;
+
+private:
+    struct Impl;
+    explicit IntervalFormula(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// The precision (bits) the balls carry: enough that a double's rounding is never the
+// widest part of an enclosure.
+constexpr long kIntervalPrecision = 128;

@@ -1,0 +1,112 @@
+// The 解析 commands on a registered formula (see the header).
+#include "shell/analysis_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "kinds/graph_handover.h"
+#include "kinds/samplers.h"
+#include "platform/cp932.h"
+
+namespace {
+
+std::string Number(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17g", v);
+    return buffer;
+}
+
+const char* Status(const Finding& f) { return f.certified ? "certified" : "approximate"; }
+
+// The formula's own sample points: min + i * step, the last exactly at max (as drawing has
+// them).
+std::vector<double> Sample_Points(const MathForm* form) {
+    const long n = form->stepnumber_g;
+    const double step = (form->var_max - form->var_min) / static_cast<double>(n);
+    std::vector<double> xs(static_cast<size_t>(n) + 1);
+    for (long i = 0; i < n; ++i)
+        xs[static_cast<size_t>(i)] = static_cast<double>(i) * step + form->var_min;
+    xs[static_cast<size_t>(n)] = form->var_max;
+    return xs;
+}
+
+int Draw(const std::vector<double>& xs, const std::vector<double>& ys, const std::string& name,
+         const char* step_name) {
+    GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
+    // A name the legend cannot hold is cut to whole characters.
+    const std::string kept = Cut_ToCp932Bytes(name, 200);
+    MakeOneGrpDateObj(&grp, xs.data(), ys.data(), static_cast<int>(xs.size()), kept.c_str());
+    GraphRequest request;
+    request.data = &grp;
+    std::strncpy(request.date_title, "関数グラフ", sizeof request.date_title - 1);
+    request.step_name = step_name;
+    // A derived curve: choosing it in the legend does not make its formula current.
+    request.from_formula = false;
+    return Hand_ToReceiver(request);
+}
+
+}  // namespace
+
+bool Formula_OfX(MathForm* form, FormulaOfX* out, std::string* why) {
+    if (form == nullptr || form->expr_kind != EXPR_EXPLICIT) {
+        *why = "the current formula is not explicit (y = f(x))";
+        return false;
+    }
+    if (form->var[0] == '\0' || !form->var_array(form->var)) {
+        *why = "the current formula has no variable to analyse over";
+        return false;
+    }
+    if (!(form->var_min < form->var_max) || !std::isfinite(form->var_min) ||
+        !std::isfinite(form->var_max) || form->stepnumber_g < 1) {
+        *why = "the current formula's range is not usable (min < max)";
+        return false;
+    }
+    out->root = form->the_formtop;
+    out->variables = &form->var_array;
+    out->cell = &form->var_array[form->var];
+    return true;
+}
+
+std::string Finding_Line(const Finding& f) {
+    switch (f.kind) {
+        case FindingKind::Root: return "root " + Number(f.x) + " " + Status(f);
+        case FindingKind::Solution: return "solution " + Number(f.x) + " " + Status(f);
+        case FindingKind::Maximum:
+            return "max " + Number(f.x) + " " + Number(f.y) + " " + Status(f);
+        case FindingKind::Minimum:
+            return "min " + Number(f.x) + " " + Number(f.y) + " " + Status(f);
+        case FindingKind::Crossing:
+            return "cross " + Number(f.x) + " " + Number(f.y) + " " + Status(f);
+        case FindingKind::Interval:
+            return "interval " + Number(f.x) + " " + Number(f.x_end) + " approximate";
+    }
+    return std::string();
+}
+
+std::string Integral_Line(const IntegralResult& r) {
+    return "integral " + Number(r.value) + " " + (r.bounded ? Number(r.error) : "inf");
+}
+
+std::string Tangent_Line(const TangentLine& line) {
+    return "tangent " + Number(line.slope) + " " + Number(line.intercept);
+}
+
+int Draw_Derivative(MathForm* form) {
+    FormulaOfX f;
+    std::string why;
+    if (!Formula_OfX(form, &f, &why)) return 0;
+    const std::vector<double> xs = Sample_Points(form);
+    const std::vector<double> ys = Derivative_At(f, xs);
+    return Draw(xs, ys, "(" + form->text_x + ")'", "導関数のグラフ");
+}
+
+int Draw_Tangent(MathForm* form, const TangentLine& line, double x) {
+    if (!line.exists) return 0;
+    const std::vector<double> xs = Sample_Points(form);
+    std::vector<double> ys(xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) ys[i] = line.slope * xs[i] + line.intercept;
+    char at[64];
+    std::snprintf(at, sizeof at, "%g", x);
+    return Draw(xs, ys, "接線 x=" + std::string(at) + " (" + form->text_x + ")", "接線");
+}

@@ -1,0 +1,401 @@
+// The 解析 menu's commands, dialogs and results (see the header).
+#include "shell/analysis_menu.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "document/graph_on_win.h"
+#include "document/graph_readout.h"
+#include "elements/graph_line.h"
+#include "kinds/graph_handover.h"
+#include "kinds/samplers.h"
+#include "platform/cp932.h"
+#include "platform/message_box.h"
+#include "shell/analysis_commands.h"
+
+void AnalysisResults::Show(AnalysisResult result) {
+    result_ = std::move(result);
+    marks_shown_ = std::any_of(result_.rows.begin(), result_.rows.end(),
+                               [](const AnalysisRow& row) { return row.marked; });
+    if (changed) changed();
+}
+
+void AnalysisResults::ClearMarks() {
+    marks_shown_ = false;
+    if (changed) changed();
+}
+
+std::vector<const AnalysisRow*> AnalysisResults::Marks() const {
+    std::vector<const AnalysisRow*> marks;
+    if (!marks_shown_) return marks;
+    for (const AnalysisRow& row : result_.rows) {
+        if (row.marked) marks.push_back(&row);
+    }
+    return marks;
+}
+
+std::string Shown_Number(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value == 0.0 ? 0.0 : value);  // no "-0"
+    return text;
+}
+
+namespace {
+
+const char* Kind_Name(FindingKind kind) {
+    switch (kind) {
+        case FindingKind::Root: return "零点";
+        case FindingKind::Maximum: return "極大";
+        case FindingKind::Minimum: return "極小";
+        case FindingKind::Crossing: return "交点";
+        case FindingKind::Solution: return "解";
+        case FindingKind::Interval: return "区間";
+    }
+    return "";
+}
+
+const char* Status_Name(bool certified) { return certified ? "証明済み" : "概算"; }
+
+}  // namespace
+
+std::vector<AnalysisRow> Finding_Rows(const Findings& found) {
+    std::vector<AnalysisRow> rows;
+    rows.reserve(found.list.size());
+    for (const Finding& f : found.list) {
+        AnalysisRow row;
+        row.kind = Kind_Name(f.kind);
+        row.status = Status_Name(f.certified);
+        row.x = Shown_Number(f.x);
+        row.y = Shown_Number(f.y);
+        if (f.kind == FindingKind::Interval) {
+            row.x += " … " + Shown_Number(f.x_end);
+            row.note = "この区間全体が解";
+        }
+        row.marked = true;
+        row.mark_x = f.x;
+        row.mark_y = f.y;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+MathForm* Analysed_Formula(GraphOnWin* graph) {
+    const int series = Selected_Series(graph);
+    if (series >= 0) {
+        GraphLine* line = graph->graph_view->PutGrpLnLink()->Array(static_cast<short>(series));
+        const int id = line != nullptr ? line->FormulaId() : 0;
+        for (int i = 0; id > 0 && i < g_mathlist.PutElementNum(); ++i) {
+            if (g_mathlist[i]->id == id) return g_mathlist[i];
+        }
+    }
+    if (g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum()) {
+        return g_mathlist[g_selLB_item];
+    }
+    return nullptr;
+}
+
+bool Analysis_Available(GraphOnWin* graph) { return Analysed_Formula(graph) != nullptr; }
+
+// --- the dialog ---------------------------------------------------------------------------
+
+DialogTemplate Analysis_Dialog_Template(const AnalysisQuestion& question) {
+    DialogTemplate d;
+    d.name = "ANALYSISDLG";
+    d.caption = question.caption;
+    d.cx = 200;
+    int y = 10;
+    if (!question.choices.empty()) {
+        d.controls.push_back({ControlKind::Static, IDC_STATIC, "相手の数式", 10, y, 180, 10});
+        d.controls.push_back({ControlKind::ListBox, IDC_ANALYSIS_LIST, "", 10, y + 12, 180, 60});
+        y += 80;
+    }
+    const int edits[2] = {IDC_ANALYSIS_VALUE1, IDC_ANALYSIS_VALUE2};
+    for (size_t i = 0; i < question.labels.size() && i < 2; ++i) {
+        d.controls.push_back(
+            {ControlKind::Static, IDC_STATIC, question.labels[i], 10, y + 2, 70, 10});
+        d.controls.push_back({ControlKind::Edit, edits[i], "", 84, y, 106, 12, 0, 64});
+        y += 18;
+    }
+    d.controls.push_back({ControlKind::DefPushButton, IDOK, "OK", 40, y + 6, 50, 14});
+    d.controls.push_back({ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 110, y + 6, 50, 14});
+    d.cy = y + 28;
+    return d;
+}
+
+namespace {
+
+// A finite number with optional surrounding blanks and nothing else.
+bool Read_Number(const std::string& text, double* value) {
+    const char* begin = text.c_str();
+    while (*begin == ' ' || *begin == '\t') ++begin;
+    if (*begin == '\0') return false;
+    errno = 0;
+    char* end = nullptr;
+    const double read = std::strtod(begin, &end);
+    if (end == begin || errno == ERANGE || !std::isfinite(read)) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end != '\0') return false;
+    *value = read;
+    return true;
+}
+
+}  // namespace
+
+INT_PTR AnalysisDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* question = hdlg->UserData<AnalysisQuestion>();
+    const int edits[2] = {IDC_ANALYSIS_VALUE1, IDC_ANALYSIS_VALUE2};
+    switch (message) {
+        case WM_INITDIALOG:
+            hdlg->SetUserData(lParam);
+            question = hdlg->UserData<AnalysisQuestion>();
+            for (const std::string& choice : question->choices) {
+                hdlg->ListBox_AddString(IDC_ANALYSIS_LIST, choice);
+            }
+            if (!question->choices.empty()) hdlg->ListBox_SetCurSel(IDC_ANALYSIS_LIST, 0);
+            for (size_t i = 0; i < question->texts.size() && i < 2; ++i) {
+                hdlg->SetDlgItemText(edits[i], question->texts[i]);
+            }
+            hdlg->SetFocusItem(question->choices.empty() ? IDC_ANALYSIS_VALUE1 : IDC_ANALYSIS_LIST);
+            return 1;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK ||
+                (LOWORD(wParam) == IDC_ANALYSIS_LIST && HIWORD(wParam) == LBN_DBLCLK)) {
+                for (size_t i = 0; i < question->labels.size() && i < 2; ++i) {
+                    if (!Read_Number(hdlg->GetDlgItemText(edits[i]), &question->value[i])) {
+                        Refuse_EditValue(hdlg, edits[i], NOT_A_NUMBER_MESSAGE, ANALYSIS_CAPTION);
+                        return 1;
+                    }
+                }
+                question->chosen =
+                    question->choices.empty() ? -1 : hdlg->ListBox_GetCurSel(IDC_ANALYSIS_LIST);
+                if (!question->choices.empty() && question->chosen < 0) return 1;
+                hdlg->EndDialog(IDOK);
+                return 1;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                hdlg->EndDialog(IDCANCEL);
+                return 1;
+            }
+            return 0;
+        case WM_CLOSE: hdlg->EndDialog(IDCANCEL); return 1;
+        default: return 0;
+    }
+}
+
+namespace {
+
+struct Call {
+    PaperHost* host;
+    GraphOnWin* graph;
+    HWND owner;
+};
+
+bool Ask(const Call& c, AnalysisQuestion* question) {
+    const DialogTemplate dialog = Analysis_Dialog_Template(*question);
+    return DialogBoxParamA(win_Inst, dialog, c.owner, AnalysisDlgProc,
+                           reinterpret_cast<LPARAM>(question)) == IDOK;
+}
+
+void Tell(const Call& c, const char* text) { MessageBoxA(c.owner, text, ANALYSIS_CAPTION, MB_OK); }
+
+// The formula to work on as analysis/ takes it, or false after saying why not.
+bool Formula_ToAnalyse(const Call& c, MathForm** form, FormulaOfX* f) {
+    *form = Analysed_Formula(c.graph);
+    if (*form == nullptr) {
+        Tell(c, NO_FORMULA_MESSAGE);
+        return false;
+    }
+    std::string why;
+    if (!Formula_OfX(*form, f, &why)) {
+        Tell(c, (*form)->expr_kind == EXPR_EXPLICIT ? BAD_RANGE_MESSAGE : NOT_EXPLICIT_MESSAGE);
+        return false;
+    }
+    return true;
+}
+
+std::string Named(const char* what, const MathForm* form) {
+    return std::string(what) + " (" + form->text_x + ")";
+}
+
+void Publish(const Call& c, AnalysisResult result) {
+    if (c.host != nullptr && c.host->Results() != nullptr)
+        c.host->Results()->Show(std::move(result));
+    if (c.host != nullptr) c.host->InvalidateAll();
+}
+
+void Publish_Findings(const Call& c, std::string title, const Findings& found) {
+    Publish(c, AnalysisResult{std::move(title), Finding_Rows(found)});
+    if (found.more) Tell(c, MORE_FINDINGS_MESSAGE);
+    if (found.cut_short) Tell(c, SEARCH_CUT_MESSAGE);
+}
+
+// The x range in view on the plot area's bottom axis, within the formula's range; the
+// formula's range when that leaves nothing.
+void Visible_Range(GraphOnWin* graph, const MathForm* form, double* lo, double* hi) {
+    *lo = form->var_min;
+    *hi = form->var_max;
+    if (graph == nullptr || !graph->graph_view || !graph->axis_tick[1]) return;
+    const double a = std::max(form->var_min, graph->axis_tick[1]->PutMinValue());
+    const double b = std::min(form->var_max, graph->axis_tick[1]->PutMaxValue());
+    if (a < b) {
+        *lo = a;
+        *hi = b;
+    }
+}
+
+int Intersect(const Call& c, MathForm* form, const FormulaOfX& f) {
+    AnalysisQuestion question;
+    question.caption = "交点";
+    std::vector<MathForm*> others;
+    for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
+        MathForm* other = g_mathlist[i];
+        FormulaOfX g;
+        std::string why;
+        if (other == form || !Formula_OfX(other, &g, &why)) continue;
+        others.push_back(other);
+        question.choices.push_back("y = " + other->text_x);
+    }
+    if (others.empty()) {
+        Tell(c, NO_OTHER_FORMULA_MESSAGE);
+        return 1;
+    }
+    if (!Ask(c, &question) || question.chosen < 0 ||
+        question.chosen >= static_cast<int>(others.size())) {
+        return 1;
+    }
+    MathForm* other = others[static_cast<size_t>(question.chosen)];
+    FormulaOfX g;
+    std::string why;
+    Formula_OfX(other, &g, &why);
+    const double lo = std::max(form->var_min, other->var_min);
+    const double hi = std::min(form->var_max, other->var_max);
+    if (!(lo <= hi)) {
+        Tell(c, NO_OVERLAP_MESSAGE);
+        return 1;
+    }
+    Publish_Findings(c, "交点 (" + form->text_x + ", " + other->text_x + ")",
+                     Find_Crossings(f, g, lo, hi));
+    return 1;
+}
+
+int Integral(const Call& c, MathForm* form, const FormulaOfX& f) {
+    double lo = 0.0, hi = 0.0;
+    Visible_Range(c.graph, form, &lo, &hi);
+    AnalysisQuestion question;
+    question.caption = "定積分";
+    question.labels = {"下端 A", "上端 B"};
+    question.texts = {Shown_Number(lo), Shown_Number(hi)};
+    if (!Ask(c, &question)) return 1;
+    const IntegralResult result = Integrate(f, question.value[0], question.value[1]);
+    AnalysisRow row;
+    row.kind = "定積分";
+    row.x = Shown_Number(question.value[0]) + " … " + Shown_Number(question.value[1]);
+    row.y = result.bounded ? Shown_Number(result.value) : "inf";
+    row.status = Status_Name(result.bounded);
+    row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
+    Publish(c, AnalysisResult{Named("定積分", form), {row}});
+    if (!result.bounded) Tell(c, INTEGRAL_UNBOUNDED_MESSAGE);
+    return 1;
+}
+
+int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
+    double lo = 0.0, hi = 0.0;
+    Visible_Range(c.graph, form, &lo, &hi);
+    AnalysisQuestion question;
+    question.caption = "接線";
+    question.labels = {"接点の x"};
+    question.texts = {Shown_Number((lo + hi) / 2)};
+    if (!Ask(c, &question)) return 1;
+    const double x = question.value[0];
+    const TangentLine line = Tangent_At(f, x);
+    if (!line.exists) {
+        Tell(c, NO_TANGENT_MESSAGE);
+        return 1;
+    }
+    AnalysisRow row;
+    row.kind = "接線";
+    row.x = Shown_Number(x);
+    const double y = line.slope * x + line.intercept;
+    row.y = Shown_Number(y);
+    row.status = "概算";
+    row.note = "y = " + Shown_Number(line.slope) + "·x " + (line.intercept < 0 ? "- " : "+ ") +
+               Shown_Number(std::fabs(line.intercept));
+    row.marked = true;
+    row.mark_x = x;
+    row.mark_y = y;
+    Publish(c, AnalysisResult{Named("接線", form), {row}});
+    Draw_Tangent(form, line, x);
+    return 1;
+}
+
+// マークを系列として追加: the marks become one series of markers through the hand-over, one
+// undoable step, named after the analysis.
+int Marks_ToSeries(const Call& c) {
+    AnalysisResults* results = c.host != nullptr ? c.host->Results() : nullptr;
+    if (results == nullptr) return 1;
+    const std::vector<const AnalysisRow*> marks = results->Marks();
+    if (marks.empty()) return 1;
+    std::vector<double> xs, ys;
+    for (const AnalysisRow* row : marks) {
+        xs.push_back(row->mark_x);
+        ys.push_back(row->mark_y);
+    }
+    GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
+    const std::string name = Cut_ToCp932Bytes(results->Result().title, 200);
+    MakeOneGrpDateObj(&grp, xs.data(), ys.data(), static_cast<int>(xs.size()), name.c_str());
+    const int markers_only = -1;
+    ArrayCls<int> mrk_kind(1, &markers_only);
+    GraphRequest request;
+    request.data = &grp;
+    request.mrk_kind = &mrk_kind;
+    std::snprintf(request.date_title, sizeof request.date_title, "%s", "関数グラフ");
+    request.step_name = "マークを系列として追加";
+    request.from_formula = false;  // the marks are no formula's own curve
+    if (Hand_ToReceiver(request) == 1) results->ClearMarks();
+    if (c.host != nullptr) c.host->InvalidateAll();
+    return 1;
+}
+
+}  // namespace
+
+int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND owner) {
+    const Call c{host, graph, owner};
+    if (action == AnalysisAction::MarksToSeries) return Marks_ToSeries(c);
+    if (action == AnalysisAction::ClearMarks) {
+        if (c.host != nullptr && c.host->Results() != nullptr) c.host->Results()->ClearMarks();
+        if (c.host != nullptr) c.host->InvalidateAll();
+        return 1;
+    }
+    MathForm* form = nullptr;
+    FormulaOfX f;
+    if (!Formula_ToAnalyse(c, &form, &f)) return 1;
+    switch (action) {
+        case AnalysisAction::Roots:
+            Publish_Findings(c, Named("零点", form), Find_Roots(f, form->var_min, form->var_max));
+            return 1;
+        case AnalysisAction::Extrema:
+            Publish_Findings(c, Named("極値", form), Find_Extrema(f, form->var_min, form->var_max));
+            return 1;
+        case AnalysisAction::Intersect: return Intersect(c, form, f);
+        case AnalysisAction::Solve: {
+            AnalysisQuestion question;
+            question.caption = "方程式 f(x) = c を解く";
+            question.labels = {"c"};
+            question.texts = {"0"};
+            if (!Ask(c, &question)) return 1;
+            Publish_Findings(c, "解 " + form->text_x + " = " + Shown_Number(question.value[0]),
+                             Find_Solutions(f, question.value[0], form->var_min, form->var_max));
+            return 1;
+        }
+        case AnalysisAction::Integral: return Integral(c, form, f);
+        case AnalysisAction::Derivative: Draw_Derivative(form); return 1;
+        case AnalysisAction::Tangent: return Tangent(c, form, f);
+        case AnalysisAction::MarksToSeries:
+        case AnalysisAction::ClearMarks: break;
+    }
+    return 1;
+}

@@ -1,0 +1,111 @@
+// The 解析 menu of the window: which formula it works on (the selected series' or the input
+// dialog's current one), the small dialogs that ask for c, the bounds, the x of a tangent or
+// the second formula, the result list's rows and the marks they leave on the paper, and the
+// handlers of the command table.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/formula_analysis.h"
+#include "kinds/math_form.h"
+#include "platform/dialog.h"
+#include "shell/paper_host.h"
+
+class GraphOnWin;
+
+// Shown when neither a selected series nor the input dialog has a formula.
+inline constexpr char NO_FORMULA_MESSAGE[] =
+    "解析する数式がありません。数式入力で数式を登録するか、数式で描いた線を選んでください";
+// Shown when the formula is not y = f(x).
+inline constexpr char NOT_EXPLICIT_MESSAGE[] = "解析できるのは陽関数 y = f(x) の数式だけです";
+// Shown when the formula's range cannot be searched.
+inline constexpr char BAD_RANGE_MESSAGE[] = "数式の変数の範囲が正しくありません (最小値 < 最大値)";
+// Shown by 交点 when no other explicit formula is registered.
+inline constexpr char NO_OTHER_FORMULA_MESSAGE[] =
+    "交点を求める相手の陽関数が登録されていません。数式入力でもう一つ登録してください";
+// Shown when the two ranges of 交点 do not overlap.
+inline constexpr char NO_OVERLAP_MESSAGE[] = "二つの数式の変数の範囲が重なっていません";
+// Shown when a value typed into an analysis dialog is not a number.
+inline constexpr char NOT_A_NUMBER_MESSAGE[] = "数値を入力してください";
+
+// One row of the result list, as shown, and the point it marks on the paper.
+struct AnalysisRow {
+    std::string kind;    // 零点, 極大, 極小, 交点, 解, 区間, 定積分, 接線
+    std::string x;       // "4", "-1 … 1" for an interval or an integral's bounds
+    std::string y;       // the value there, or the integral
+    std::string status;  // 証明済み or 概算
+    std::string note;    // the error bound of an integral, a tangent's line
+    bool marked = false;
+    double mark_x = 0.0;
+    double mark_y = 0.0;
+};
+
+struct AnalysisResult {
+    std::string title;  // "零点 (x^2-2)": the list's heading and the marks' series name
+    std::vector<AnalysisRow> rows;
+};
+
+// The result of the last analysis and whether its marks are on the paper. The window shows
+// it; each new analysis replaces it.
+class AnalysisResults {
+public:
+    void Show(AnalysisResult result);
+    void ClearMarks();
+    const AnalysisResult& Result() const { return result_; }
+    bool MarksShown() const { return marks_shown_; }
+    // The rows that carry a mark, while the marks are shown.
+    std::vector<const AnalysisRow*> Marks() const;
+    std::function<void()> changed;
+
+private:
+    AnalysisResult result_;
+    bool marks_shown_ = false;
+};
+
+// The rows of findings: one per finding, in ascending x.
+std::vector<AnalysisRow> Finding_Rows(const Findings& found);
+// A number as the list shows it (15 significant digits: the certified ones and no noise).
+std::string Shown_Number(double value);
+
+// The formula the 解析 commands work on: the selected series' formula when it was drawn from
+// one still registered, else the input dialog's current formula; null for none.
+MathForm* Analysed_Formula(GraphOnWin* graph);
+
+// The values the analysis dialogs ask for: up to two numbers (their labels and the texts
+// they start with) or one choice of a list. On OK, value and chosen hold what was given.
+struct AnalysisQuestion {
+    std::string caption;
+    std::vector<std::string> labels;   // one edit box each (at most two)
+    std::vector<std::string> texts;    // what the boxes show first
+    std::vector<std::string> choices;  // a list box instead, when not empty
+    double value[2] = {0.0, 0.0};
+    int chosen = -1;
+};
+enum : int {
+    IDC_ANALYSIS_VALUE1 = 7100,
+    IDC_ANALYSIS_VALUE2 = 7110,
+    IDC_ANALYSIS_LIST = 7120,
+};
+// "ANALYSISDLG": made for the question asked.
+DialogTemplate Analysis_Dialog_Template(const AnalysisQuestion& question);
+INT_PTR AnalysisDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What the 解析 menu's commands do.
+enum class AnalysisAction {
+    Roots,
+    Extrema,
+    Intersect,
+    Solve,
+    Integral,
+    Derivative,
+    Tangent,
+    MarksToSeries,
+    ClearMarks,
+};
+// One command of the 解析 menu: its dialog, its message boxes (owned by owner), its results
+// shown in the host's list. Returns 1.
+int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND owner);
+// 解析 is offered when there is a formula to work on.
+bool Analysis_Available(GraphOnWin* graph);

@@ -1,0 +1,157 @@
+// The 解析 result list and its marks (see the header).
+#include "shell/analysis_panel.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "document/graph_readout.h"
+
+namespace {
+
+constexpr LONG kMarkArm = 6;                      // as the status bar's cross
+constexpr LONG kMarkReach = 8;                    // pixels within which the status bar reads a mark
+constexpr COLORREF kMarkColour = RGB(0, 150, 0);  // apart from the status bar's red cross
+
+const char* const kColumns[] = {"種類", "x", "y", "確度", "備考"};
+
+// Ctrl+C in the list copies its rows, not the graph (the window's own Ctrl+C).
+class ResultList : public QTreeWidget {
+public:
+    explicit ResultList(const AnalysisPanel* panel) : panel_(panel) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            event->accept();
+            return true;
+        }
+        return QTreeWidget::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Copy)) {
+            panel_->CopyRows();
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+    }
+
+private:
+    const AnalysisPanel* panel_;
+};
+
+}  // namespace
+
+AnalysisPanel::AnalysisPanel(QWidget* parent) : QDockWidget("解析結果", parent) {
+    setObjectName("analysis");
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(4, 4, 4, 4);
+    heading_ = new QLabel(body);
+    heading_->setWordWrap(true);
+    heading_->setAccessibleName("解析の内容");
+    list_ = new ResultList(this);
+    list_->setParent(body);
+    list_->setAccessibleName("解析結果の一覧");
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QStringList header;
+    for (const char* column : kColumns) header << QString::fromUtf8(column);
+    list_->setHeaderLabels(header);
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    auto* copy = new QPushButton("コピー(&C)", body);
+    copy->setToolTip("結果をタブ区切りの文字としてクリップボードへ (Ctrl+C)");
+    connect(copy, &QPushButton::clicked, this, [this] { CopyRows(); });
+    layout->addWidget(heading_);
+    layout->addWidget(list_, 1);
+    layout->addWidget(copy, 0, Qt::AlignRight);
+    setWidget(body);
+    results_.changed = [this] {
+        Refill();
+        if (marks_changed) marks_changed();
+    };
+}
+
+void AnalysisPanel::Refill() {
+    const AnalysisResult& result = results_.Result();
+    list_->clear();
+    for (const AnalysisRow& row : result.rows) {
+        auto* item = new QTreeWidgetItem(list_);
+        const std::string texts[] = {row.kind, row.x, row.y, row.status, row.note};
+        for (int column = 0; column < 5; ++column) {
+            item->setText(column, QString::fromStdString(texts[column]));
+        }
+    }
+    QString heading = QString::fromStdString(result.title);
+    if (result.rows.empty()) {
+        heading += "\n見つかりませんでした";
+    } else if (result.rows.size() > 1) {
+        heading += QString("\n%1 件").arg(result.rows.size());
+    }
+    heading_->setText(heading);
+    if (!result.title.empty()) {
+        show();
+        raise();
+    }
+}
+
+QString AnalysisPanel::RowsText() const {
+    QStringList lines;
+    QStringList header;
+    for (const char* column : kColumns) header << QString::fromUtf8(column);
+    lines << header.join('\t');
+    const bool selected_only = !list_->selectedItems().isEmpty();
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list_->topLevelItem(i);
+        if (selected_only && !item->isSelected()) continue;
+        QStringList cells;
+        for (int column = 0; column < 5; ++column) cells << item->text(column);
+        lines << cells.join('\t');
+    }
+    return lines.join('\n') + '\n';
+}
+
+void AnalysisPanel::CopyRows() const {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(RowsText());
+}
+
+void AnalysisPanel::PaintMarks(HDC hdc, GraphOnWin* graph) const {
+    const std::vector<const AnalysisRow*> marks = results_.Marks();
+    if (marks.empty()) return;
+    HPEN pen = CreatePen(PS_SOLID, 1, kMarkColour);
+    HPEN old_pen = SelectObject(hdc, pen);
+    for (const AnalysisRow* row : marks) {
+        tagPOINT at;
+        if (!Plot_PixelOf(graph, row->mark_x, row->mark_y, &at)) continue;
+        MoveToEx(hdc, at.x - kMarkArm, at.y, nullptr);
+        LineTo(hdc, at.x + kMarkArm + 1, at.y);
+        MoveToEx(hdc, at.x, at.y - kMarkArm, nullptr);
+        LineTo(hdc, at.x, at.y + kMarkArm + 1);
+    }
+    SelectObject(hdc, old_pen);
+    DeleteObject(pen);
+}
+
+std::string AnalysisPanel::MarkNear(GraphOnWin* graph, LONG x, LONG y) const {
+    const AnalysisRow* nearest = nullptr;
+    long long best = static_cast<long long>(kMarkReach) * kMarkReach + 1;
+    for (const AnalysisRow* row : results_.Marks()) {
+        tagPOINT at;
+        if (!Plot_PixelOf(graph, row->mark_x, row->mark_y, &at)) continue;
+        const long long dx = static_cast<long long>(at.x) - x;
+        const long long dy = static_cast<long long>(at.y) - y;
+        if (dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = row;
+        }
+    }
+    if (nearest == nullptr) return std::string();
+    return nearest->kind + "  x = " + Shown_Number(nearest->mark_x) +
+           "  y = " + Shown_Number(nearest->mark_y) + "  " + nearest->status;
+}

@@ -1,0 +1,22 @@
+// Tables of measured numbers into the document: データの読み込み from a file and 貼りつけ from
+// the clipboard. Each column becomes a series of markers, handed over as a drawn formula is
+// (composing or widening the graph, one undoable step, the document's limits).
+#pragma once
+
+#include <string>
+
+#include "platform/win_types.h"
+
+// Why a table could not be read is shown with this caption.
+inline constexpr char IMPORT_CAPTION[] = "read error";
+inline constexpr char NO_TABLE_ON_CLIPBOARD_MESSAGE[] = "クリップボードに数の表がありません";
+// A file larger than this is refused before it is read (1 GiB of text is some 30 million
+// rows); the memory a table needs is checked as well.
+inline constexpr long long MAX_TABLE_FILE_BYTES = 1LL << 30;
+
+// データの読み込み: asks for the file, then reads it. 1 when series were handed over.
+int Import_TableFile(HWND owner);
+// The same for a file already chosen.
+int Import_TablePath(HWND owner, const std::string& path);
+// A table given as text (the clipboard's); title names the graph a new document gets.
+int Import_TableText(HWND owner, const std::string& text, const std::string& title);

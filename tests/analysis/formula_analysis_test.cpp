@@ -1,0 +1,221 @@
+// The analyses against closed-form answers: roots (simple, double, at the range's ends, poles
+// that are not roots), extrema, crossings, solutions and integrals; and the property that every
+// certified root is a change of sign (or a zero) of the double evaluator where it is printed.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/formula_analysis.h"
+#include "formula/calc_bin_tree.h"
+#include "formula/usr_func.h"
+#include "kinds/math_form.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// A registered explicit formula in x.
+class Formula {
+public:
+    explicit Formula(const std::string& text) {
+        g_mathlist.Clear();
+        char name[80] = "x";
+        double lo = -1.0, hi = 1.0;
+        int steps = 100;
+        ok_ = FnReg_Explicit(text.c_str(), name, &lo, &hi, &steps) == 1;
+        if (ok_) form_ = g_mathlist[g_mathlist.PutElementNum() - 1];
+    }
+    ~Formula() { g_mathlist.Clear(); }
+    FormulaOfX Of() const {
+        FormulaOfX f;
+        f.root = form_->the_formtop;
+        f.variables = &form_->var_array;
+        f.cell = form_->var_array("x") ? &form_->var_array["x"] : nullptr;
+        return f;
+    }
+    bool ok_ = false;
+
+private:
+    MathForm* form_ = nullptr;
+};
+
+struct Case {
+    const char* formula;
+    double a, b;
+    std::vector<double> expected;  // every answer, ascending
+    int certified;                 // how many of them are proved (-1: all)
+};
+
+void Expect_Findings(const Case& c, const Findings& found, const char* what) {
+    ASSERT_EQ(found.list.size(), c.expected.size()) << what << " " << c.formula;
+    int proved = 0;
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+        const double x = found.list[i].x;
+        const double t = found.list[i].certified ? 1e-13 * std::max(1.0, std::fabs(x)) : 1e-6;
+        EXPECT_NEAR(x, c.expected[i], t) << what << " " << c.formula << " #" << i;
+        proved += found.list[i].certified ? 1 : 0;
+    }
+    const int want = c.certified < 0 ? static_cast<int>(c.expected.size()) : c.certified;
+    EXPECT_EQ(proved, want) << what << " " << c.formula;
+}
+
+TEST(FormulaAnalysis, RootsOfClosedForms) {
+    const double r3 = std::sqrt(3.0);
+    const Case cases[] = {
+        {"x^3-3*x", -3, 3, {-r3, 0, r3}, -1},
+        {"(x-1)^2*(x+2)", -3, 3, {-2, 1}, 1},  // the double root only approximate
+        {"x^2-4", -2, 2, {-2, 2}, -1},         // roots at both ends of the range
+        {"1/x", -1, 1, {}, 0},                 // a pole is no root
+        {"1/(x^2-1)", -2, 2, {}, 0},
+        {"tan(x)", -5, 5, {-kPi, 0, kPi}, -1},  // poles at +-pi/2 and +-3pi/2
+        {"atan(1/x)", -1, 1, {}, 0},            // a change of sign across a jump
+        {"x^2+1e-20", -1, 1, {}, 0},            // near but never 0
+        {"sqrt(1-x^2)", -2, 2, {-1, 1}, 0},     // at the edge of the domain
+        {"log(2,x)-3", 1, 10, {8}, -1},
+        {"(-2)^x-(-8)", 2.5, 3.5, {3}, 0},  // pow of a negative base: integers only
+        {"sigma[n(1,3),x^n]", -2, 1, {0}, -1},
+        {"x^3", -1, 1, {0}, 0},
+    };
+    for (const Case& c : cases) {
+        Formula f(c.formula);
+        ASSERT_TRUE(f.ok_) << c.formula;
+        Expect_Findings(c, Find_Roots(f.Of(), c.a, c.b), "roots");
+    }
+}
+
+TEST(FormulaAnalysis, RootsOfOscillations) {
+    // exp(-x^2) sin(10x): k pi / 10; sin(1/x): 1 / (k pi).
+    Case damped{"exp(-x^2)*sin(10*x)", -2, 2, {}, -1};
+    for (int k = -6; k <= 6; ++k) damped.expected.push_back(k * kPi / 10);
+    Case inverse{"sin(1/x)", 0.01, 1, {}, -1};
+    for (int k = 31; k >= 1; --k) inverse.expected.push_back(1 / (k * kPi));
+    for (const Case& c : {damped, inverse}) {
+        Formula f(c.formula);
+        Expect_Findings(c, Find_Roots(f.Of(), c.a, c.b), "roots");
+    }
+    Formula sine("sin(x)");
+    const Findings all = Find_Roots(sine.Of(), -1000, 1000);
+    EXPECT_EQ(all.list.size(), 637u);
+    Formula dense("x*sin(1/x)");
+    EXPECT_TRUE(Find_Roots(dense.Of(), -0.1, 0.1).more);
+}
+
+TEST(FormulaAnalysis, ExtremaOfClosedForms) {
+    const Case cases[] = {
+        {"x^3-3*x", -3, 3, {-1, 1}, -1},
+        {"x^3", -1, 1, {}, 0},  // a flat point is no extremum
+        {"x^4", -1, 1, {0}, 0},
+        {"abs(x)", -1, 1, {0}, 0},  // a corner
+        {"1/x^2", -1, 1, {}, 0},    // a pole is no extremum
+        {"x^2", 0, 1, {}, 0},       // only inside the open range
+        {"sin(x)", 0, 10, {kPi / 2, 3 * kPi / 2, 5 * kPi / 2}, -1},
+    };
+    for (const Case& c : cases) {
+        Formula f(c.formula);
+        Expect_Findings(c, Find_Extrema(f.Of(), c.a, c.b), "extrema");
+    }
+    Formula cubic("x^3-3*x");
+    const Findings e = Find_Extrema(cubic.Of(), -3, 3);
+    ASSERT_EQ(e.list.size(), 2u);
+    EXPECT_EQ(e.list[0].kind, FindingKind::Maximum);
+    EXPECT_EQ(e.list[0].y, 2.0);
+    EXPECT_EQ(e.list[1].kind, FindingKind::Minimum);
+}
+
+TEST(FormulaAnalysis, CrossingsSolutionsAndContinua) {
+    // x^2-2x-3 = x+1 at -1 and 4 (the sample nearest read -1.040).
+    g_mathlist.Clear();
+    char name[80] = "x";
+    double lo = -5, hi = 5;
+    int steps = 100;
+    ASSERT_EQ(FnReg_Explicit("x^2-2*x-3", name, &lo, &hi, &steps), 1);
+    ASSERT_EQ(FnReg_Explicit("x+1", name, &lo, &hi, &steps), 1);
+    auto of = [](int i) {
+        MathForm* m = g_mathlist[i];
+        return FormulaOfX{m->the_formtop, &m->var_array, &m->var_array["x"]};
+    };
+    const Findings cross = Find_Crossings(of(0), of(1), -5, 5);
+    ASSERT_EQ(cross.list.size(), 2u);
+    EXPECT_EQ(cross.list[0].x, -1.0);
+    EXPECT_EQ(cross.list[1].x, 4.0);
+    EXPECT_EQ(cross.list[1].y, 5.0);
+    EXPECT_TRUE(cross.list[0].certified && cross.list[1].certified);
+    const Findings solved = Find_Solutions(of(0), 5.0, -5, 5);  // x = 1 +- 3
+    ASSERT_EQ(solved.list.size(), 2u);
+    EXPECT_EQ(solved.list[0].x, -2.0);
+    EXPECT_EQ(solved.list[1].x, 4.0);
+    g_mathlist.Clear();
+    Formula zero("abs(x)-x");
+    const Findings continuum = Find_Roots(zero.Of(), -1, 1);
+    ASSERT_EQ(continuum.list.size(), 1u);
+    EXPECT_EQ(continuum.list[0].kind, FindingKind::Interval);
+    EXPECT_EQ(continuum.list[0].x, 0.0);
+    EXPECT_EQ(continuum.list[0].x_end, 1.0);
+}
+
+TEST(FormulaAnalysis, IntegralsHoldTheExactValueWithinTheirBound) {
+    const struct {
+        const char* formula;
+        double a, b, exact;
+    } cases[] = {
+        {"x^2", 0, 3, 9},
+        {"sin(x)", 0, kPi, 2},
+        {"sqrt(1-x^2)", -1, 1, kPi / 2},  // infinite slope at both ends
+        {"exp(-x^2)", -10, 10, std::sqrt(kPi)},
+        {"1/x", 2, 1, -std::log(2.0)},  // reversed bounds
+        {"x^(1/3)", 0, 1, 0.75},
+    };
+    for (const auto& c : cases) {
+        Formula f(c.formula);
+        const IntegralResult r = Integrate(f.Of(), c.a, c.b);
+        ASSERT_TRUE(r.bounded) << c.formula;
+        EXPECT_LE(std::fabs(r.value - c.exact), r.error + 4e-16 * std::fabs(c.exact)) << c.formula;
+        EXPECT_LT(r.error, 1e-9) << c.formula;
+    }
+    for (const char* divergent : {"1/x", "1/x^2", "sqrt(x)"}) {  // sqrt: undefined below 0
+        Formula f(divergent);
+        EXPECT_FALSE(Integrate(f.Of(), -1, 1).bounded) << divergent;
+    }
+}
+
+TEST(FormulaAnalysis, TangentAndDerivative) {
+    Formula f("x^3");
+    const TangentLine t = Tangent_At(f.Of(), 2.0);
+    ASSERT_TRUE(t.exists);
+    EXPECT_EQ(t.slope, 12.0);
+    EXPECT_EQ(t.intercept, -16.0);
+    const std::vector<double> d = Derivative_At(f.Of(), {-1.0, 0.5});
+    EXPECT_EQ(d[0], 3.0);
+    EXPECT_EQ(d[1], 0.75);
+    Formula corner("abs(x)");
+    EXPECT_FALSE(Tangent_At(corner.Of(), 0.0).exists);
+}
+
+// Every certified root changes the double evaluator's sign (or is 0) across its tolerance, and
+// none lies beside a pole.
+TEST(FormulaAnalysis, CertifiedRootsAreSignChangesAwayFromPoles) {
+    const char* formulas[] = {"tan(x)",      "1/(x-0.5)+x",        "sin(x)/(x^2-4)",
+                              "x^5-3*x^2+1", "cos(3*x)+1/(x+2.5)", "exp(x)-3-1/x",
+                              "sin(x^2)-x/4"};
+    for (const char* text : formulas) {
+        Formula f(text);
+        const FormulaOfX h = f.Of();
+        for (const Finding& r : Find_Roots(h, -4, 4).list) {
+            if (!r.certified) continue;
+            const double t = 1e-13 * std::max(1.0, std::fabs(r.x));
+            auto at = [&](double x) {
+                *h.cell = x;
+                int flag = 1;
+                return BinTreeFunc(h.root, &flag, *h.variables, g_ufunc_list, EmptyArray);
+            };
+            const double left = at(r.x - t), mid = at(r.x), right = at(r.x + t);
+            EXPECT_TRUE(mid == 0.0 || left * right <= 0.0) << text << " at " << r.x;
+            EXPECT_LT(std::fabs(mid), 1e-6) << text << " at " << r.x << ": a pole?";
+        }
+    }
+}
+
+}  // namespace

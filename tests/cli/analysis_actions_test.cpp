@@ -1,0 +1,89 @@
+// The analysis actions as plotari-cli prints them: one line per finding in %.17g, the status
+// word, the message when a range holds too much, and refusals for formulas it cannot analyse.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_session.h"
+#include "document/graph_on_win.h"
+
+namespace {
+
+struct Outcome {
+    std::string out, err;
+    int status;
+};
+
+Outcome Run_Actions(const std::vector<std::string>& args) {
+    std::vector<CliAction> actions;
+    std::string reason;
+    EXPECT_TRUE(Parse_CliActions(args, &actions, &reason)) << reason;
+    std::ostringstream out, err;
+    const int status = Run_CliActions(actions, out, err);
+    return {out.str(), err.str(), status};
+}
+
+TEST(AnalysisActions, PrintWhatTheContractSays) {
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+        int status;
+    } cases[] = {
+        {{"--plot", "explicit:x^3-3*x:x(-3,3)", "--roots", "--extrema"},
+         "root -1.7320508075688772 certified\nroot 0 certified\nroot 1.7320508075688772 "
+         "certified\nmax -1 2 certified\nmin 1 -2 certified\n",
+         0},
+        {{"--plot", "explicit:x^2-2*x-3:x(-5,5)", "--plot", "explicit:x+1:x(-5,5)", "--select", "0",
+          "--intersect", "1"},
+         "cross -1 0 certified\ncross 4 5 certified\n",
+         0},
+        {{"--plot", "explicit:x^2:x(-2,2)", "--solve", "1", "--roots"},
+         "solution -1 certified\nsolution 1 certified\nroot 0 approximate\n",
+         0},
+        {{"--plot", "explicit:x^2:x(-2,2)", "--tangent", "1"}, "tangent 2 -1\n", 0},
+        {{"--plot", "explicit:1/x:x(-1,1)", "--integral", "0,1"}, "integral nan inf\n", 1},
+        {{"--plot", "explicit:x-x:x(-1,1)", "--roots"}, "interval -1 1 approximate\n", 0},
+        {{"--plot", "polar:1:t(0,6)", "--roots"}, "", 1},
+        {{"--roots"}, "", 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = Run_Actions(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args.back() << "\n" << r.err;
+        EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.err;
+    }
+}
+
+TEST(AnalysisActions, TooManyFindingsStopAtTenThousandWithAMessage) {
+    const Outcome r = Run_Actions({"--plot", "explicit:x*sin(1/x):x(-0.1,0.1)", "--roots"});
+    size_t lines = 0;
+    for (char ch : r.out) lines += ch == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, 10000u);
+    EXPECT_NE(r.err.find("analysis: "), std::string::npos);
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST(AnalysisActions, DerivativeAndTangentAreNewSeries) {
+    std::vector<CliAction> actions;
+    std::string reason;
+    ASSERT_TRUE(
+        Parse_CliActions({"--plot", "explicit:x^2:x(-1,1)[4]", "--derivative", "--tangent", "0.5"},
+                         &actions, &reason));
+    std::ostringstream out, err;
+    size_t series = 0;
+    EXPECT_EQ(Run_CliActions(actions, out, err,
+                             [&series](GraphOnWin& document) {
+                                 if (document.graph_view) {
+                                     series = document.graph_view->PutGrpLnLink()->Count();
+                                 }
+                             }),
+              0)
+        << err.str();
+    EXPECT_EQ(series, 3u);  // the formula, its derivative, its tangent
+    EXPECT_EQ(out.str(), "tangent 1 -0.25\n");
+    EXPECT_FALSE(Parse_CliActions({"--integral", "1"}, &actions, &reason));
+    EXPECT_FALSE(Parse_CliActions({"--solve", "y"}, &actions, &reason));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// --import: the CSV --csv writes reads back as the same series (names, points, gaps, ragged
+// lengths), whatever documents made it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "session_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string Read_All(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Random documents of one to four series: explicit, parametric and polar formulas with gaps
+// (sqrt and log below zero, a pole), negative zero, and unequal lengths.
+TEST(Import, WhatCsvWritesReadsBackAsTheSameSeries) {
+    const char* formulas[] = {
+        "explicit:sin(x):x(-5,5)[%d]",        "explicit:sqrt(x):x(-2,2)[%d]",
+        "explicit:1/x:x(-1,1)[%d]",           "explicit:log(10,x)*1e7:x(-1,3)[%d]",
+        "param:x=cos(t):y=sin(t):t(0,6)[%d]", "polar:r=1+t:t(0,3)[%d]",
+        "explicit:-0*x+1e-300:x(0,1)[%d]",
+    };
+    std::mt19937 random(20261213);
+    support::TempDir dir("import");
+    for (int round = 0; round < 12; ++round) {
+        std::vector<std::string> args;
+        const int series = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < series; ++i) {
+            char plot[96];
+            std::snprintf(plot, sizeof plot, formulas[random() % std::size(formulas)],
+                          1 + static_cast<int>(random() % 60));
+            args.insert(args.end(), {"--plot", plot});
+        }
+        const std::string first = dir.Path() + "/a.csv", second = dir.Path() + "/b.csv";
+        args.insert(args.end(), {"--csv", first});
+        ASSERT_EQ(session_run::Run(args, nullptr).status, 0) << round;
+        ASSERT_EQ(session_run::Run({"--import", first, "--csv", second}, nullptr).status, 0)
+            << round;
+        EXPECT_EQ(Read_All(first), Read_All(second)) << "round " << round;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The 解析 menu in the real window: the result list and its marks (on the window only), the
+// commands that add a series (one undo step each), and when the items are offered.
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "document/graph_readout.h"
+#include "elements/graph_line.h"
+#include "platform/scripted_dialogs.h"
+#include "shell/analysis_menu.h"
+#include "shell/analysis_panel.h"
+#include "shell/paper_dialogs.h"
+#include "shell/picture_export.h"
+#include "shell/printing.h"
+#include "window_fixture.h"
+
+namespace {
+
+class AnalysisWindow : public WindowFixture {
+protected:
+    int Series() { return Graph().graph_view ? Graph().graph_view->PutElementNum() : 0; }
+    QTreeWidget* List() { return window_->Analysis()->List(); }
+    bool Enabled(int id) {
+        window_->UpdateMenus();
+        return window_->Action(id)->isEnabled();
+    }
+};
+
+// The crossings of x^2-2x-3 and x+1 are x = -1 and x = 4 (x^2-3x-4 = (x+1)(x-4)); both are
+// simple, so both are proved. The marks are seen on the window and nowhere else.
+TEST_F(AnalysisWindow, CrossingsAreListedAndMarkedOnTheWindowOnly) {
+    Draw("x^2-2*x-3:x(-5,5)[100]");
+    Draw("x+1:x(-5,5)[100]");
+    {
+        ScriptedDialogRunner dialogs;
+        dialogs.Then([](MemoryDialog& d) {
+            ASSERT_EQ(d.ListBox_GetCount(IDC_ANALYSIS_LIST), 1);  // the other explicit formula
+            d.Click(IDOK);
+        });
+        window_->Command(kCmdIntersect);
+    }
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front().text;
+    ASSERT_EQ(List()->topLevelItemCount(), 2);
+    const double expected[] = {-1.0, 4.0};
+    for (int i = 0; i < 2; ++i) {
+        const QTreeWidgetItem* row = List()->topLevelItem(i);
+        EXPECT_EQ(row->text(0), "交点");
+        EXPECT_NEAR(row->text(1).toDouble(), expected[i], 1e-12);
+        EXPECT_NEAR(row->text(2).toDouble(), expected[i] + 1, 1e-12);
+        EXPECT_EQ(row->text(3), "証明済み");
+    }
+    const QStringList copied = window_->Analysis()->RowsText().split('\n');
+    ASSERT_GE(copied.size(), 3);
+    EXPECT_EQ(copied[1].split('\t').size(), 5);
+
+    // On the window (the whole sheet in view beside the list): a cross at x = 4, where the
+    // status bar reads the mark.
+    QCoreApplication::processEvents();
+    window_->Command(kCmdZoomWholeSheet);
+    tagPOINT at;
+    ASSERT_TRUE(Plot_PixelOf(&Graph(), 4.0, 5.0, &at));
+    window_->Paper()->Paint();
+    EXPECT_EQ(window_->Paper()->Surface().pixel(at.x, at.y), qRgb(0, 150, 0));
+    Hover(QPoint(at.x + 2, at.y - 1));
+    EXPECT_TRUE(PointText().startsWith("交点  x = 4")) << PointText().toStdString();
+
+    // Pictures of the document are the same with the marks and without them.
+    const QImage marked = GetBitmap_ToGraph(&Graph(), 1122, 793);
+    QByteArray marked_svg;
+    ASSERT_TRUE(Sheet_AsSvg(&Graph(), &marked_svg));
+    window_->Command(kCmdClearMarks);
+    window_->Paper()->Paint();
+    EXPECT_NE(window_->Paper()->Surface().pixel(at.x, at.y), qRgb(0, 150, 0));
+    EXPECT_EQ(GetBitmap_ToGraph(&Graph(), 1122, 793), marked);
+    QByteArray plain_svg;
+    ASSERT_TRUE(Sheet_AsSvg(&Graph(), &plain_svg));
+    EXPECT_EQ(plain_svg, marked_svg);
+}
+
+// A value mapped to its pixel reads back, through the status bar's reading, within that pixel,
+// at every zoom.
+TEST_F(AnalysisWindow, AMarkSitsOnThePixelThatReadsItsValue) {
+    Draw("x^3:x(-2,3)[50]");
+    const double points[][2] = {{-2, -8}, {3, 27}, {0, 0}, {1.2345, 1.88}, {2.999, -7.5}};
+    ScriptedDialogRunner dialogs;
+    for (const char* zoom : {"50", "200", "100"}) {
+        dialogs.Then([zoom](MemoryDialog& d) {
+            d.Type(IDC_ZOOM_EDIT, zoom);
+            d.Click(IDOK);
+        });
+        window_->Command(kCmdZoom);
+        const tagRECT plot = Graph().graph_view->PutFrmRect();
+        const auto span = [this](int axis) {
+            return Graph().axis_tick[axis]->PutMaxValue() - Graph().axis_tick[axis]->PutMinValue();
+        };
+        const double x_pixel = span(1) / (plot.right - plot.left);
+        const double y_pixel = span(0) / (plot.bottom - plot.top);
+        for (const auto& p : points) {
+            tagPOINT at;
+            ASSERT_TRUE(Plot_PixelOf(&Graph(), p[0], p[1], &at)) << zoom << " " << p[0];
+            PlotReading reading;
+            ASSERT_TRUE(Read_PlotPoint(&Graph(), at.x, at.y, &reading));
+            EXPECT_NEAR(reading.value[1], p[0], x_pixel) << zoom << " " << p[0];
+            EXPECT_NEAR(reading.value[0], p[1], y_pixel) << zoom << " " << p[1];
+        }
+    }
+    tagPOINT at;
+    EXPECT_FALSE(Plot_PixelOf(&Graph(), 3.5, 0, &at));  // off the axis
+}
+
+// Each command that draws is one step to take back, and taking it back removes its series.
+TEST_F(AnalysisWindow, DrawingCommandsAreOneUndoStepEach) {
+    const struct {
+        const char* name;
+        std::function<void()> before;  // what the step needs first
+        int command;
+    } rows[] = {
+        {"導関数のグラフ", nullptr, kCmdDerivative},
+        {"接線", nullptr, kCmdTangent},
+        {"マークを系列として追加", [this] { window_->Command(kCmdRoots); }, kCmdMarksToSeries},
+    };
+    Draw("x^2-2:x(-3,3)[60]");
+    ScriptedDialogRunner dialogs;
+    for (const auto& row : rows) {
+        if (row.before) row.before();
+        const int series = Series();
+        const size_t steps = UndoSteps();
+        dialogs.Then([](MemoryDialog& d) { d.Click(IDOK); });  // the tangent's x as offered
+        window_->Command(row.command);
+        dialogs.Clear();
+        EXPECT_EQ(Series(), series + 1) << row.name;
+        EXPECT_EQ(UndoSteps(), steps + 1) << row.name;
+        window_->Command(kCmdUndo);
+        EXPECT_EQ(Series(), series) << row.name;
+    }
+    // The marks' series: markers only, named after the analysis.
+    window_->Command(kCmdRoots);
+    window_->Command(kCmdMarksToSeries);
+    GraphLine* marks = Graph().graph_view->PutGrpLnLink()->Array(static_cast<short>(Series() - 1));
+    EXPECT_EQ(marks->LineInfo()->PutMarker(), -1);
+    EXPECT_STREQ(marks->PutPointArray()->PutTheName(), "零点 (x^2-2)");
+    EXPECT_EQ(marks->PutPointArray()->ArrayNum(), 2);
+    EXPECT_FALSE(Enabled(kCmdClearMarks));  // the marks became the series
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front().text;
+}
+
+// The analyses are offered when there is a formula, the marks' items while there are marks;
+// a formula that is not y = f(x) is refused with a message.
+TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
+    const struct {
+        const char* state;
+        std::function<void()> make;
+        bool analyses;
+        bool marks;
+    } rows[] = {
+        {"no formula", [] {}, false, false},
+        {"a formula", [this] { Draw("x^2-1:x(-2,2)[40]"); }, true, false},
+        {"roots found", [this] { window_->Command(kCmdRoots); }, true, true},
+        {"marks cleared", [this] { window_->Command(kCmdClearMarks); }, true, false},
+    };
+    for (const auto& row : rows) {
+        row.make();
+        for (int id : {kCmdRoots, kCmdExtrema, kCmdIntersect, kCmdSolve, kCmdIntegral,
+                       kCmdDerivative, kCmdTangent}) {
+            EXPECT_EQ(Enabled(id), row.analyses) << row.state << " " << id;
+        }
+        EXPECT_EQ(Enabled(kCmdMarksToSeries), row.marks) << row.state;
+        EXPECT_EQ(Enabled(kCmdClearMarks), row.marks) << row.state;
+    }
+    window_->Command(kCmdFormulaInput);
+    QTest::mouseClick(Item<QRadioButton>(IDC_FORM_IMPLICIT), Qt::LeftButton);
+    Draw("0=x^2+y^2-1:x(-1,1)[10]:y(-1,1)[10]");
+    boxes_.Clear();
+    window_->Command(kCmdRoots);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, NOT_EXPLICIT_MESSAGE);
+}
+
+}  // namespace
