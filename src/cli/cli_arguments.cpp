@@ -1,6 +1,8 @@
 // The arguments of plotari-cli's actions (see the header).
 #include "cli/cli_arguments.h"
 
+#include "analysis/curve_fit.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -116,6 +118,27 @@ bool Check_Number(const std::string& a, std::string* reason) {
     if (Parse_Double(a, &number)) return true;
     *reason = "takes a number";
     return false;
+}
+
+bool Check_FitKind(const std::string& a, std::string* reason) {
+    FitKind kind;
+    std::string why;
+    if (Parse_FitKind(a, &kind, &why)) return true;
+    *reason = "takes poly:N (N 1 to 10), exp, power, log or model:FORMULA";
+    return false;
+}
+
+bool Check_Starts(const std::string& a, std::string* reason) {
+    for (const std::string& pair : Split(a, ',')) {
+        const size_t equals = pair.find('=');
+        double value = 0.0;
+        if (equals == 0 || equals == std::string::npos ||
+            !Parse_Double(pair.substr(equals + 1), &value)) {
+            *reason = "takes NAME=VALUE,...";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool Check_Bounds(const std::string& a, std::string* reason) {

@@ -36,6 +36,9 @@ bool Check_Whole(const std::string& a, std::string* reason);
 bool Check_Number(const std::string& a, std::string* reason);
 // Two numbers A,B.
 bool Check_Bounds(const std::string& a, std::string* reason);
+// A kind of fit (poly:N, exp, power, log, model:FORMULA); starting values NAME=V,...
+bool Check_FitKind(const std::string& a, std::string* reason);
+bool Check_Starts(const std::string& a, std::string* reason);
 bool Check_File(const std::string& a, std::string* reason);
 bool Check_Dpi(const std::string& a, std::string* reason);
 bool Check_Size(const std::string& a, std::string* reason);

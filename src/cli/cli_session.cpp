@@ -34,6 +34,7 @@
 #include "shell/commands.h"
 #include "shell/document_commands.h"
 #include "shell/document_session.h"
+#include "shell/fit_command.h"
 #include "shell/paper_dialogs.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
@@ -450,6 +451,39 @@ public:
         Draw_Tangent(form, line, x);
     }
 
+    // 回帰曲線 on the selected series, else the last one drawn.
+    void Start(const std::string& a) {
+        start_values_.clear();
+        for (const std::string& pair : Split(a, ',')) {
+            const size_t equals = pair.find('=');
+            double value = 1.0;
+            Parse_Double(pair.substr(equals + 1), &value);
+            start_values_[pair.substr(0, equals)] = value;
+        }
+    }
+    void Fit(const std::string& a) {
+        FitKind kind;
+        std::string why;
+        Parse_FitKind(a, &kind, &why);
+        const int series = Fit_SeriesIndex(&document_);
+        if (series < 0) {
+            MessageBoxA(nullptr, FIT_NO_SERIES_MESSAGE, FIT_CAPTION, MB_OK);
+            return;
+        }
+        std::vector<double> x, y;
+        Fit_Points(&document_, series, &x, &y);
+        const FitResult result = Fit_Series(x, y, kind, start_values_);
+        if (!result.ok) {
+            MessageBoxA(nullptr, result.why.c_str(), FIT_CAPTION, MB_OK);
+            return;
+        }
+        out_ << Fit_Report(result);
+        out_.flush();
+        double low = 0.0, high = 0.0;
+        Fit_Range(x, &low, &high);
+        Register_AndDraw(&dialog_, result.formula, low, high);
+    }
+
     int Reported() const { return sink_.shown + refused_; }
 
 private:
@@ -556,6 +590,7 @@ private:
     CliPaperHost host_{&paper_};
     DocumentSession session_{&paper_, &host_};
     GraphOnWin& document_ = *session_.Document();
+    std::map<std::string, double> start_values_;
     PaperState& paper_state_ = session_.Paper();
     DocumentCommands& commands_ = session_.Commands();
     PaperMouse mouse_{document_, &paper_, paper_state_, commands_};
@@ -611,6 +646,11 @@ const ActionRow kActions[] = {
     {"--import", "FILE", Check_File, &Session::Import,
      "データの読み込み, choosing FILE: a table of numbers,\n"
      "                              each column after the first a series of markers"},
+    {"--fit", "KIND", Check_FitKind, &Session::Fit,
+     "回帰曲線 on the selected series (else the last drawn): poly:N\n"
+     "                              (N 1 to 10), exp, power, log or model:FORMULA"},
+    {"--start", "NAME=V,...", Check_Starts, &Session::Start,
+     "the starting values of the next --fit model: (1 for others)"},
     {"--bmp", "FILE", Check_File, &Session::Bmp,
      "図を保存 as BMP, JPEG or PNG"},
     {"--jpg", "FILE", Check_File, &Session::Jpeg, nullptr},

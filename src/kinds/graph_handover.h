@@ -23,6 +23,9 @@ struct GraphRequest {
     const char* step_name = nullptr;
     // Whether the series are the current formula's (a table's are not).
     bool from_formula = true;
+    // Every how many points a marker is drawn; 0: the default interval (マーカー初期値設定).
+    // Measured points are each marked.
+    int marker_interval = 0;
 };
 
 // The graph document's entry for sampled data (AddNewGraphDate with the window's scroll

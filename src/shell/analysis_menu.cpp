@@ -355,6 +355,7 @@ int Marks_ToSeries(const Call& c) {
     std::snprintf(request.date_title, sizeof request.date_title, "%s", "関数グラフ");
     request.step_name = "マークを系列として追加";
     request.from_formula = false;  // the marks are no formula's own curve
+    request.marker_interval = 1;
     if (Hand_ToReceiver(request) == 1) results->ClearMarks();
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;

@@ -6,6 +6,7 @@
 #include "shell/analysis_menu.h"
 #include "shell/close_question.h"
 #include "shell/data_import.h"
+#include "shell/fit_command.h"
 #include "shell/manual.h"
 
 #include "document/axis_ranges.h"
@@ -64,6 +65,12 @@ int SavePicture(const CommandCall& c) {
 
 int ExportData(const CommandCall& c) {
     if (c.graph != nullptr && c.graph->graph_view) WriteGraphdata_ToFile(c.owner, c.graph);
+    return 1;
+}
+
+int FitCurve(const CommandCall& c) {
+    Fit_Command(c.owner, c.graph);
+    if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
 
@@ -320,6 +327,8 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdDerivative, "導関数のグラフ(&D)", 0, false, false, R::Formula, 0, Analyse,
          E::ReadOnly},
         {kCmdTangent, "接線(&T)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        // The fitted curve is drawn through the input dialog: the hand-over's own step.
+        {kCmdFitCurve, "回帰曲線(&R)…", 0, false, false, R::GraphShown, 0, FitCurve, E::ReadOnly},
         {kCmdMarksToSeries, "マークを系列として追加(&A)", 0, false, false, R::MarksShown, 0,
          Analyse, E::ReadOnly},
         {kCmdClearMarks, "マークを消去(&X)", 0, false, false, R::MarksShown, 0, Analyse,
@@ -389,7 +398,8 @@ namespace {
 std::vector<MenuEntry> Analysis_Items(bool with_marks) {
     std::vector<MenuEntry> items = {Item(kCmdRoots),      Item(kCmdExtrema),  Item(kCmdIntersect),
                                     Item(kCmdSolve),      Item(kCmdIntegral), Menu_Separator(),
-                                    Item(kCmdDerivative), Item(kCmdTangent)};
+                                    Item(kCmdDerivative), Item(kCmdTangent),  Menu_Separator(),
+                                    Item(kCmdFitCurve)};
     if (with_marks) {
         items.push_back(Menu_Separator());
         items.push_back(Item(kCmdMarksToSeries));

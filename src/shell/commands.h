@@ -74,6 +74,8 @@ enum CommandId : int {
     kCmdTangent = 1730,
     kCmdMarksToSeries = 1750,
     kCmdClearMarks = 1755,
+    // Added by this program: 回帰曲線, a curve fitted to the selected or the last series.
+    kCmdFitCurve = 1740,
 };
 
 // When a command's menu item is enabled, judged each time a menu opens.

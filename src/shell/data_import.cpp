@@ -100,6 +100,7 @@ int Hand_Table(DataTable& table, const std::string& title, const char* step_name
     request.mrk_kind = &mrk_kind;
     request.step_name = step_name;
     request.from_formula = false;
+    request.marker_interval = 1;
     const std::string x_title = Cut_ToCp932Bytes(table.x_name, 200);
     if (!x_title.empty()) request.ax_title[1] = x_title.c_str();
     request.ax_title[0] = "データの値";

@@ -151,6 +151,15 @@ int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
             }
         }
     }
+    if (result == 1 && request.marker_interval > 0 && graph->graph_view) {
+        GrpLnLink* lines = graph->graph_view->PutGrpLnLink();
+        for (size_t i = lines_before; i < lines->Count(); ++i) {
+            if (GraphLine* line = lines->Array(static_cast<short>(i))) {
+                line->MarkerDev() = request.marker_interval;
+            }
+        }
+        graph->graph_view->DrawAllObject();
+    }
     // A series handed over is a change for sure: no need to compare whole documents.
     Finish(graph, known, std::move(before), result == 1);
     return result;

@@ -56,6 +56,7 @@ TEST_F(Paste, RowsBecomeSeriesOfMarkersOrAreRefused) {
             GraphLine* line = lines->Array(static_cast<short>(i));
             EXPECT_EQ(std::string(line->PutDateTitle()), row.series[i]) << row.name;
             EXPECT_EQ(line->LineInfo()->PutMarker(), -1) << row.name;  // markers, no line
+            EXPECT_EQ(line->MarkerDev(), 1) << row.name;  // every measured point marked
         }
         EXPECT_TRUE(boxes_.boxes.empty()) << row.name;
     }

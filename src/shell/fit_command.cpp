@@ -1,0 +1,236 @@
+// 回帰曲線 (see the header).
+#include "shell/fit_command.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "document/graph_on_win.h"
+#include "document/graph_readout.h"
+#include "input/formula_dialog.h"
+#include "input/registration.h"
+#include "platform/message_box.h"
+
+namespace {
+
+std::string Number(const char* format, double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, v);
+    return buffer;
+}
+
+// What the dialog edits: the points, and the last fit it made of them.
+struct FitDialogState {
+    const std::vector<double>* x = nullptr;
+    const std::vector<double>* y = nullptr;
+    FitResult result;
+    bool computed = false;
+};
+
+// "a=2, b=0.5": the starting values typed; false with why when one is no name=number.
+bool Read_Starts(const std::string& text, std::map<std::string, double>* start,
+                 std::string* why) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(',', at);
+        if (end == std::string::npos) end = text.size();
+        std::string pair = text.substr(at, end - at);
+        at = end + 1;
+        pair.erase(0, pair.find_first_not_of(' '));
+        pair.erase(pair.find_last_not_of(' ') + 1);
+        if (pair.empty()) continue;
+        const size_t equals = pair.find('=');
+        char* rest = nullptr;
+        const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
+        const double v = std::strtod(value.c_str(), &rest);
+        if (equals == 0 || equals == std::string::npos || value.empty() || *rest != '\0' ||
+            !std::isfinite(v)) {
+            *why = "初期値は 名前=値 をコンマで区切って入力してください";
+            return false;
+        }
+        (*start)[pair.substr(0, equals)] = v;
+    }
+    return true;
+}
+
+// The kind chosen in the dialog, as the command line writes it.
+std::string Kind_Text(DialogControls* hdlg) {
+    if (hdlg->IsDlgButtonChecked(IDC_FIT_EXP) == BST_CHECKED) return "exp";
+    if (hdlg->IsDlgButtonChecked(IDC_FIT_POWER) == BST_CHECKED) return "power";
+    if (hdlg->IsDlgButtonChecked(IDC_FIT_LOG) == BST_CHECKED) return "log";
+    if (hdlg->IsDlgButtonChecked(IDC_FIT_MODEL) == BST_CHECKED) {
+        return "model:" + hdlg->GetDlgItemText(IDC_FIT_FORMULA);
+    }
+    return "poly:" + hdlg->GetDlgItemText(IDC_FIT_DEGREE);
+}
+
+// Fits with what the dialog shows; false after a message box that says why.
+bool Compute(DialogControls* hdlg, FitDialogState* state) {
+    FitKind kind;
+    std::string why;
+    std::map<std::string, double> start;
+    state->computed = false;
+    if (!Parse_FitKind(Kind_Text(hdlg), &kind, &why) ||
+        !Read_Starts(hdlg->GetDlgItemText(IDC_FIT_START), &start, &why)) {
+        MessageBoxA(hdlg->Handle(), why.c_str(), FIT_CAPTION, MB_OK);
+        return false;
+    }
+    state->result = Fit_Series(*state->x, *state->y, kind, start);
+    if (!state->result.ok) {
+        hdlg->SetDlgItemText(IDC_FIT_RESULT, "");
+        MessageBoxA(hdlg->Handle(), state->result.why.c_str(), FIT_CAPTION, MB_OK);
+        return false;
+    }
+    state->computed = true;
+    hdlg->SetDlgItemText(IDC_FIT_RESULT, Fit_ShownText(state->result));
+    return true;
+}
+
+}  // namespace
+
+int Fit_SeriesIndex(GraphOnWin* graph) {
+    if (graph == nullptr || !graph->graph_view) return -1;
+    const int selected = Selected_Series(graph);
+    if (selected >= 0) return selected;
+    return static_cast<int>(graph->graph_view->PutGrpLnLink()->Count()) - 1;
+}
+
+void Fit_Points(GraphOnWin* graph, int series, std::vector<double>* x, std::vector<double>* y) {
+    x->clear();
+    y->clear();
+    GraphLine* line = graph->graph_view->PutGrpLnLink()->Array(static_cast<short>(series));
+    if (line == nullptr) return;
+    const PointArray* points = line->PutPointArray();
+    x->reserve(static_cast<size_t>(points->ArrayNum()));
+    y->reserve(static_cast<size_t>(points->ArrayNum()));
+    for (int i = 0; i < points->ArrayNum(); ++i) {
+        x->push_back(points->Points()[i].xcomp());
+        y->push_back(points->Points()[i].ycomp());
+    }
+}
+
+bool Fit_Range(const std::vector<double>& x, double* low, double* high) {
+    *low = HUGE_VAL;
+    *high = -HUGE_VAL;
+    for (double v : x) {
+        if (!std::isfinite(v)) continue;
+        *low = std::min(*low, v);
+        *high = std::max(*high, v);
+    }
+    return *low <= *high;
+}
+
+std::string Fit_ShownText(const FitResult& result) {
+    std::string text;
+    for (const FitParameter& p : result.parameters) {
+        text += p.name + " = " + Number("%.10g", p.value) + " ± " + Number("%.3g", p.sd) + "\n";
+    }
+    text += "残差平方和 = " + Number("%.10g", result.rss) + "\n";
+    text += "R² = " + Number("%.10g", result.r2) + "\n";
+    text += "y = " + result.formula;
+    return text;
+}
+
+int Register_AndDraw(DialogControls* input, const std::string& formula, double low,
+                     double high) {
+    if (input == nullptr) return 0;
+    input->CheckRadioButton(IDC_FORM_EXPLICIT, IDC_FORM_POLAR, IDC_FORM_EXPLICIT);
+    Handle_Dialog_Command(input, MAKEWPARAM(IDC_FORM_EXPLICIT, BN_CLICKED));
+    // A curve over a single x is drawn over a unit around it.
+    if (!(low < high)) {
+        low -= 0.5;
+        high += 0.5;
+    }
+    const int before = g_mathlist.PutElementNum();
+    if (!NewRegist_ExplExpr(input, formula.c_str(), "x", low, high, 400) ||
+        g_mathlist.PutElementNum() == before) {
+        return 0;
+    }
+    Handle_Dialog_Command(input, MAKEWPARAM(IDC_OK_BUTTON, BN_CLICKED));
+    return 1;
+}
+
+const DialogTemplate& Fit_Dialog_Template() {
+    static const DialogTemplate dialog = [] {
+        DialogTemplate d;
+        d.name = "FITDLG";
+        d.caption = "回帰曲線";
+        d.cx = 260;
+        d.cy = 226;
+        const auto R = ControlKind::RadioButton;
+        const auto E = ControlKind::Edit;
+        const auto S = ControlKind::Static;
+        d.controls = {
+            {ControlKind::GroupBox, IDC_STATIC, "曲線の種類", 8, 6, 244, 92},
+            {R, IDC_FIT_POLY, "多項式(&P)", 16, 18, 70, 10, CS_GROUP},
+            {S, IDC_STATIC, "次数", 100, 19, 24, 10},
+            {E, IDC_FIT_DEGREE, "1", 126, 17, 24, 12, 0, 2},
+            {R, IDC_FIT_EXP, "指数 a·exp(b·x)(&E)", 16, 32, 120, 10},
+            {R, IDC_FIT_POWER, "べき a·x^b(&W)", 16, 46, 120, 10},
+            {R, IDC_FIT_LOG, "対数 a + b·ln(x)(&L)", 16, 60, 120, 10},
+            {R, IDC_FIT_MODEL, "式(&F)", 16, 76, 34, 10},
+            {E, IDC_FIT_FORMULA, "", 52, 74, 194, 12, 0, 200},
+            {S, IDC_STATIC, "初期値(&S)", 8, 106, 44, 10},
+            {E, IDC_FIT_START, "", 52, 104, 200, 12, 0, 200},
+            {ControlKind::PushButton, IDC_FIT_COMPUTE, "計算(&C)", 8, 122, 60, 14},
+            {ControlKind::PushButton, IDC_FIT_COPY, "結果をコピー(&Y)", 74, 122, 70, 14},
+            {E, IDC_FIT_RESULT, "", 8, 140, 244, 60, CS_READONLY | CS_MULTILINE},
+            {ControlKind::DefPushButton, IDOK, "登録して描く", 120, 206, 70, 14},
+            {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 196, 206, 56, 14},
+        };
+        return d;
+    }();
+    return dialog;
+}
+
+INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) hdlg->SetUserData(lParam);
+    auto* state = hdlg->UserData<FitDialogState>();
+    switch (message) {
+        case WM_INITDIALOG:
+            hdlg->CheckRadioButton(IDC_FIT_POLY, IDC_FIT_MODEL, IDC_FIT_POLY);
+            return 1;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDC_FIT_COMPUTE: Compute(hdlg, state); return 1;
+                case IDC_FIT_COPY:
+                    if (state->computed) {
+                        QGuiApplication::clipboard()->setText(
+                            QString::fromStdString(Fit_ShownText(state->result)));
+                    }
+                    return 1;
+                case IDOK:
+                    if (Compute(hdlg, state)) hdlg->EndDialog(IDOK);
+                    return 1;
+                case IDCANCEL: hdlg->EndDialog(IDCANCEL); return 1;
+                default: return 0;
+            }
+        case WM_CLOSE: hdlg->EndDialog(IDCANCEL); return 1;
+        default: return 0;
+    }
+}
+
+int Fit_Command(HWND owner, GraphOnWin* graph) {
+    const int series = Fit_SeriesIndex(graph);
+    if (series < 0) {
+        MessageBoxA(owner, FIT_NO_SERIES_MESSAGE, FIT_CAPTION, MB_OK);
+        return 0;
+    }
+    std::vector<double> x, y;
+    Fit_Points(graph, series, &x, &y);
+    FitDialogState state;
+    state.x = &x;
+    state.y = &y;
+    if (DialogBoxParamA(win_Inst, Fit_Dialog_Template(), owner, FitDlgProc,
+                        reinterpret_cast<LPARAM>(&state)) != IDOK ||
+        !state.computed) {
+        return 0;
+    }
+    double low = 0.0, high = 0.0;
+    Fit_Range(x, &low, &high);
+    return Register_AndDraw(Input_Dialog(), state.result.formula, low, high);
+}

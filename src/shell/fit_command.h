@@ -1,0 +1,49 @@
+// 回帰曲線: a curve fitted to a series of the document (the one selected in the legend, else
+// the last drawn), shown with its parameters, standard errors, residual sum of squares and
+// R², then registered in the formula list over the series' x range and drawn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/curve_fit.h"
+#include "platform/dialog.h"
+
+class GraphOnWin;
+
+inline constexpr char FIT_CAPTION[] = "fit error";
+inline constexpr char FIT_NO_SERIES_MESSAGE[] = "回帰曲線を求める線がありません";
+
+// The series a fit works on: the one selected in the legend, else the last; -1 for none.
+int Fit_SeriesIndex(GraphOnWin* graph);
+// That series' points.
+void Fit_Points(GraphOnWin* graph, int series, std::vector<double>* x, std::vector<double>* y);
+// The range of the finite x of the points; false when there is none.
+bool Fit_Range(const std::vector<double>& x, double* low, double* high);
+// The result as the dialog shows and copies it: one parameter a line with its standard
+// error, then the residual sum of squares and R².
+std::string Fit_ShownText(const FitResult& result);
+
+// The input dialog registers formula as an explicit formula in x over low ... high and draws
+// it, as 登録 then OK would (a fitted formula may be longer than the formula box holds). 1 when
+// it was registered.
+int Register_AndDraw(DialogControls* input, const std::string& formula, double low, double high);
+
+// The whole command in the window: the dialog, then the fitted formula registered and drawn.
+int Fit_Command(HWND owner, GraphOnWin* graph);
+
+enum FitDialogId : int {
+    IDC_FIT_POLY = 7100,
+    IDC_FIT_DEGREE = 7105,
+    IDC_FIT_EXP = 7110,
+    IDC_FIT_POWER = 7115,
+    IDC_FIT_LOG = 7120,
+    IDC_FIT_MODEL = 7125,
+    IDC_FIT_FORMULA = 7130,
+    IDC_FIT_START = 7135,
+    IDC_FIT_COMPUTE = 7140,
+    IDC_FIT_RESULT = 7145,
+    IDC_FIT_COPY = 7150,
+};
+const DialogTemplate& Fit_Dialog_Template();  // "FITDLG"
+INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,55 @@
+// 回帰曲線 in the window: the dialog shows each parameter with its standard error, OK registers
+// the fitted formula and draws it; a fit that cannot be made says why and keeps the dialog.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <string>
+
+#include "kinds/math_form.h"
+#include "platform/scripted_dialogs.h"
+#include "shell/fit_command.h"
+#include "window_fixture.h"
+
+namespace {
+
+class FitWindow : public WindowFixture {};
+
+TEST_F(FitWindow, OkRegistersAndDrawsTheCurveARefusedFitRegistersNothing) {
+    // y = 1 + 2x + 3x², exactly.
+    QGuiApplication::clipboard()->setText("x\ty\n0\t1\n1\t6\n2\t17\n3\t34\n4\t57\n5\t86\n");
+    window_->Command(kCmdPaste);
+    ASSERT_TRUE(window_->Graph()->graph_view != nullptr);
+    GrpLnLink* lines = window_->Graph()->graph_view->PutGrpLnLink();
+    ASSERT_EQ(lines->Count(), 1u);
+
+    ScriptedDialogRunner dialogs;
+    std::string shown;
+    dialogs.Then([&](MemoryDialog& d) {
+        d.Type(IDC_FIT_DEGREE, "9");  // more parameters than points: refused, the dialog stays
+        d.Click(IDOK);
+        EXPECT_FALSE(d.ended);
+        EXPECT_EQ(boxes_.boxes.size(), 1u);
+        d.Type(IDC_FIT_DEGREE, "2");
+        d.Click(IDC_FIT_COMPUTE);
+        shown = d.GetDlgItemText(IDC_FIT_RESULT);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.ended);
+    });
+    window_->Command(kCmdFitCurve);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].name, "FITDLG");
+    for (const char* line : {"a0 = 1 ± ", "a1 = 2 ± ", "a2 = 3 ± ", "R² = 1"}) {
+        EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
+    }
+    EXPECT_EQ(g_mathlist.PutElementNum(), 1);
+    EXPECT_EQ(lines->Count(), 2u);
+
+    dialogs.Then([](MemoryDialog& d) { d.Click(IDCANCEL); });
+    window_->Command(kCmdFitCurve);
+    EXPECT_EQ(g_mathlist.PutElementNum(), 1);
+    EXPECT_EQ(lines->Count(), 2u);
+}
+
+}  // namespace
