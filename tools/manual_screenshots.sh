@@ -25,7 +25,7 @@ OUT=${SHOT_OUT:-$ROOT/resources/使用説明/images}
 WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
-        print zoom readout documents menus messages analysis)
+        print zoom readout documents menus messages analysis data)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
   [[ " ${SCENES[*]} " == *" $scene "* ]] || { echo "unknown scene: $scene (--list)" >&2; exit 2; }
@@ -679,6 +679,30 @@ scene_analysis() {  # the 解析 menu, the 交点 dialog, the result list and th
   wait_gone 倍率変更
   grab
   cp "$WORK/raw/root.png" "$WORK/raw/analysis-200.png"
+}
+
+scene_data() {  # a table pasted from a spreadsheet, 回帰曲線 on it, and the fitted curve drawn
+  start_program
+  # A cooling cup: the difference from the room's temperature, every minute.
+  printf '時間\t温度差\n0\t60.0\n1\t49.3\n2\t40.6\n3\t33.4\n4\t27.5\n5\t22.6\n6\t18.5\n7\t15.3\n8\t12.5\n9\t10.4\n10\t8.5\n' |
+    xclip -selection clipboard -i
+  focus_main
+  xdotool key ctrl+v
+  sleep 0.5
+  grab
+  crop $PAPER_CROP data-pasted
+  menu a 0; xdotool key r            # 回帰曲線(&R)…
+  local w
+  w=$(wait_win 回帰曲線 30) || fail "no 回帰曲線 dialog"
+  focus "$w"
+  xdotool key alt+e; sleep 0.2       # 指数 a·exp(b·x)
+  xdotool key alt+c; sleep 0.5       # 計算
+  shot_window 回帰曲線 fit-dialog
+  focus "$w"; xdotool key Return     # 登録して描く
+  wait_gone 回帰曲線
+  sleep 0.5
+  grab
+  crop $PAPER_CROP fit-curve
 }
 
 scene_messages() {  # a formula the program cannot read: the message that says where

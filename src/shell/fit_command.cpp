@@ -32,8 +32,7 @@ struct FitDialogState {
 };
 
 // "a=2, b=0.5": the starting values typed; false with why when one is no name=number.
-bool Read_Starts(const std::string& text, std::map<std::string, double>* start,
-                 std::string* why) {
+bool Read_Starts(const std::string& text, std::map<std::string, double>* start, std::string* why) {
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find(',', at);
@@ -135,8 +134,7 @@ std::string Fit_ShownText(const FitResult& result) {
     return text;
 }
 
-int Register_AndDraw(DialogControls* input, const std::string& formula, double low,
-                     double high) {
+int Register_AndDraw(DialogControls* input, const std::string& formula, double low, double high) {
     if (input == nullptr) return 0;
     input->CheckRadioButton(IDC_FORM_EXPLICIT, IDC_FORM_POLAR, IDC_FORM_EXPLICIT);
     Handle_Dialog_Command(input, MAKEWPARAM(IDC_FORM_EXPLICIT, BN_CLICKED));
@@ -166,15 +164,16 @@ const DialogTemplate& Fit_Dialog_Template() {
         const auto S = ControlKind::Static;
         d.controls = {
             {ControlKind::GroupBox, IDC_STATIC, "曲線の種類", 8, 6, 244, 92},
+            // The radio buttons one after another: they are one group.
             {R, IDC_FIT_POLY, "多項式(&P)", 16, 18, 70, 10, CS_GROUP},
-            {S, IDC_STATIC, "次数", 100, 19, 24, 10},
-            {E, IDC_FIT_DEGREE, "1", 126, 17, 24, 12, 0, 2},
             {R, IDC_FIT_EXP, "指数 a·exp(b·x)(&E)", 16, 32, 120, 10},
             {R, IDC_FIT_POWER, "べき a·x^b(&W)", 16, 46, 120, 10},
             {R, IDC_FIT_LOG, "対数 a + b·ln(x)(&L)", 16, 60, 120, 10},
             {R, IDC_FIT_MODEL, "式(&F)", 16, 76, 34, 10},
+            {S, IDC_STATIC, "次数", 100, 19, 24, 10},
+            {E, IDC_FIT_DEGREE, "1", 126, 17, 24, 12, 0, 2},
             {E, IDC_FIT_FORMULA, "", 52, 74, 194, 12, 0, 200},
-            {S, IDC_STATIC, "初期値(&S)", 8, 106, 44, 10},
+            {S, IDC_STATIC, "初期値", 8, 106, 44, 10},
             {E, IDC_FIT_START, "", 52, 104, 200, 12, 0, 200},
             {ControlKind::PushButton, IDC_FIT_COMPUTE, "計算(&C)", 8, 122, 60, 14},
             {ControlKind::PushButton, IDC_FIT_COPY, "結果をコピー(&Y)", 74, 122, 70, 14},
@@ -193,6 +192,7 @@ INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
         case WM_INITDIALOG:
             hdlg->CheckRadioButton(IDC_FIT_POLY, IDC_FIT_MODEL, IDC_FIT_POLY);
+            hdlg->SetDlgItemText(IDC_FIT_DEGREE, "1");
             return 1;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {

@@ -22,7 +22,8 @@ namespace {
 double Printed(const std::string& out, const std::string& key) {
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(key + " ", 0) == 0) return std::strtod(line.c_str() + key.size() + 1, nullptr);
+        if (line.rfind(key + " ", 0) == 0)
+            return std::strtod(line.c_str() + key.size() + 1, nullptr);
     }
     ADD_FAILURE() << "no line " << key << " in:\n" << out;
     return 0.0;
@@ -37,12 +38,22 @@ TEST(FitActions, KnownCurvesComeBackAndAFailedFitRegistersNothing) {
         std::vector<std::pair<const char*, double>> expected;  // printed key, exact value
         const char* told;  // the message of a fit that cannot be made
     } rows[] = {
-        {"a parabola", "0,1\n1,6\n2,17\n3,34\n4,57\n5,86\n",
-         {"--fit", "poly:2"}, {{"coef a0", 1}, {"coef a1", 2}, {"coef a2", 3}, {"r2", 1}}, ""},
-        {"a growth from its start values", "0,2\n1,3.2974425414002564\n2,5.4365636569180902\n"
+        {"a parabola",
+         "0,1\n1,6\n2,17\n3,34\n4,57\n5,86\n",
+         {"--fit", "poly:2"},
+         {{"coef a0", 1}, {"coef a1", 2}, {"coef a2", 3}, {"r2", 1}},
+         ""},
+        {"a growth from its start values",
+         "0,2\n1,3.2974425414002564\n2,5.4365636569180902\n"
          "3,8.9633781407727108\n4,14.7781121978613\n",
-         {"--start", "a=1.5,b=0.4", "--fit", "model:a*exp(b*x)"}, {{"coef a", 2}, {"coef b", 0.5}}, ""},
-        {"a power law", "1,3\n2,12\n3,27\n4,48\n", {"--fit", "power"}, {{"coef a", 3}, {"coef b", 2}}, ""},
+         {"--start", "a=1.5,b=0.4", "--fit", "model:a*exp(b*x)"},
+         {{"coef a", 2}, {"coef b", 0.5}},
+         ""},
+        {"a power law",
+         "1,3\n2,12\n3,27\n4,48\n",
+         {"--fit", "power"},
+         {{"coef a", 3}, {"coef b", 2}},
+         ""},
         {"too few points", "0,1\n1,2\n", {"--fit", "poly:3"}, {}, "fit error: "},
     };
     for (const auto& row : rows) {
