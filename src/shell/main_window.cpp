@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QGridLayout>
 #include <QIcon>
 #include <QDragEnterEvent>
@@ -253,6 +254,19 @@ void MainWindow::BuildMenus() {
             if (Command_Available(id)) Command(id);
         });
     }
+    // Ctrl++ and Ctrl+- step the zoom as Ctrl + wheel does, about the paper's middle.
+    const struct {
+        QKeySequence keys;
+        int steps;
+    } zoom_keys[] = {{QKeySequence::ZoomIn, 1},
+                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                     {QKeySequence::ZoomOut, -1}};
+    for (const auto& zoom : zoom_keys) {
+        const int steps = zoom.steps;
+        connect(new QShortcut(zoom.keys, this), &QShortcut::activated, this, [this, steps] {
+            if (input_) input_->Wheel(steps, Qt::ControlModifier, paper_->rect().center());
+        });
+    }
 }
 
 void MainWindow::AddEntries(QMenu* menu, const MenuEntry& entry) {
@@ -260,6 +274,10 @@ void MainWindow::AddEntries(QMenu* menu, const MenuEntry& entry) {
         menu->addSeparator();
     } else if (entry.IsSubmenu()) {
         QMenu* sub = menu->addMenu(Menu_Text(entry.text));
+        // 最近使ったファイル names each document's folder in its item's tip.
+        if (!entry.items.empty() && entry.items.front().id == kCmdRecent1) {
+            sub->setToolTipsVisible(true);
+        }
         for (const MenuEntry& item : entry.items) AddEntries(sub, item);
     } else {
         QAction* action = menu->addAction(Menu_Text(entry.text));
@@ -322,11 +340,11 @@ void MainWindow::UpdateMenus() {
         const int index = id - kCmdRecent1;
         if (index < recent.size()) {
             const QString number = index == 9 ? QString("1&0") : QString("&%1").arg(index + 1);
-            action->setText(
-                number + " " +
-                QFileInfo(QFile::decodeName(Recent_Path(recent[index]).c_str())).fileName());
-            action->setToolTip(recent[index]);
-            action->setStatusTip(recent[index]);
+            const QFileInfo file(QFile::decodeName(Recent_Path(recent[index]).c_str()));
+            action->setText(number + " " + file.fileName());
+            const QString folder = QDir::toNativeSeparators(file.absolutePath());
+            action->setToolTip(folder);
+            action->setStatusTip(folder);
             action->setEnabled(true);
             action->setVisible(true);
         } else {

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -24,6 +25,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -422,6 +425,44 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     EXPECT_TRUE(dialog.left() > window_->frameGeometry().right() ||
                 dialog.left() == qMax(screen.left(), screen.right() - dialog.width()))
         << dialog.left() << " " << screen.right();
+}
+
+// Keyboard habits: within each menu no two items share an access key, and the items this
+// program added have one; Ctrl++ (or Ctrl+=) and Ctrl+- step the zoom as Ctrl + wheel does.
+TEST_F(MainWindowQt, MenusHaveAccessKeysAndTheKeysZoom) {
+    const std::function<void(QMenu*)> check = [&](QMenu* menu) {
+        std::set<QChar> keys;
+        for (QAction* action : menu->actions()) {
+            const QString text = QString(action->text()).replace("&&", "");
+            const qsizetype at = text.indexOf('&');
+            if (at >= 0 && at + 1 < text.size()) {
+                EXPECT_TRUE(keys.insert(text[at + 1].toUpper()).second)
+                    << menu->title().toStdString() << ": " << text.toStdString();
+            }
+            if (action->menu() != nullptr) check(action->menu());
+        }
+    };
+    for (QAction* top : window_->menuBar()->actions()) check(top->menu());
+    for (int id :
+         {kCmdNew, kCmdZoomWholeSheet, kCmdZoomSheetWidth, kCmdZoomActualSize, kCmdFitAxesToData}) {
+        ASSERT_NE(window_->Action(id), nullptr) << id;
+        EXPECT_TRUE(window_->Action(id)->text().contains('&')) << id;
+    }
+
+    Draw("x:x(0,1)[4]");
+    window_->activateWindow();
+    const struct {
+        int key;
+        LONG zoom;
+    } presses[] = {{Qt::Key_Plus, 125},
+                   {Qt::Key_Equal, 150},
+                   {Qt::Key_Minus, 125},
+                   {Qt::Key_Minus, 100},
+                   {Qt::Key_Minus, 75}};
+    for (const auto& press : presses) {
+        QTest::keyClick(window_.get(), Qt::Key(press.key), Qt::ControlModifier);
+        EXPECT_EQ(g_zoom_main, press.zoom) << press.key;
+    }
 }
 
 namespace {
