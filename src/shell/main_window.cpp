@@ -38,6 +38,7 @@
 #include "platform/numeric.h"
 #include "platform/qt/qt_choosers.h"
 #include "shell/close_question.h"
+#include "shell/help_window.h"
 #include "shell/manual.h"
 #include "shell/paper_dialogs.h"
 #include "input/formula_dialog.h"
@@ -535,22 +536,25 @@ void MainWindow::dropEvent(QDropEvent* event) {
 bool MainWindow::OpenDocument(const std::string& path) {
     // The desktop's opener tells only by its exit status that no program could show the
     // page; it may also stay running with the browser. A failure to start is reported at
-    // once, a failing exit when it comes.
+    // once, a failing exit when it comes; either way the page then opens in the program's
+    // own help window, so that ヘルプ always shows the manual.
     auto* opener = new QProcess(this);
     opener->setProgram("xdg-open");
     opener->setArguments({QUrl::fromLocalFile(QString::fromStdString(path)).toString()});
     opener->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(opener, &QProcess::finished, this,
-            [this, opener](int exit_code, QProcess::ExitStatus status) {
+            [this, opener, path](int exit_code, QProcess::ExitStatus status) {
                 if (status != QProcess::NormalExit || exit_code != 0) {
                     Show_HelpOpenFailure(OwnerHandle());
+                    Show_HelpWindow(this, path);
                 }
                 opener->deleteLater();
             });
     opener->start();
     if (!opener->waitForStarted(5000)) {
         delete opener;
-        return false;
+        Show_HelpOpenFailure(OwnerHandle());
+        Show_HelpWindow(this, path);
     }
     return true;
 }

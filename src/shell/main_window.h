@@ -76,6 +76,7 @@ public:
     void ShowInputDialog() override;
     // At start-up: the input dialog shown beside the paper, where a new user sees it.
     void ShowInputDialogBeside();
+    // A page no program could show is reported, then opens in the program's help window.
     bool OpenDocument(const std::string& path) override;
     HWND OwnerHandle() override;
     void SettleLayout() override;

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <cstdio>
 #include <cstdlib>
@@ -258,7 +259,8 @@ TEST_F(MainWindowQt, CloseAsksAndNoKeepsTheWindow) {
 }
 
 // 説明書を見る reports a failure whenever the desktop cannot open the page: no opener at all,
-// or an opener that fails after it started (no browser).
+// or an opener that fails after it started (no browser); the page then shows in the
+// program's own help window.
 TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     const support::TempDir dir("opener");
     const support::ScopedCwd cwd(dir.Path());
@@ -266,6 +268,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     ASSERT_EQ(mkdir("使用説明", 0700), 0);
     FILE* page = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(page, nullptr);
+    fputs("<html><body><p>説明書の本文</p></body></html>", page);
     fclose(page);
     ASSERT_EQ(mkdir("bin", 0700), 0);
     auto opener = [](const char* script) {
@@ -283,15 +286,26 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     };
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
+    // After the message the manual shows in the program's own help window.
+    auto expect_help_window = [this](bool shown) {
+        auto* help = window_->findChild<QDialog*>("helpWindow");
+        auto* browser = window_->findChild<QTextBrowser*>("helpBrowser");
+        EXPECT_EQ(help != nullptr && help->isVisible(), shown);
+        if (!shown || browser == nullptr) return;
+        EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf8("説明書の本文")));
+        help->close();
+    };
 
     window_->Command(kCmdManual);  // no opener on the path
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
+    expect_help_window(true);
     boxes_.Clear();
 
     opener("#!/bin/sh\nexit 3\n");  // no program for the page
     window_->Command(kCmdManual);
     wait_for_box();
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
+    expect_help_window(true);
     boxes_.Clear();
 
     opener("#!/bin/sh\necho \"$1\" > opened.txt\n");
@@ -305,6 +319,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     ASSERT_NE(fgets(line, sizeof line, opened), nullptr);
     fclose(opened);
     EXPECT_EQ(std::string(line), "file://" + dir / "使用説明/PlotariVer.html\n");
+    expect_help_window(false);
 }
 
 // コピー under a real X server: another program reads the picture from the clipboard.
