@@ -70,6 +70,24 @@ bool Path_Exists(const std::string& path) { return ::access(path.c_str(), F_OK) 
 
 constexpr COLORREF LIGHT_GRAY = RGB(192, 192, 192);
 
+// A window over the paper goes right of the main window, else left of it, at its height (kept
+// on the screen), where the screen holds it whole; with no room either side it stays.
+void Move_OffPaper(QWidget* tool, QWidget* paper) {
+    const QRect shown(paper->mapToGlobal(QPoint(0, 0)), paper->size());
+    const QRect frame = tool->frameGeometry();
+    if (!frame.intersects(shown) || paper->screen() == nullptr) return;
+    const QRect screen = paper->screen()->availableGeometry();
+    const QRect main = paper->window()->frameGeometry();
+    const int top = qBound(screen.top(), frame.top(), screen.bottom() - frame.height() + 1);
+    for (const int left : {main.right() + 8, main.left() - 8 - frame.width()}) {
+        const QRect place(QPoint(left, top), frame.size());
+        if (screen.contains(place)) {
+            tool->move(tool->pos() + (place.topLeft() - frame.topLeft()));
+            return;
+        }
+    }
+}
+
 // Qt's text for a menu entry: "&" mnemonics are the same.
 QString Menu_Text(const std::string& text) { return QString::fromStdString(text); }
 
@@ -109,9 +127,11 @@ void PaperView::BringToTop() {
     top->raise();
     top->activateWindow();
     // Tool windows of the main window (the formula input dialog) stay above it; a window
-    // manager keeps them there, and without one the raise does.
+    // manager keeps them there, and without one the raise does. One over the paper moves
+    // beside the window where the screen has room, so that the graph just drawn is seen.
     for (QDialog* tool : top->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
         if (tool->isVisible() && !tool->isModal() && (tool->windowFlags() & Qt::Tool) == Qt::Tool) {
+            Move_OffPaper(tool, this);
             tool->raise();
         }
     }
@@ -226,6 +246,7 @@ MainWindow::~MainWindow() {
     auto* input_widget = dynamic_cast<QWidget*>(Input_Dialog());
     if (input_widget != nullptr && input_widget->parentWidget() == this) Destroy_ModlsDialog();
     Set_PopUpMenuHandler(nullptr);
+    Set_DocumentFolder(nullptr);
     // The hooks that reach this window go back to the document's own.
     if (receiver_installed_) {
         Set_ProgressHook(nullptr);
@@ -425,6 +446,12 @@ bool MainWindow::Start(HINSTANCE instance) {
     InstallGraphReceiver();
     if (Create_ModlsDialog(instance, Paper()) == 0) return false;
     session_->KeepFormulasOf(Input_Dialog());
+    // A file dialog with no folder of its own starts beside the document open.
+    Set_DocumentFolder([this] {
+        const GraphOnWin* graph = Graph();
+        if (graph == nullptr || graph->reference_file.empty()) return QString();
+        return QFileInfo(QFile::decodeName(graph->reference_file.c_str())).absolutePath();
+    });
     return true;
 }
 

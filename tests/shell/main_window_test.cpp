@@ -480,6 +480,30 @@ TEST_F(MainWindowQt, MenusHaveAccessKeysAndTheKeysZoom) {
     }
 }
 
+// After OK the input dialog leaves the paper, so that the graph drawn is seen: beside the
+// window where the screen has room; with no room either side it stays where it is.
+TEST_F(MainWindowQt, AfterOkTheInputDialogLeavesThePaperWhereTheScreenAllows) {
+    const QRect screen = window_->screen()->availableGeometry();
+    auto paper = [this] {
+        return QRect(window_->Paper()->mapToGlobal(QPoint(0, 0)), window_->Paper()->size());
+    };
+    window_->setGeometry(screen.left(), screen.top(), 260, 220);
+    window_->Command(kCmdFormulaInput);
+    ASSERT_LT(InputDialog()->frameGeometry().width() + 260 + 8, screen.width())
+        << "the screen has no room beside the window";
+    InputDialog()->move(paper().topLeft() + QPoint(10, 10));
+    Draw("x:x(0,1)[4]");
+    EXPECT_FALSE(InputDialog()->frameGeometry().intersects(paper()));
+    EXPECT_TRUE(screen.contains(InputDialog()->frameGeometry()));
+
+    window_->setGeometry(screen);
+    QCoreApplication::processEvents();
+    InputDialog()->move(paper().topLeft() + QPoint(10, 10));
+    const QPoint kept = InputDialog()->pos();
+    Draw("x^2:x(0,1)[4]");
+    EXPECT_EQ(InputDialog()->pos(), kept);
+}
+
 namespace {
 
 TEST(FitZoom, LargestWholeZoomThatFits) {

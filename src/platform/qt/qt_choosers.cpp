@@ -6,16 +6,19 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/qt/qt_gdi.h"
@@ -69,6 +72,24 @@ QMap<QString, QString>& Folders() {
     return folders;
 }
 
+std::function<QString()>& Document_Folder() {
+    static std::function<QString()> folder;
+    return folder;
+}
+
+// A dialog without a folder of its own: the document's, the last dialog's, the documents
+// folder (never the folder the program happened to start in).
+QString Start_Folder(const QString& caption) {
+    if (Folders().contains(caption)) return Folders().value(caption);
+    if (Document_Folder()) {
+        QString document = Document_Folder()();
+        if (!document.isEmpty() && QFileInfo(document).isDir()) return document;
+    }
+    if (!Last_Folder().isEmpty()) return Last_Folder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 int File_Dialog(OPENFILENAMEA* ofn, bool save) {
     QFileDialog dialog(Owner_Widget(ofn->hwndOwner));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -111,7 +132,7 @@ int File_Dialog(OPENFILENAMEA* ofn, bool save) {
     // A bare name (or none) is looked for in the folder this dialog last used, or the one
     // any file dialog last used.
     const QString caption = dialog.windowTitle();
-    const QString start = Folders().value(caption, Last_Folder());
+    const QString start = Start_Folder(caption);
     if (!given.contains('/') && !start.isEmpty()) dialog.setDirectory(start);
     if (!given.isEmpty()) dialog.selectFile(given);
     // A choice beside the name: a labelled list box on a row of its own under the filters.
@@ -146,7 +167,14 @@ int File_Dialog(OPENFILENAMEA* ofn, bool save) {
 
 QMap<QString, QString> Dialog_Folders() { return Folders(); }
 
-void Set_DialogFolders(const QMap<QString, QString>& folders) { Folders() = folders; }
+void Set_DialogFolders(const QMap<QString, QString>& folders) {
+    Folders() = folders;
+    Last_Folder().clear();
+}
+
+void Set_DocumentFolder(std::function<QString()> document_folder) {
+    Document_Folder() = std::move(document_folder);
+}
 
 int QtChoosers::OpenFileName(OPENFILENAMEA* ofn) { return File_Dialog(ofn, false); }
 
