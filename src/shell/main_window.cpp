@@ -4,9 +4,11 @@
 // PaperInput's (paper_input.cpp); the status bar and the cross are main_window_status.cpp's.
 #include "shell/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QGridLayout>
@@ -156,7 +158,12 @@ void PaperView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PaperView::keyPressEvent(QKeyEvent* event) {
-    if (input_) input_->Key(event->key());
+    if (input_) input_->Key(event->key(), event->modifiers());
+}
+
+void PaperView::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu key where the platform sends it as a request for a context menu.
+    if (input_ && event->reason() == QContextMenuEvent::Keyboard) input_->Key(Qt::Key_Menu);
 }
 
 void PaperView::focusOutEvent(QFocusEvent* event) {
@@ -180,6 +187,14 @@ void PaperView::wheelEvent(QWheelEvent* event) {
 
 bool PaperView::event(QEvent* event) {
     if (input_ && event->type() == QEvent::UngrabMouse) input_->LostMouse();
+    // Tab and Shift+Tab step through the graph's elements rather than leave the paper.
+    if (input_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            input_->Key(key->key(), key->modifiers());
+            return true;
+        }
+    }
     return PaperWidget::event(event);
 }
 
@@ -531,6 +546,14 @@ void MainWindow::ShowInputDialogBeside() {
         at.setX(qMax(screen_area.left(), screen_area.right() - size.width()));
     }
     widget->move(at);
+}
+
+void MainWindow::Announce(const std::string& what) {
+    const QString text = QString::fromUtf8("選択: ") + QString::fromStdString(what);
+    readout_->setText(text);
+    paper_->setAccessibleDescription(text);
+    QAccessibleEvent event(paper_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void MainWindow::ZoomAround(LONG zoom, QPoint at) {

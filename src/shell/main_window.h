@@ -47,6 +47,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -140,6 +141,8 @@ private:
     void AutoScroll(int edge) override;
     // Through the zoom dialog's route.
     void ZoomAround(LONG zoom, QPoint at) override;
+    // In the status bar and to a screen reader, as the paper's description.
+    void Announce(const std::string& what) override;
 
     // Sampled series reach the document through the window, so that adding one is undoable,
     // and long sampling shows its progress there.

@@ -6,6 +6,7 @@
 //   -s "-screen 0 1280x900x24" ./build/tests/test_shell --gtest_filter=MainWindowQt.F*
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -22,11 +23,13 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QTextBrowser>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -502,6 +505,70 @@ TEST_F(MainWindowQt, AfterOkTheInputDialogLeavesThePaperWhereTheScreenAllows) {
     const QPoint kept = InputDialog()->pos();
     Draw("x^2:x(0,1)[4]");
     EXPECT_EQ(InputDialog()->pos(), kept);
+}
+
+// The graph's elements by keyboard alone: Tab and Shift+Tab select them in the order the
+// paper draws them, and the selection is said; Shift+F10 or the menu key opens the selected
+// one's pop-up menu, Enter its main dialog; Ctrl with an arrow moves it as a drag does.
+TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
+    Draw("sin(x):x(-5,5)[50]");
+    QWidget* paper = window_->Paper();
+    paper->setFocus();
+    auto key = [paper](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(paper, Qt::Key(k), modifiers);
+    };
+    // Title; the vertical axis's title, numbers and ticks; the horizontal one's; the legend,
+    // its line sample and its name; then round again.
+    const int order[] = {1, 1, 2, 3, 1, 2, 3, 5, 6, 7, 1};
+    for (int kind : order) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(Graph().GetSelObjectKind(), kind);
+    }
+    auto Tab_To = [&](int k, int presses) {
+        for (int i = 0; i < presses; ++i) key(k);
+    };
+    for (int i = static_cast<int>(std::size(order)) - 2; i >= 0; --i) {
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Graph().GetSelObjectKind(), order[i]) << i;
+    }
+    EXPECT_EQ(Graph().selectobject, Graph().title_on_win[0].get());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paper);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(
+        face->text(QAccessible::Description).contains(QString::fromUtf8("グラフのタイトル")));
+
+    // Its pop-up menu, and its main dialog (the title's text).
+    popups_.last = nullptr;
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_NE(popups_.last, nullptr);
+    EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[0].text);
+    Tab_To(Qt::Key_Tab, 3);  // the vertical axis's ticks: the menu key
+    popups_.last = nullptr;
+    key(Qt::Key_Menu);
+    ASSERT_NE(popups_.last, nullptr);
+    EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[1].text);
+    Tab_To(Qt::Key_Backtab, 3);
+    QString dialog;
+    QTimer::singleShot(50, [&] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            dialog = shown->windowTitle();
+            qobject_cast<QDialog*>(shown)->reject();
+        }
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialog, QString::fromUtf8("文字の入力"));
+
+    // Moved 4 pixels a press, each press one step to take back.
+    const tagRECT before = Graph().title_on_win[0]->PutFrmRect();
+    key(Qt::Key_Right, Qt::ControlModifier);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    const tagRECT after = Graph().title_on_win[0]->PutFrmRect();
+    EXPECT_EQ(after.left - before.left, 4);
+    EXPECT_EQ(after.top - before.top, 4);
+    window_->Command(kCmdUndo);
+    window_->Command(kCmdUndo);
+    EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().left, before.left);
+    EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().top, before.top);
 }
 
 namespace {
