@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package plotari_VERSION_ARCH.deb in build-pkg/ (Release, installed under
 # /usr): install it with  sudo apt-get install ./build-pkg/plotari_*.deb  (apt pulls the Qt,
-# libjpeg, libpng and font packages it depends on).
+# libjpeg, libpng and font packages it depends on). The build carries Debian's hardening flags
+# from dpkg-buildflags (CMakeLists.txt, PLOTARI_HARDENING).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh

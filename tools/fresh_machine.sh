@@ -74,7 +74,16 @@ XVFB=$!
 sleep 1
 win() { for _ in $(seq 100); do w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1);
         [ -n "$w" ] && { echo "$w"; return 0; }; sleep 0.1; done; return 1; }
-stop_plotari() { pkill -f '^(/usr/bin/)?plotari( |$)' || true; sleep 1; }
+# Ends only the Plotari programs this session started (they inherit its mark through gio and
+# xdg-open), never another user's on the same machine: the root shares the host's processes.
+export PLOTARI_FRESH_SESSION=$$
+stop_plotari() {
+  for pid in $(pgrep -x plotari); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+      grep -qx "PLOTARI_FRESH_SESSION=$PLOTARI_FRESH_SESSION" && kill "$pid"
+  done
+  sleep 1
+}
 
 report "plotari-cli: $(plotari-cli --version)"
 gio launch /usr/share/applications/plotari.desktop &

@@ -39,6 +39,10 @@
     </message>
     <message>
         <source>There are conflicts in some options. Please fix them.</source>
+        <translation>一部のオプションが競合しています。修正してください。</translation>
+    </message>
+    <message>
+        <source>There are conflicts in some options. Please fix them.</source>
         <translation>いくつかのオプションが矛盾しています。直してください。</translation>
     </message>
 </context>

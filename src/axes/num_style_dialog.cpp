@@ -17,7 +17,8 @@ DialogTemplate Make_Template() {
     dialog.controls = {
         {ControlKind::Static, IDC_STATIC, "小数点以下の桁数", 10, 10, 80, 10},
         {ControlKind::Edit, IDC_NUMDIGIT, "", 95, 8, 40, 13, 0, 256},
-        {ControlKind::ListBox, IDC_NUMSTYLE, "", 10, 28, 125, 50},
+        // The label above names the digits box beside it, not this list.
+        {ControlKind::ListBox, IDC_NUMSTYLE, "", 10, 28, 125, 50, 0, 0, "数値の形式"},
         {ControlKind::DefPushButton, IDOK, "OK", 20, 88, 55, 15},
         {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 95, 88, 55, 15},
     };

@@ -145,9 +145,11 @@ public:
           paper_(Twip_ToPixel(Dmm_ToTwip(PAPER_WIDTH), nullptr, 100, 1),
                  Twip_ToPixel(Dmm_ToTwip(PAPER_HEIGHT), nullptr, 100, 0)) {
         previous_sink_ = Set_MessageSink(&sink_);
-        // A session starts with an empty registry, as the dialog's empty list does.
+        // A session starts with an empty registry, as the dialog's empty list does, and
+        // numbers its formulas from 1: its documents are the same whatever ran before.
         g_mathlist.Clear();
         g_selLB_item = -1;
+        g_next_formula_id = 1;
         Set_GraphReceiver([this](GraphRequest& request) { return session_.Receive(request); });
         dialog_.Send(WM_INITDIALOG, 0, 0);
         dialog_.ShowDialog(true);

@@ -79,6 +79,11 @@ void Show_Long(DialogControls* dlg, int id, LONG value) {
     dlg->SetDlgItemTextA(id, buffer);
 }
 
+// Only a solid line takes a width; OK reads the width box for it alone.
+void Enable_Width(DialogControls* dlg) {
+    dlg->EnableDlgItem(IDC_LINE_WIDTH, dlg->IsDlgButtonChecked(IDC_STYLE_SOLID) == BST_CHECKED);
+}
+
 }  // namespace
 
 LineProp::LineProp(HWND h_Wnd, unsigned int style, LONG line_size, LONG mrk_kind, LONG rd_size)
@@ -103,12 +108,14 @@ const DialogTemplate& LineProp_Template() {
             {ControlKind::Edit, IDC_MARKER_SIZE, "", 90, 24, 40, 12, 0, 8},
             {ControlKind::Static, IDC_MARKER_INTERVAL_LABEL, "マーカー間隔", 10, 42, 70, 10},
             {ControlKind::Edit, IDC_MARKER_INTERVAL, "", 90, 40, 40, 12, 0, 8},
-            {ControlKind::GroupBox, IDC_LINE_STYLE_GROUP, "線のスタイル", 10, 58, 166, 28},
+            {ControlKind::GroupBox, IDC_LINE_STYLE_GROUP, "線のスタイル", 10, 58, 166, 40},
             {ControlKind::RadioButton, IDC_STYLE_SOLID, "実線", 18, 70, 46, 10, CS_GROUP},
             {ControlKind::RadioButton, IDC_STYLE_DOT, "点線", 68, 70, 46, 10},
             {ControlKind::RadioButton, IDC_STYLE_DASHDOT, "一点鎖線", 118, 70, 56, 10},
-            {ControlKind::CheckBox, IDC_SELECT_LINE, "線を選択", 18, 94, 70, 10},
-            {ControlKind::CheckBox, IDC_SELECT_MARKER, "マーカーを選択", 92, 94, 84, 10},
+            // Why the width box greys out: these pens are drawn one pixel wide.
+            {ControlKind::Static, IDC_STATIC, "点線と一点鎖線は幅 1 で描かれます", 18, 84, 156, 10},
+            {ControlKind::CheckBox, IDC_SELECT_LINE, "線を選択", 18, 104, 70, 10},
+            {ControlKind::CheckBox, IDC_SELECT_MARKER, "マーカーを選択", 92, 104, 84, 10},
             {ControlKind::DefPushButton, IDOK, "OK", 34, 124, 50, 14},
             {ControlKind::PushButton, IDCANCEL, "ｷｬﾝｾﾙ", 102, 124, 50, 14},
         };
@@ -131,10 +138,14 @@ INT_PTR LinePropDlgProc(DialogControls* dlg, UINT message, WPARAM wparam, LPARAM
                                   v->style == PS_SOLID ? IDC_STYLE_SOLID
                                   : v->style == PS_DOT ? IDC_STYLE_DOT
                                                        : IDC_STYLE_DASHDOT);
+            Enable_Width(dlg);
             return 1;
         case WM_COMMAND:
             switch (LOWORD(wparam)) {
                 case IDOK: Reciev_Values(dlg, v); return 1;
+                case IDC_STYLE_SOLID:
+                case IDC_STYLE_DOT:
+                case IDC_STYLE_DASHDOT: Enable_Width(dlg); return 1;
                 case IDCANCEL:
                     v->change_flag = 0;
                     dlg->EndDialog(0);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "formula/formula_input.h"
@@ -70,20 +71,22 @@ DialogTemplate Make_Input_Template() {
         {K::PushButton, IDC_DIVISIONS_BUTTON, "分割数", 240, 60, 35, 14},
         {K::Static, IDC_STATIC, "数式を入力してください", 11, 55, 120, 8},
         {K::Edit, IDC_FORMULA_BOX, "", 15, 65, 131, 62, CS_MULTILINE},
-        {K::ListView, IDC_VAR_LIST, "", 162, 80, 103, 66},
+        // The label above the formula list is not this list's: named for what it shows.
+        {K::ListView, IDC_VAR_LIST, "", 162, 80, 103, 66, 0, 0, "変数の値の一覧"},
         {K::GroupBox, IDC_STATIC, "", 158, 149, 131, 65},
         {K::Static, IDC_STATIC, "可変変数名", 162, 155, 35, 8},
         {K::Static, IDC_STATIC, "最小値", 205, 155, 23, 8},
         {K::Static, IDC_STATIC, "最大値", 245, 155, 23, 8},
         {K::Edit, IDC_VAR_NAME, "", 162, 165, 32, 14},
-        {K::Edit, IDC_VAR_MIN, "", 205, 165, 36, 14},
-        {K::Edit, IDC_VAR_MAX, "", 245, 165, 36, 14},
+        // Two rows under the same column labels: each box says its row.
+        {K::Edit, IDC_VAR_MIN, "", 205, 165, 36, 14, 0, 0, "可変変数の最小値"},
+        {K::Edit, IDC_VAR_MAX, "", 245, 165, 36, 14, 0, 0, "可変変数の最大値"},
         {K::Static, IDC_STATIC, "従属変数", 163, 185, 35, 8},
         {K::Static, IDC_STATIC, "最小値", 204, 185, 23, 8},
         {K::Static, IDC_STATIC, "最大値", 244, 185, 23, 8},
         {K::Edit, IDC_DPND_NAME, "", 165, 195, 32, 14},
-        {K::Edit, IDC_DPND_MIN, "", 205, 195, 36, 14},
-        {K::Edit, IDC_DPND_MAX, "", 246, 195, 36, 14},
+        {K::Edit, IDC_DPND_MIN, "", 205, 195, 36, 14, 0, 0, "従属変数の最小値"},
+        {K::Edit, IDC_DPND_MAX, "", 246, 195, 36, 14, 0, 0, "従属変数の最大値"},
         {K::PushButton, IDC_CLEAR_BUTTON, "クリヤ", 15, 134, 50, 14},
         {K::PushButton, IDC_REGISTER_BUTTON, "登録", 76, 134, 50, 14},
     };
@@ -98,6 +101,15 @@ DialogTemplate Make_Input_Template() {
     for (const Key& key : kKeys) {
         dialog.controls.push_back({K::PushButton, key.id, key.caption, key.x, key.y, 17, 14,
                                    key.id == 2310 ? CS_NOTABSTOP : 0u});
+    }
+    // A key's caption does not always say what it types (媒, Σ, √): the description does.
+    for (DialogControl& control : dialog.controls) {
+        if (control.id < IDC_KEY_0 || control.id > IDC_KEY_LAST) continue;
+        std::string typed = control.text;  // a digit key types its caption
+        for (const Key& key : kKeys) {
+            if (key.id == control.id) typed = key.text;
+        }
+        control.description = "数式の欄に「" + typed + "」を入れる";
     }
     return dialog;
 }

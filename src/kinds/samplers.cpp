@@ -218,9 +218,25 @@ bool Prepare_Samples(DialogControls* hdwnd, const MathForm* form, LargeVector<do
     return true;
 }
 
-// Packs the samples as the one series of a data set and hands it to the graph.
-int Draw_Samples(const LargeVector<double>& x, const LargeVector<double>& y, const char* grp_name,
-                 const char* graph_title) {
+// Packs the samples as the one series of a data set and hands it to the graph. A curve is
+// drawn as lines between neighbouring points whose values are finite; one without a single
+// such pair (every value undefined or past the largest number, but for lone points) would be
+// composed as an empty graph that looks like success: it is refused with a message instead.
+int Draw_Samples(DialogControls* hdwnd, const LargeVector<double>& x, const LargeVector<double>& y,
+                 const char* grp_name, const char* graph_title) {
+    bool drawable = false;
+    for (size_t i = 1; i < x.size() && !drawable; ++i) {
+        drawable = std::isfinite(x[i - 1]) && std::isfinite(y[i - 1]) && std::isfinite(x[i]) &&
+                   std::isfinite(y[i]);
+    }
+    if (!drawable) {
+        Show(
+            hdwnd,
+            "グラフに描ける部分がありません。\n値が求まらないか、大きすぎて表せない点ばかりです。\n"
+            "式と変数の範囲を見直してください",
+            "nothing to draw");
+        return 0;
+    }
     GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
     MakeOneGrpDateObj(&grp, x.data(), y.data(), static_cast<int>(x.size()), grp_name);
     return Hand_Over(grp, graph_title, nullptr);
@@ -231,11 +247,11 @@ int Draw_Samples(const LargeVector<double>& x, const LargeVector<double>& y, con
 // Only where the double values hint at one (a change of sign, or a step far larger than
 // those beside it) is the proof tried, so a continuous formula costs nothing and its samples
 // are handed over unchanged.
-int Draw_ExplicitSamples(const MathForm* form, const double* variable, LargeVector<double>& x,
-                         LargeVector<double>& y, const char* grp_name) {
+int Draw_ExplicitSamples(DialogControls* hdwnd, const MathForm* form, const double* variable,
+                         LargeVector<double>& x, LargeVector<double>& y, const char* grp_name) {
     const IntervalFormula interval(form->the_formtop, variable);
     if (!interval.Ready() || !interval.CanBreak())
-        return Draw_Samples(x, y, grp_name, "関数グラフ");
+        return Draw_Samples(hdwnd, x, y, grp_name, "関数グラフ");
     const size_t n = x.size();
     auto step = [&](size_t i) {
         const double d = std::fabs(y[i + 1] - y[i]);
@@ -249,7 +265,7 @@ int Draw_ExplicitSamples(const MathForm* form, const double* variable, LargeVect
         if (!sign_change && !(step(i) > 8.0 * beside)) continue;
         if (interval.Between(x[i], x[i + 1]) != Singularity::None) breaks.push_back(i);
     }
-    if (breaks.empty()) return Draw_Samples(x, y, grp_name, "関数グラフ");
+    if (breaks.empty()) return Draw_Samples(hdwnd, x, y, grp_name, "関数グラフ");
     LargeVector<double> bx;
     LargeVector<double> by;
     bx.assign(n + breaks.size(), 0.0);
@@ -264,7 +280,7 @@ int Draw_ExplicitSamples(const MathForm* form, const double* variable, LargeVect
             ++next;
         }
     }
-    return Draw_Samples(bx, by, grp_name, "関数グラフ");
+    return Draw_Samples(hdwnd, bx, by, grp_name, "関数グラフ");
 }
 
 }  // namespace
@@ -297,7 +313,7 @@ int ShowResult_Graph_Expl(DialogControls* hdwnd, MathForm* the_target, const cha
                 formula.Run(&input, y.data() + at, static_cast<size_t>(end - begin), &progress);
             },
             &formula);
-        return ok ? Draw_ExplicitSamples(the_target, variable, x, y, grp_name) : 0;
+        return ok ? Draw_ExplicitSamples(hdwnd, the_target, variable, x, y, grp_name) : 0;
     }
     bool ok = Sweep(hdwnd, the_target->var_min, the_target->var_max, the_target->stepnumber_g,
                     [&](long i, double value) {
@@ -306,7 +322,7 @@ int ShowResult_Graph_Expl(DialogControls* hdwnd, MathForm* the_target, const cha
                         return Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list,
                                         &y[static_cast<size_t>(i)]);
                     });
-    return ok ? Draw_ExplicitSamples(the_target, variable, x, y, grp_name) : 0;
+    return ok ? Draw_ExplicitSamples(hdwnd, the_target, variable, x, y, grp_name) : 0;
 }
 
 int ShowResult_Calc_Expl(DialogControls* hdwnd, MathForm* the_target, UsrFuncArray& ufunc_list) {
@@ -339,14 +355,14 @@ int ShowResult_Graph_Param(DialogControls* hdwnd, MathForm* the_target, const ch
                 }
             },
             &x_formula, &y_formula);
-        return ok ? Draw_Samples(x, y, grp_name, "関数グラフ") : 0;
+        return ok ? Draw_Samples(hdwnd, x, y, grp_name, "関数グラフ") : 0;
     }
     bool ok = Sweep(hdwnd, the_target->var_min, the_target->var_max, n, [&](long i, double t) {
         *parameter = t;
         return Evaluate_Both(hdwnd, the_target, ufunc_list, &x[static_cast<size_t>(i)],
                              &y[static_cast<size_t>(i)]);
     });
-    return ok ? Draw_Samples(x, y, grp_name, "関数グラフ") : 0;
+    return ok ? Draw_Samples(hdwnd, x, y, grp_name, "関数グラフ") : 0;
 }
 
 int ShowResult_Calc_Param(DialogControls* hdwnd, MathForm* the_target, UsrFuncArray& ufunc_list) {
@@ -439,7 +455,7 @@ int ShowResult_Graph_Polar(DialogControls* hdwnd, MathForm* the_target, const ch
     int sampled = the_target->DoVariExist(the_target->var)
                       ? PolarCalc_argInfrm(hdwnd, x.data(), y.data(), the_target, n, ufunc_list)
                       : PolarCalc_argNofrm(hdwnd, x.data(), y.data(), the_target, n, ufunc_list);
-    return sampled ? Draw_Samples(x, y, grp_name, "極座標表示グラフ") : 0;
+    return sampled ? Draw_Samples(hdwnd, x, y, grp_name, "極座標表示グラフ") : 0;
 }
 
 int ShowResult_Calc_Polar(DialogControls* hdwnd, MathForm* the_target, UsrFuncArray& ufunc_list) {

@@ -42,7 +42,29 @@ bool Overlap(int a, int a_size, int b, int b_size) { return a < b + b_size && b 
 
 }  // namespace
 
-std::string DialogTemplate::Accessible_Name(const DialogControl& control) const {
+namespace {
+
+bool Focusable(const DialogControl& control) {
+    return control.kind != ControlKind::Static && control.kind != ControlKind::GroupBox;
+}
+
+// The titled group box the control lies in, or null.
+const DialogControl* Group_Of(const std::vector<DialogControl>& controls,
+                              const DialogControl& control) {
+    for (const DialogControl& other : controls) {
+        if (other.kind == ControlKind::GroupBox && !other.text.empty() &&
+            Overlap(other.x, other.cx, control.x, control.cx) &&
+            Overlap(other.y, other.cy, control.y, control.cy)) {
+            return &other;
+        }
+    }
+    return nullptr;
+}
+
+// The name from the control itself and the labels around it.
+std::string Own_Name(const std::vector<DialogControl>& controls, const std::string& caption,
+                     const DialogControl& control) {
+    if (!control.name.empty()) return control.name;
     if (!control.text.empty()) return Without_AccessKey(control.text);
     const DialogControl* label = nullptr;
     int nearest = 0;
@@ -64,14 +86,24 @@ std::string DialogTemplate::Accessible_Name(const DialogControl& control) const 
         }
     }
     if (label != nullptr) return Without_AccessKey(label->text);
-    for (const DialogControl& other : controls) {
-        if (other.kind == ControlKind::GroupBox && !other.text.empty() &&
-            Overlap(other.x, other.cx, control.x, control.cx) &&
-            Overlap(other.y, other.cy, control.y, control.cy)) {
-            return Without_AccessKey(other.text);
-        }
+    if (const DialogControl* group = Group_Of(controls, control)) {
+        return Without_AccessKey(group->text);
     }
     return caption;
+}
+
+}  // namespace
+
+std::string DialogTemplate::Accessible_Name(const DialogControl& control) const {
+    std::string name = Own_Name(controls, caption, control);
+    bool shared = false;
+    for (const DialogControl& other : controls) {
+        shared |=
+            &other != &control && Focusable(other) && Own_Name(controls, caption, other) == name;
+    }
+    const DialogControl* group = shared ? Group_Of(controls, control) : nullptr;
+    if (group == nullptr || Without_AccessKey(group->text) == name) return name;
+    return Without_AccessKey(group->text) + " " + name;
 }
 
 UINT DialogControls::GetDlgItemTextA(int id, char* buffer, int size) const {

@@ -99,6 +99,11 @@ struct DialogControl {
     int cy = 0;
     unsigned style = 0;
     int max_length = 0;  // edit boxes: most characters accepted, 0 for no limit
+    // What a screen reader says for the control when the labels around it would not tell it
+    // from another (two rows of the same columns, a list whose label belongs to another).
+    std::string name{};
+    // What it says after the name: what a key does that its caption does not tell.
+    std::string description{};
 };
 
 struct DialogTemplate {
@@ -109,10 +114,12 @@ struct DialogTemplate {
     std::vector<DialogControl> controls;
 
     const DialogControl* Find(int id) const;
-    // The name a screen reader says for a control: its own text (without the "&" of its
-    // access key), else the label a sighted user reads for it (the nearest static text to
-    // its left on its row or above it in its column), else its group box's text, else the
-    // dialog's caption.
+    // The name a screen reader says for a control: its given name, else its own text
+    // (without the "&" of its access key), else the label a sighted user reads for it (the
+    // nearest static text to its left on its row or above it in its column), else its group
+    // box's text, else the dialog's caption. A name another control of the dialog also has
+    // is told apart by the title of the group box around the control, as a sighted user
+    // reads it ("横 中央", "縦 中央").
     std::string Accessible_Name(const DialogControl& control) const;
 };
 

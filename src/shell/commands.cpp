@@ -282,10 +282,12 @@ const std::vector<CommandRow>& Command_Table() {
         // 表示(&V): 数式入力 is where every graph begins, so it has a key of its own.
         {kCmdZoom, "倍率変更", 0, false, false, R::Always, 0, Zoom, E::ReadOnly},
         {kCmdFormulaInput, "数式入力", 'I', true, false, R::Always, 0, FormulaInput},
-        {kCmdZoomWholeSheet, "用紙全体を表示", 0, false, false, R::Always, 0, FitZoom, E::ReadOnly},
-        {kCmdZoomSheetWidth, "用紙の幅に合わせる", 0, false, false, R::Always, 0, FitZoom,
+        {kCmdZoomWholeSheet, "用紙全体を表示(&W)", 0, false, false, R::Always, 0, FitZoom,
          E::ReadOnly},
-        {kCmdZoomActualSize, "100%で表示", '0', true, false, R::Always, 0, FitZoom, E::ReadOnly},
+        {kCmdZoomSheetWidth, "用紙の幅に合わせる(&B)", 0, false, false, R::Always, 0, FitZoom,
+         E::ReadOnly},
+        {kCmdZoomActualSize, "100%で表示(&1)", '0', true, false, R::Always, 0, FitZoom,
+         E::ReadOnly},
         // グラフ操作(&G) and the element pop-up menus.
         {kCmdTitleFont, "フォント情報を変更(&F)", 0, false, false, R::Selection,
          Kind(ElementKind::Title), EditElement},
@@ -313,7 +315,7 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdSeriesText, "文字内容の変更(&T)", 0, false, false, R::Selection,
          Kind(ElementKind::SeriesName), EditElement},
         {kCmdGraphSize, "グラフのサイズ変更", 0, false, false, R::GraphShown, 0, GraphSize},
-        {kCmdFitAxesToData, "軸の範囲をデータに合わせる", 0, false, false, R::GraphShown, 0,
+        {kCmdFitAxesToData, "軸の範囲をデータに合わせる(&D)", 0, false, false, R::GraphShown, 0,
          FitAxes},
         {kCmdMarkerDefaults, "マーカー初期値設定", 0, false, false, R::Always, 0, MarkerDefaults},
         // 解析(&A): the analyses show, the drawings are the hand-over's own step.

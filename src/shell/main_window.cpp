@@ -4,10 +4,13 @@
 // PaperInput's (paper_input.cpp); the status bar and the cross are main_window_status.cpp's.
 #include "shell/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QDir>
 #include <QGridLayout>
 #include <QIcon>
 #include <QDragEnterEvent>
@@ -38,6 +41,7 @@
 #include "platform/qt/qt_choosers.h"
 #include "shell/analysis_panel.h"
 #include "shell/close_question.h"
+#include "shell/help_window.h"
 #include "shell/manual.h"
 #include "shell/paper_dialogs.h"
 #include "input/formula_dialog.h"
@@ -68,6 +72,24 @@ std::string Local_Path(const QUrl& url) {
 bool Path_Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 constexpr COLORREF LIGHT_GRAY = RGB(192, 192, 192);
+
+// A window over the paper goes right of the main window, else left of it, at its height (kept
+// on the screen), where the screen holds it whole; with no room either side it stays.
+void Move_OffPaper(QWidget* tool, QWidget* paper) {
+    const QRect shown(paper->mapToGlobal(QPoint(0, 0)), paper->size());
+    const QRect frame = tool->frameGeometry();
+    if (!frame.intersects(shown) || paper->screen() == nullptr) return;
+    const QRect screen = paper->screen()->availableGeometry();
+    const QRect main = paper->window()->frameGeometry();
+    const int top = qBound(screen.top(), frame.top(), screen.bottom() - frame.height() + 1);
+    for (const int left : {main.right() + 8, main.left() - 8 - frame.width()}) {
+        const QRect place(QPoint(left, top), frame.size());
+        if (screen.contains(place)) {
+            tool->move(tool->pos() + (place.topLeft() - frame.topLeft()));
+            return;
+        }
+    }
+}
 
 // Qt's text for a menu entry: "&" mnemonics are the same.
 QString Menu_Text(const std::string& text) { return QString::fromStdString(text); }
@@ -108,9 +130,11 @@ void PaperView::BringToTop() {
     top->raise();
     top->activateWindow();
     // Tool windows of the main window (the formula input dialog) stay above it; a window
-    // manager keeps them there, and without one the raise does.
+    // manager keeps them there, and without one the raise does. One over the paper moves
+    // beside the window where the screen has room, so that the graph just drawn is seen.
     for (QDialog* tool : top->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
         if (tool->isVisible() && !tool->isModal() && (tool->windowFlags() & Qt::Tool) == Qt::Tool) {
+            Move_OffPaper(tool, this);
             tool->raise();
         }
     }
@@ -135,7 +159,12 @@ void PaperView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PaperView::keyPressEvent(QKeyEvent* event) {
-    if (input_) input_->Key(event->key());
+    if (input_) input_->Key(event->key(), event->modifiers());
+}
+
+void PaperView::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu key where the platform sends it as a request for a context menu.
+    if (input_ && event->reason() == QContextMenuEvent::Keyboard) input_->Key(Qt::Key_Menu);
 }
 
 void PaperView::focusOutEvent(QFocusEvent* event) {
@@ -159,6 +188,14 @@ void PaperView::wheelEvent(QWheelEvent* event) {
 
 bool PaperView::event(QEvent* event) {
     if (input_ && event->type() == QEvent::UngrabMouse) input_->LostMouse();
+    // Tab and Shift+Tab step through the graph's elements rather than leave the paper.
+    if (input_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            input_->Key(key->key(), key->modifiers());
+            return true;
+        }
+    }
     return PaperWidget::event(event);
 }
 
@@ -229,6 +266,7 @@ MainWindow::~MainWindow() {
     auto* input_widget = dynamic_cast<QWidget*>(Input_Dialog());
     if (input_widget != nullptr && input_widget->parentWidget() == this) Destroy_ModlsDialog();
     Set_PopUpMenuHandler(nullptr);
+    Set_DocumentFolder(nullptr);
     // The hooks that reach this window and its document go with them.
     if (receiver_installed_) {
         Set_ProgressHook(nullptr);
@@ -258,6 +296,19 @@ void MainWindow::BuildMenus() {
             if (Command_Available(id)) Command(id);
         });
     }
+    // Ctrl++ and Ctrl+- step the zoom as Ctrl + wheel does, about the paper's middle.
+    const struct {
+        QKeySequence keys;
+        int steps;
+    } zoom_keys[] = {{QKeySequence::ZoomIn, 1},
+                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                     {QKeySequence::ZoomOut, -1}};
+    for (const auto& zoom : zoom_keys) {
+        const int steps = zoom.steps;
+        connect(new QShortcut(zoom.keys, this), &QShortcut::activated, this, [this, steps] {
+            if (input_) input_->Wheel(steps, Qt::ControlModifier, paper_->rect().center());
+        });
+    }
 }
 
 void MainWindow::AddEntries(QMenu* menu, const MenuEntry& entry) {
@@ -265,6 +316,10 @@ void MainWindow::AddEntries(QMenu* menu, const MenuEntry& entry) {
         menu->addSeparator();
     } else if (entry.IsSubmenu()) {
         QMenu* sub = menu->addMenu(Menu_Text(entry.text));
+        // 最近使ったファイル names each document's folder in its item's tip.
+        if (!entry.items.empty() && entry.items.front().id == kCmdRecent1) {
+            sub->setToolTipsVisible(true);
+        }
         for (const MenuEntry& item : entry.items) AddEntries(sub, item);
     } else {
         QAction* action = menu->addAction(Menu_Text(entry.text));
@@ -332,11 +387,11 @@ void MainWindow::UpdateMenus() {
         const int index = id - kCmdRecent1;
         if (index < recent.size()) {
             const QString number = index == 9 ? QString("1&0") : QString("&%1").arg(index + 1);
-            action->setText(
-                number + " " +
-                QFileInfo(QFile::decodeName(Recent_Path(recent[index]).c_str())).fileName());
-            action->setToolTip(recent[index]);
-            action->setStatusTip(recent[index]);
+            const QFileInfo file(QFile::decodeName(Recent_Path(recent[index]).c_str()));
+            action->setText(number + " " + file.fileName());
+            const QString folder = QDir::toNativeSeparators(file.absolutePath());
+            action->setToolTip(folder);
+            action->setStatusTip(folder);
             action->setEnabled(true);
             action->setVisible(true);
         } else {
@@ -416,6 +471,12 @@ bool MainWindow::Start(HINSTANCE instance) {
     InstallGraphReceiver();
     if (Create_ModlsDialog(instance, Paper()) == 0) return false;
     session_->KeepFormulasOf(Input_Dialog());
+    // A file dialog with no folder of its own starts beside the document open.
+    Set_DocumentFolder([this] {
+        const GraphOnWin* graph = Graph();
+        if (graph == nullptr || graph->reference_file.empty()) return QString();
+        return QFileInfo(QFile::decodeName(graph->reference_file.c_str())).absolutePath();
+    });
     return true;
 }
 
@@ -499,6 +560,14 @@ void MainWindow::ShowInputDialogBeside() {
     widget->move(at);
 }
 
+void MainWindow::Announce(const std::string& what) {
+    const QString text = QString::fromUtf8("選択: ") + QString::fromStdString(what);
+    readout_->setText(text);
+    paper_->setAccessibleDescription(text);
+    QAccessibleEvent event(paper_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void MainWindow::ZoomAround(LONG zoom, QPoint at) {
     // The zoom route scales the scroll positions by the ratio; moved first by the point's
     // offset, the paper point under it stays where it is.
@@ -530,22 +599,25 @@ void MainWindow::dropEvent(QDropEvent* event) {
 bool MainWindow::OpenDocument(const std::string& path) {
     // The desktop's opener tells only by its exit status that no program could show the
     // page; it may also stay running with the browser. A failure to start is reported at
-    // once, a failing exit when it comes.
+    // once, a failing exit when it comes; either way the page then opens in the program's
+    // own help window, so that ヘルプ always shows the manual.
     auto* opener = new QProcess(this);
     opener->setProgram("xdg-open");
     opener->setArguments({QUrl::fromLocalFile(QString::fromStdString(path)).toString()});
     opener->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(opener, &QProcess::finished, this,
-            [this, opener](int exit_code, QProcess::ExitStatus status) {
+            [this, opener, path](int exit_code, QProcess::ExitStatus status) {
                 if (status != QProcess::NormalExit || exit_code != 0) {
                     Show_HelpOpenFailure(OwnerHandle());
+                    Show_HelpWindow(this, path);
                 }
                 opener->deleteLater();
             });
     opener->start();
     if (!opener->waitForStarted(5000)) {
         delete opener;
-        return false;
+        Show_HelpOpenFailure(OwnerHandle());
+        Show_HelpWindow(this, path);
     }
     return true;
 }

@@ -48,6 +48,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +78,7 @@ public:
     void ShowInputDialog() override;
     // At start-up: the input dialog shown beside the paper, where a new user sees it.
     void ShowInputDialogBeside();
+    // A page no program could show is reported, then opens in the program's help window.
     bool OpenDocument(const std::string& path) override;
     HWND OwnerHandle() override;
     void SettleLayout() override;
@@ -144,6 +146,8 @@ private:
     void AutoScroll(int edge) override;
     // Through the zoom dialog's route.
     void ZoomAround(LONG zoom, QPoint at) override;
+    // In the status bar and to a screen reader, as the paper's description.
+    void Announce(const std::string& what) override;
 
     // Sampled series reach the document through the window, so that adding one is undoable,
     // and long sampling shows its progress there.

@@ -2,14 +2,19 @@
 // do to the graph document, through the window that hosts the paper.
 #include "shell/paper_input.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "document/axis_ranges.h"
 #include "document/graph_on_win.h"
 #include "document/graph_readout.h"
 #include "document/move_obj.h"
 #include "platform/gdi.h"
+#include "frames/element_kind.h"
 #include "shell/commands.h"
+#include "shell/paper_keys.h"
 #include "shell/paper_state.h"
 
 namespace {
@@ -108,11 +113,37 @@ void PaperInput::LostMouse() {
     }
 }
 
-void PaperInput::Key(int key) {
+void PaperInput::Key(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Escape && banding_) {
         LostMouse();  // the band goes, nothing changes
         if (paper_->HasCapture()) paper_->ReleaseCapture();
         return;
+    }
+    GraphOnWin* graph = host_.Graph();
+    if (graph == nullptr || banding_ || graph->Dragging()) return;
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        StepSelection(key == Qt::Key_Backtab || shift ? -1 : 1);
+        return;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_F10 && shift)) {
+        OpenPopUp();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        OpenMainDialog();
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        // A step of 4 pixels, as a short drag would move it.
+        constexpr int kStep = 4;
+        switch (key) {
+            case Qt::Key_Up: MoveSelected(0, -kStep); return;
+            case Qt::Key_Down: MoveSelected(0, kStep); return;
+            case Qt::Key_Left: MoveSelected(-kStep, 0); return;
+            case Qt::Key_Right: MoveSelected(kStep, 0); return;
+            default: break;
+        }
     }
     switch (key) {
         case Qt::Key_PageUp: host_.Scroll(SB_VERT, SB_PAGEUP); break;
@@ -123,6 +154,88 @@ void PaperInput::Key(int key) {
         case Qt::Key_Right: host_.Scroll(SB_HORZ, SB_LINERIGHT); break;
         default: break;
     }
+}
+
+bool PaperInput::Reach(MoveFrame* frame, LONG* x, LONG* y) {
+    const tagRECT box = frame->PutFrmRect();
+    const tagRECT client = paper_->ClientRect();
+    const LONG mid_x = static_cast<LONG>((int64_t(box.left) + box.right) / 2);
+    const LONG mid_y = static_cast<LONG>((int64_t(box.top) + box.bottom) / 2);
+    if (mid_x < client.left || mid_x >= client.right) {
+        host_.Scroll(SB_HORZ,
+                     Thumb_Request(SB_THUMBPOSITION,
+                                   std::max<LONG>(0, g_shifth + mid_x - client.right / 2)));
+    }
+    if (mid_y < client.top || mid_y >= client.bottom) {
+        host_.Scroll(SB_VERT,
+                     Thumb_Request(SB_THUMBPOSITION,
+                                   std::max<LONG>(0, g_shiftv + mid_y - client.bottom / 2)));
+    }
+    return Point_OnElement(*host_.Graph(), paper_, frame, x, y);
+}
+
+void PaperInput::StepSelection(int direction) {
+    GraphOnWin* graph = host_.Graph();
+    const std::vector<KeyElement> elements = Keyboard_Elements(*graph);
+    if (elements.empty()) return;
+    const int count = static_cast<int>(elements.size());
+    const int selected = Selected_Element(*graph, elements);
+    int next =
+        selected < 0 ? (direction > 0 ? 0 : count - 1) : (selected + direction + count) % count;
+    // An element no press reaches (hidden under another) is passed over.
+    for (int tries = 0; tries < count; ++tries, next = (next + direction + count) % count) {
+        LONG x = 0, y = 0;
+        if (!Reach(elements[static_cast<size_t>(next)].frame, &x, &y)) continue;
+        // Selected as a click selects it: press and release in place.
+        host_.PressStarted();
+        graph->MouseMove_NoBdown(MAKELPARAM_XY(x, y), &cur_state_);
+        graph->Handle_To_LMouseDown(MAKELPARAM_XY(x, y), &cur_state_);
+        graph->Handle_To_LButtonUp(paper_, MAKELPARAM_XY(x, y), &mspart_win_, &cur_state_);
+        if (paper_->HasCapture()) paper_->ReleaseCapture();
+        host_.PressEnded();
+        host_.InvalidateAll();
+        host_.Announce(elements[static_cast<size_t>(next)].name);
+        return;
+    }
+}
+
+void PaperInput::OpenPopUp() {
+    GraphOnWin* graph = host_.Graph();
+    const std::vector<KeyElement> elements = Keyboard_Elements(*graph);
+    const int selected = Selected_Element(*graph, elements);
+    LONG x = 0, y = 0;
+    if (selected < 0 || !Reach(elements[static_cast<size_t>(selected)].frame, &x, &y)) return;
+    graph->Handle_To_RMouseDown(MAKELPARAM_XY(x, y));
+}
+
+void PaperInput::OpenMainDialog() {
+    // What a user edits first in each: a title's text, the numbers' style, the ticks, a
+    // line's properties, a series' name. The legend box has no dialog of its own.
+    switch (static_cast<ElementKind>(host_.Graph()->GetSelObjectKind())) {
+        case ElementKind::Title: host_.Command(kCmdTitleText); break;
+        case ElementKind::Numbers: host_.Command(kCmdNumberStyle); break;
+        case ElementKind::Ticks: host_.Command(kCmdAxisTicks); break;
+        case ElementKind::LegendLine: host_.Command(kCmdLineProp); break;
+        case ElementKind::SeriesName: host_.Command(kCmdSeriesText); break;
+        default: break;
+    }
+}
+
+void PaperInput::MoveSelected(int dx, int dy) {
+    GraphOnWin* graph = host_.Graph();
+    const std::vector<KeyElement> elements = Keyboard_Elements(*graph);
+    const int selected = Selected_Element(*graph, elements);
+    LONG x = 0, y = 0;
+    if (selected < 0 || !Reach(elements[static_cast<size_t>(selected)].frame, &x, &y)) return;
+    // Dragged as the mouse drags it: one undo step, the document's own limits kept.
+    host_.PressStarted();
+    graph->MouseMove_NoBdown(MAKELPARAM_XY(x, y), &cur_state_);
+    graph->Handle_To_LMouseDown(MAKELPARAM_XY(x, y), &cur_state_);
+    graph->Handle_To_MouseMove(paper_, MAKELPARAM_XY(x + dx, y + dy), &mspart_win_, &cur_state_);
+    graph->Handle_To_LButtonUp(paper_, MAKELPARAM_XY(x + dx, y + dy), &mspart_win_, &cur_state_);
+    if (paper_->HasCapture()) paper_->ReleaseCapture();
+    host_.PressEnded();
+    host_.InvalidateAll();
 }
 
 void PaperInput::Wheel(int steps, Qt::KeyboardModifiers modifiers, QPoint pos) {

@@ -1,16 +1,20 @@
 // The paper's input: what the mouse, the keys and the wheel over the paper do to the graph
 // document. A press selects and drags elements (a drag is one undo step), Shift + drag over
 // the plot area draws a rubber band whose range the axes take, a double click on an axis's
-// numbers or ticks opens its dialog, the arrow and page keys scroll, Ctrl + wheel zooms.
+// numbers or ticks opens its dialog, the arrow and page keys scroll, Ctrl + wheel zooms, and
+// the keyboard reaches the graph's elements as the mouse does.
 #pragma once
 
 #include <QPoint>
 #include <Qt>
 
+#include <string>
+
 #include "document/document_view.h"
 #include "shell/scroll.h"
 
 class GraphOnWin;
+class MoveFrame;
 
 // What the paper's input needs from the window it is in.
 class PaperInputHost {
@@ -38,6 +42,8 @@ public:
     virtual void AutoScroll(int edge) = 0;
     // The paper at zoom percent, the paper point under at (paper pixels) kept where it is.
     virtual void ZoomAround(LONG zoom, QPoint at) = 0;
+    // The element just selected with the keyboard, said to the user ("グラフのタイトル").
+    virtual void Announce(const std::string& /*what*/) {}
 };
 
 class PaperInput {
@@ -51,8 +57,11 @@ public:
     void DoubleClick(QPoint pos);
     void Move(Qt::MouseButtons buttons, QPoint pos);
     void Release(Qt::MouseButton button, QPoint pos);
-    // Esc drops a rubber band; the arrow and page keys scroll.
-    void Key(int key);
+    // Esc drops a rubber band; the arrow and page keys scroll. The graph's elements by
+    // keyboard: Tab and Shift+Tab select the next and the previous in the order the paper
+    // draws them (shown and announced), Shift+F10 or the menu key opens the selected one's
+    // pop-up menu, Enter its main dialog, and Ctrl with an arrow moves it as a drag would.
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     // Ctrl + wheel: the next zoom step up (steps > 0) or down, keeping the paper point under
     // pos where it is. Without Ctrl the wheel scrolls (with Shift sideways), three lines a
     // notch.
@@ -69,6 +78,14 @@ public:
 
 private:
     void WheelZoom(int steps, QPoint pos);
+    // The keyboard's ways to the elements (see Key).
+    void StepSelection(int direction);
+    void OpenPopUp();
+    void OpenMainDialog();
+    void MoveSelected(int dx, int dy);
+    // Scrolls the element's middle into view when it is not, and finds where a press reaches
+    // it; false when none does.
+    bool Reach(MoveFrame* frame, LONG* x, LONG* y);
     tagRECT BandRect() const;
 
     HWND paper_;

@@ -42,6 +42,8 @@ const char kNoFormula[] = "no formula: 数式が入力されていません";
 const char kBadRange[] = "変数範囲解析失敗: 変数、範囲の与え方が間違っています";
 const char kNotAFormula[] = "式解析失敗: これは式になってない。";
 const char kBadMinMax[] = "invalid value: 最小値、最大値が変です";
+const char kNoPoint[] = "nothing to draw: グラフに描ける部分がありません。";
+const char kHuge[] = "explicit:x^2:x(-1e200,1e200)";
 
 }  // namespace
 
@@ -82,6 +84,12 @@ TEST(BadInput, FormulasRangesCountsZoomAndSize) {
         {"1e12 divisions", {"--plot", "explicit:x:x(0,1)[1e12]"}, 1, kBadRange},
         {"min above max", {"--plot", "explicit:x:x(1,0)[10]"}, 1, kBadMinMax},
         {"infinite range", {"--plot", "explicit:x:x(-1e400,1)[10]"}, 1, kBadMinMax},
+        // A curve with nothing to draw (x^2 is finite at x = 0 alone) is said so and no graph
+        // is made; one with some finite stretch is drawn as ever.
+        {"every value overflows", {"--plot", kHuge}, 1, kNoPoint},
+        {"every radius overflows", {"--plot", "polar:r=1e300*1e300*t:t(1,2)[10]"}, 1, kNoPoint},
+        {"then nothing to save", {"--plot", kHuge, "--png", "/dev/null"}, 1, "No save image"},
+        {"some values overflow", {"--plot", "explicit:exp(x):x(0,1000)[10]"}, 0, ""},
         {"division dialog with 0",
          {"--plot", "explicit:x:x(0,1)[5]", "--divisions", "0"},
          1,

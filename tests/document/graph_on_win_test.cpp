@@ -333,8 +333,8 @@ TEST(GraphGolden, WholeGraphAtOneHundredPercent) {
     golden::Expect_Golden(picture, "golden/whole_graph.png");
 }
 
-// The sine graph as the paper window shows it below 100 %: the frames' pictures are shrunk,
-// and lines, minus signs and text must stay whole.
+// The sine graph as the paper window shows it below 100 %: the frames are drawn again at the
+// size shown, so lines, minus signs and text stay whole and the digits legible.
 TEST(GraphGolden, WholeGraphShrunkOnTheWindow) {
     for (int zoom : {50, 75}) {
         Document doc;

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "elements/line_prop.h"
 #include "elements/title_on_win.h"
@@ -154,6 +156,37 @@ TEST(LinePropDialog, OpeningShowsTheValues) {
         EXPECT_EQ(shown.initial_checks[IDC_SELECT_LINE], row.line);
         EXPECT_EQ(shown.initial_checks[IDC_SELECT_MARKER], row.mark);
     }
+}
+
+// Dotted and dash-dot lines are drawn one pixel wide: the width box is grey while either is
+// chosen, at opening and after each choice, and the dialog says why.
+TEST(LinePropDialog, TheWidthBoxTakesInputForSolidLinesOnly) {
+    for (unsigned opened : {PS_SOLID, PS_DOT, PS_DASHDOT}) {
+        ScriptedDialogRunner runner;
+        std::vector<std::pair<int, bool>> seen;
+        runner.Then([&](MemoryDialog& d) {
+            seen.emplace_back(0, d.IsDlgItemEnabled(IDC_LINE_WIDTH));
+            for (int radio : {IDC_STYLE_DOT, IDC_STYLE_SOLID, IDC_STYLE_DASHDOT, IDC_STYLE_SOLID}) {
+                d.Click(radio);
+                seen.emplace_back(radio, d.IsDlgItemEnabled(IDC_LINE_WIDTH));
+            }
+            d.Click(IDCANCEL);
+        });
+        LineProp prop(nullptr, opened, 1, 0, 3);
+        LONG mrkdev = 5;
+        prop.ShowLinePropDlg(&mrkdev);
+        ASSERT_EQ(seen.size(), 5u);
+        EXPECT_EQ(seen[0].second, opened == PS_SOLID) << opened;
+        for (size_t i = 1; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].second, seen[i].first == IDC_STYLE_SOLID) << opened << " " << i;
+        }
+    }
+    bool told = false;
+    for (const DialogControl& c : LineProp_Template().controls) {
+        told |= c.kind == ControlKind::Static && c.text.find("点線") != std::string::npos &&
+                c.text.find('1') != std::string::npos;
+    }
+    EXPECT_TRUE(told);
 }
 
 namespace {

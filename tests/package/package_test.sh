@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of this build, unpacked into a throw-away root (dpkg -x): it holds the
 # programs, the manual, the desktop entry, the icons, the MIME type and the man pages, it
-# depends on the libraries it links, and the unpacked programs run from there.
+# depends on the libraries it links, its programs carry Debian's hardening, and the unpacked
+# programs run from there.
 #   package_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -77,12 +78,24 @@ metainfo=$root/usr/share/metainfo/org.plotari_linux.Plotari.metainfo.xml
 appstreamcli validate --no-net "$metainfo" > "$tmp/appstream.log" 2>&1 \
   || { cat "$tmp/appstream.log" >&2; fail "appstreamcli validate"; }
 grep -Eq '^[EW]:' "$tmp/appstream.log" && { cat "$tmp/appstream.log" >&2; fail "appstream warnings"; }
+# No web address in the software centres' entry or the desktop entry: the project has no
+# site, and a link that leads nowhere is worse than none.
+! grep -Eq 'https?://' "$metainfo" "$root/usr/share/applications/plotari.desktop" \
+  || fail "a web address in the metainfo or the desktop entry"
 [ -s "$root/usr/share/doc/plotari/copyright" ] || fail "no copyright file"
 [ -s "$root/usr/share/doc/plotari/changelog.gz" ] || fail "no changelog"
 # lintian as a distribution runs it: any error or warning fails the test (an override would
 # carry its reason in the package).
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" > "$tmp/lintian.log" 2>&1 \
   || { cat "$tmp/lintian.log" >&2; fail "lintian found errors or warnings"; }
+
+# Debian's hardening in both programs (fortified calls, stack protector, relro, bindnow, PIE):
+# lintian names no missing protection, even among its pedantic and informational tags.
+lintian --pedantic --display-info --tag-display-limit 0 \
+  --tags hardening-no-fortify-functions,hardening-no-relro,hardening-no-bindnow,hardening-no-pie \
+  "$deb" > "$tmp/hardening.log" 2>&1 || true
+! grep -q 'hardening-' "$tmp/hardening.log" \
+  || { cat "$tmp/hardening.log" >&2; fail "hardening missing"; }
 
 # The unpacked programs run from the throw-away root.
 export QT_QPA_PLATFORM=offscreen

@@ -1,7 +1,7 @@
 // A memory context that keeps its drawing is drawn again when a copy of it is enlarged (a
 // zoom above 100 %, a high-density screen): lines, frames and fills then cover exactly the
 // pixels a pixel-repeating stretch covers, text is drawn at the enlarged size, and what is
-// copied at 100 % stays as it was.
+// copied at 100 % stays as it was. Reduced (below 100 %), it is drawn again at the size shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,21 +143,16 @@ TEST(EnlargedDrawing, StraightShapesCoverThePixelsOfARepeatedCopy) {
     }
 }
 
-TEST(EnlargedDrawing, ACopyAtItsOwnSizeOrSmallerIsUnchanged) {
+TEST(EnlargedDrawing, ACopyAtItsOwnDeviceSizeIsUnchanged) {
     Source kept(true), plain(false);
     for (Source* s : {&kept, &plain}) {
         Draw_Straight_Shapes(s->dc);
         Draw_Text(s->dc);
     }
-    const QSize sizes[] = {{kWidth, kHeight}, {kWidth / 2, kHeight / 2}, {kWidth, kHeight / 3}};
-    for (const QSize& size : sizes) {
-        Destination a(kWidth, kHeight, 1.0), b(kWidth, kHeight, 1.0);
-        StretchBlt(a.dc, 0, 0, size.width(), size.height(), kept.dc, 0, 0, kWidth, kHeight,
-                   SRCCOPY);
-        StretchBlt(b.dc, 0, 0, size.width(), size.height(), plain.dc, 0, 0, kWidth, kHeight,
-                   SRCCOPY);
-        EXPECT_EQ(Differing_Pixels(a.image, b.image), 0) << size.width() << "x" << size.height();
-    }
+    Destination a(kWidth, kHeight, 1.0), b(kWidth, kHeight, 1.0);
+    StretchBlt(a.dc, 0, 0, kWidth, kHeight, kept.dc, 0, 0, kWidth, kHeight, SRCCOPY);
+    StretchBlt(b.dc, 0, 0, kWidth, kHeight, plain.dc, 0, 0, kWidth, kHeight, SRCCOPY);
+    EXPECT_EQ(Differing_Pixels(a.image, b.image), 0);
     // Half the size on a screen of ratio 2 is the source pixel for pixel.
     Destination half(kWidth / 2, kHeight / 2, 2.0);
     StretchBlt(half.dc, 0, 0, kWidth / 2, kHeight / 2, kept.dc, 0, 0, kWidth, kHeight, SRCCOPY);
@@ -215,6 +210,80 @@ TEST(EnlargedDrawing, TextIsDrawnAtTheEnlargedSizeWhereItStood) {
         EXPECT_LE(std::abs(a.top() - b.top()), 3);
         EXPECT_LE(std::abs(a.right() - b.right()), 4);
         EXPECT_LE(std::abs(a.bottom() - b.bottom()), 3);
+    }
+}
+
+// How much ink a picture carries: the darkness of its pixels summed, a black pixel counting
+// one (the destination's light grey background counts nothing).
+double Ink(const QImage& image) {
+    double ink = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += std::max(0, 240 - qGray(image.pixel(x, y))) / 240.0;
+        }
+    }
+    return ink;
+}
+
+QPointF Ink_Centre(const QImage& image) {
+    double ink = 0.0, x_sum = 0.0, y_sum = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double here = std::max(0, 240 - qGray(image.pixel(x, y))) / 240.0;
+            ink += here;
+            x_sum += here * (x + 0.5);
+            y_sum += here * (y + 0.5);
+        }
+    }
+    return ink > 0.0 ? QPointF(x_sum / ink, y_sum / ink) : QPointF();
+}
+
+// Reduced (a zoom below 100 %, the whole sheet in the window), a context that keeps its
+// drawing is drawn again at the size shown. Its text then carries the ink of text of that
+// size, the 100 % ink times the square of the scale, smoothed: merging the 100 % pixels made
+// blots of the digits (0.888 for 0.800). Its one-pixel lines stay whole.
+TEST(EnlargedDrawing, AReducedCopyIsDrawnAtTheSizeShown) {
+    Source kept(true), plain(false);
+    Draw_Text(kept.dc);
+    Draw_Text(plain.dc);
+    const double ink_100 = Ink(*Dc_Image(kept.dc));
+    ASSERT_GT(ink_100, 50.0);
+    for (const int percent : {50, 67, 75}) {
+        SCOPED_TRACE(percent);
+        const double scale = percent / 100.0;
+        const int width = kWidth * percent / 100, height = kHeight * percent / 100;
+        Destination reduced(width, height, 1.0), merged(width, height, 1.0);
+        StretchBlt(reduced.dc, 0, 0, width, height, kept.dc, 0, 0, kWidth, kHeight, SRCCOPY);
+        StretchBlt(merged.dc, 0, 0, width, height, plain.dc, 0, 0, kWidth, kHeight, SRCCOPY);
+        const double want = ink_100 * scale * scale;
+        EXPECT_NEAR(Ink(reduced.image), want, want * 0.35);
+        EXPECT_GT(Ink(merged.image), want * 1.35);  // the measure tells the two apart
+        // Where the text stood, scaled: the centre of its ink.
+        const QPointF at = Ink_Centre(reduced.image), was = Ink_Centre(*Dc_Image(kept.dc));
+        EXPECT_NEAR(at.x(), was.x() * scale, 1.5);
+        EXPECT_NEAR(at.y(), was.y() * scale, 1.5);
+    }
+    // The one-pixel lines from (10, 60) to (150, 60) and (100, 10) to (100, 100) stay whole.
+    Source shapes(true);
+    Draw_Straight_Shapes(shapes.dc);
+    for (const int percent : {50, 33, 67}) {
+        SCOPED_TRACE(percent);
+        const int width = kWidth * percent / 100, height = kHeight * percent / 100;
+        Destination reduced(width, height, 1.0);
+        StretchBlt(reduced.dc, 0, 0, width, height, shapes.dc, 0, 0, kWidth, kHeight, SRCCOPY);
+        auto dark_near = [&](int x, int y, bool across_rows) {
+            for (int d = -1; d <= 1; ++d) {
+                const int px = across_rows ? x : x + d, py = across_rows ? y + d : y;
+                if (reduced.image.valid(px, py) && Dark(reduced.image.pixel(px, py))) return true;
+            }
+            return false;
+        };
+        for (int x = 11 * percent / 100 + 1; x < 150 * percent / 100 - 1; ++x) {
+            ASSERT_TRUE(dark_near(x, 60 * percent / 100, true)) << "horizontal, x " << x;
+        }
+        for (int y = 11 * percent / 100 + 1; y < 100 * percent / 100 - 1; ++y) {
+            ASSERT_TRUE(dark_near(100 * percent / 100, y, false)) << "vertical, y " << y;
+        }
     }
 }
 

@@ -6,11 +6,13 @@
 //   -s "-screen 0 1280x900x24" ./build/tests/test_shell --gtest_filter=MainWindowQt.F*
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -21,9 +23,14 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
+#include <QTextBrowser>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -254,7 +261,8 @@ TEST_F(MainWindowQt, CloseAsksAndNoKeepsTheWindow) {
 }
 
 // 説明書を見る reports a failure whenever the desktop cannot open the page: no opener at all,
-// or an opener that fails after it started (no browser).
+// or an opener that fails after it started (no browser); the page then shows in the
+// program's own help window.
 TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     const support::TempDir dir("opener");
     const support::ScopedCwd cwd(dir.Path());
@@ -262,6 +270,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     ASSERT_EQ(mkdir("使用説明", 0700), 0);
     FILE* page = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(page, nullptr);
+    fputs("<html><body><p>説明書の本文</p></body></html>", page);
     fclose(page);
     ASSERT_EQ(mkdir("bin", 0700), 0);
     auto opener = [](const char* script) {
@@ -279,15 +288,26 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     };
     const std::string fail =
         "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
+    // After the message the manual shows in the program's own help window.
+    auto expect_help_window = [this](bool shown) {
+        auto* help = window_->findChild<QDialog*>("helpWindow");
+        auto* browser = window_->findChild<QTextBrowser*>("helpBrowser");
+        EXPECT_EQ(help != nullptr && help->isVisible(), shown);
+        if (!shown || browser == nullptr) return;
+        EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf8("説明書の本文")));
+        help->close();
+    };
 
     window_->Command(kCmdManual);  // no opener on the path
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
+    expect_help_window(true);
     boxes_.Clear();
 
     opener("#!/bin/sh\nexit 3\n");  // no program for the page
     window_->Command(kCmdManual);
     wait_for_box();
     EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
+    expect_help_window(true);
     boxes_.Clear();
 
     opener("#!/bin/sh\necho \"$1\" > opened.txt\n");
@@ -301,6 +321,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     ASSERT_NE(fgets(line, sizeof line, opened), nullptr);
     fclose(opened);
     EXPECT_EQ(std::string(line), "file://" + dir / "使用説明/PlotariVer.html\n");
+    expect_help_window(false);
 }
 
 // コピー under a real X server: another program reads the picture from the clipboard.
@@ -421,6 +442,132 @@ TEST_F(MainWindowQt, WheelZoomDropAndTheInputDialogAtStart) {
     EXPECT_TRUE(dialog.left() > window_->frameGeometry().right() ||
                 dialog.left() == qMax(screen.left(), screen.right() - dialog.width()))
         << dialog.left() << " " << screen.right();
+}
+
+// Keyboard habits: within each menu no two items share an access key, and the items this
+// program added have one; Ctrl++ (or Ctrl+=) and Ctrl+- step the zoom as Ctrl + wheel does.
+TEST_F(MainWindowQt, MenusHaveAccessKeysAndTheKeysZoom) {
+    const std::function<void(QMenu*)> check = [&](QMenu* menu) {
+        std::set<QChar> keys;
+        for (QAction* action : menu->actions()) {
+            const QString text = QString(action->text()).replace("&&", "");
+            const qsizetype at = text.indexOf('&');
+            if (at >= 0 && at + 1 < text.size()) {
+                EXPECT_TRUE(keys.insert(text[at + 1].toUpper()).second)
+                    << menu->title().toStdString() << ": " << text.toStdString();
+            }
+            if (action->menu() != nullptr) check(action->menu());
+        }
+    };
+    for (QAction* top : window_->menuBar()->actions()) check(top->menu());
+    for (int id :
+         {kCmdNew, kCmdZoomWholeSheet, kCmdZoomSheetWidth, kCmdZoomActualSize, kCmdFitAxesToData}) {
+        ASSERT_NE(window_->Action(id), nullptr) << id;
+        EXPECT_TRUE(window_->Action(id)->text().contains('&')) << id;
+    }
+
+    Draw("x:x(0,1)[4]");
+    window_->activateWindow();
+    const struct {
+        int key;
+        LONG zoom;
+    } presses[] = {{Qt::Key_Plus, 125},
+                   {Qt::Key_Equal, 150},
+                   {Qt::Key_Minus, 125},
+                   {Qt::Key_Minus, 100},
+                   {Qt::Key_Minus, 75}};
+    for (const auto& press : presses) {
+        QTest::keyClick(window_.get(), Qt::Key(press.key), Qt::ControlModifier);
+        EXPECT_EQ(g_zoom_main, press.zoom) << press.key;
+    }
+}
+
+// After OK the input dialog leaves the paper, so that the graph drawn is seen: beside the
+// window where the screen has room; with no room either side it stays where it is.
+TEST_F(MainWindowQt, AfterOkTheInputDialogLeavesThePaperWhereTheScreenAllows) {
+    const QRect screen = window_->screen()->availableGeometry();
+    auto paper = [this] {
+        return QRect(window_->Paper()->mapToGlobal(QPoint(0, 0)), window_->Paper()->size());
+    };
+    window_->setGeometry(screen.left(), screen.top(), 260, 220);
+    window_->Command(kCmdFormulaInput);
+    ASSERT_LT(InputDialog()->frameGeometry().width() + 260 + 8, screen.width())
+        << "the screen has no room beside the window";
+    InputDialog()->move(paper().topLeft() + QPoint(10, 10));
+    Draw("x:x(0,1)[4]");
+    EXPECT_FALSE(InputDialog()->frameGeometry().intersects(paper()));
+    EXPECT_TRUE(screen.contains(InputDialog()->frameGeometry()));
+
+    window_->setGeometry(screen);
+    QCoreApplication::processEvents();
+    InputDialog()->move(paper().topLeft() + QPoint(10, 10));
+    const QPoint kept = InputDialog()->pos();
+    Draw("x^2:x(0,1)[4]");
+    EXPECT_EQ(InputDialog()->pos(), kept);
+}
+
+// The graph's elements by keyboard alone: Tab and Shift+Tab select them in the order the
+// paper draws them, and the selection is said; Shift+F10 or the menu key opens the selected
+// one's pop-up menu, Enter its main dialog; Ctrl with an arrow moves it as a drag does.
+TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
+    Draw("sin(x):x(-5,5)[50]");
+    QWidget* paper = window_->Paper();
+    paper->setFocus();
+    auto key = [paper](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(paper, Qt::Key(k), modifiers);
+    };
+    // Title; the vertical axis's title, numbers and ticks; the horizontal one's; the legend,
+    // its line sample and its name; then round again.
+    const int order[] = {1, 1, 2, 3, 1, 2, 3, 5, 6, 7, 1};
+    for (int kind : order) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(Graph().GetSelObjectKind(), kind);
+    }
+    auto Tab_To = [&](int k, int presses) {
+        for (int i = 0; i < presses; ++i) key(k);
+    };
+    for (int i = static_cast<int>(std::size(order)) - 2; i >= 0; --i) {
+        key(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Graph().GetSelObjectKind(), order[i]) << i;
+    }
+    EXPECT_EQ(Graph().selectobject, Graph().title_on_win[0].get());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paper);
+    ASSERT_NE(face, nullptr);
+    EXPECT_TRUE(
+        face->text(QAccessible::Description).contains(QString::fromUtf8("グラフのタイトル")));
+
+    // Its pop-up menu, and its main dialog (the title's text).
+    popups_.last = nullptr;
+    key(Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_NE(popups_.last, nullptr);
+    EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[0].text);
+    Tab_To(Qt::Key_Tab, 3);  // the vertical axis's ticks: the menu key
+    popups_.last = nullptr;
+    key(Qt::Key_Menu);
+    ASSERT_NE(popups_.last, nullptr);
+    EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[1].text);
+    Tab_To(Qt::Key_Backtab, 3);
+    QString dialog;
+    QTimer::singleShot(50, [&] {
+        if (QWidget* shown = QApplication::activeModalWidget()) {
+            dialog = shown->windowTitle();
+            qobject_cast<QDialog*>(shown)->reject();
+        }
+    });
+    key(Qt::Key_Return);
+    EXPECT_EQ(dialog, QString::fromUtf8("文字の入力"));
+
+    // Moved 4 pixels a press, each press one step to take back.
+    const tagRECT before = Graph().title_on_win[0]->PutFrmRect();
+    key(Qt::Key_Right, Qt::ControlModifier);
+    key(Qt::Key_Down, Qt::ControlModifier);
+    const tagRECT after = Graph().title_on_win[0]->PutFrmRect();
+    EXPECT_EQ(after.left - before.left, 4);
+    EXPECT_EQ(after.top - before.top, 4);
+    window_->Command(kCmdUndo);
+    window_->Command(kCmdUndo);
+    EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().left, before.left);
+    EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().top, before.top);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // recently-used list, and the window taking and leaving them.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
@@ -190,6 +191,9 @@ TEST_F(RememberingWindow, TakesKeepsAndListsTheDocuments) {
     window_->UpdateMenus();
     EXPECT_EQ(window_->Action(kCmdRecent1)->text(), "&1 two.dat");
     EXPECT_EQ(window_->Action(kCmdRecent1 + 1)->text(), "&2 one.dat");
+    // Each names its folder in its tip.
+    EXPECT_EQ(window_->Action(kCmdRecent1)->toolTip(), QDir::cleanPath(File(temp, "")));
+    EXPECT_EQ(window_->Action(kCmdRecent1)->statusTip(), QDir::cleanPath(File(temp, "")));
     EXPECT_FALSE(window_->Action(kCmdRecent1 + 2)->isVisible());
     EXPECT_TRUE(Read(File(temp, "data/recently-used.xbel")).contains("two.dat"));
     // The second of the list opens as 開く would (the document is unchanged: no question).

@@ -93,8 +93,9 @@ StrokeStyle Stroke_Style(HDC hdc) {
     if (pen->style == PS_NULL) return style;
     style.visible = true;
     // A high-density window surface is drawn enlarged as well, so its lines are as wide as
-    // the elements' lines copied onto it.
-    style.enlarged = hdc->transformed || (hdc->image && hdc->image->devicePixelRatio() != 1.0);
+    // the elements' lines copied onto it; drawn reduced, a line is not (Reduced).
+    style.enlarged = !Reduced(hdc) &&
+                     (hdc->transformed || (hdc->image && hdc->image->devicePixelRatio() != 1.0));
     const int width = pen->width < 1 ? 1 : pen->width;
     const bool styled = pen->style != PS_SOLID && width == 1;
     COLORREF dots = pen->color;

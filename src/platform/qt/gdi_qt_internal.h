@@ -73,6 +73,12 @@ public:
 
 namespace gdi_qt {
 
+// Drawn again reduced (a copy shown smaller than its context): a one-pixel line stays one
+// pixel wide rather than thinner, and text is smoothed, as small digits are legible only so.
+inline bool Reduced(HDC hdc) {
+    return hdc->transformed && (hdc->transform.m11() < 1.0 || hdc->transform.m22() < 1.0);
+}
+
 HPEN Default_Pen();
 HBRUSH Default_Brush();
 

@@ -43,7 +43,11 @@ int TextOutA(HDC hdc, int x, int y, const char* text, int length) {
     const QString s = Text_Of(text, length);
     DcPainter painter(hdc);
     if (!painter.ok()) return 0;
-    const QFont font = Dc_Font(hdc);
+    QFont font = Dc_Font(hdc);
+    if (Reduced(hdc)) {
+        font.setStyleStrategy(QFont::PreferAntialias);
+        painter->setRenderHint(QPainter::TextAntialiasing, true);
+    }
     painter->setFont(font);
     const QFontMetrics metrics(font, painter->device());
     const int escapement = hdc->font ? hdc->font->log_font.lfEscapement : 0;
@@ -143,12 +147,13 @@ QImage Shrink_BlackOnWhite(const QImage& source, int width, int height) {
 
 namespace {
 
-// A copy enlarged from a context that keeps its drawing: the calls are made again on an image
-// at the size the copy has on the destination's device pixels. Only the part that lies on the
+// A copy enlarged or reduced from a context that keeps its drawing: the calls are made again
+// on an image at the size the copy has on the destination's device pixels, so text is drawn
+// at the size shown rather than pixels repeated or merged. Only the part that lies on the
 // destination is drawn when the whole copy would be very large (a high zoom); the result is
 // kept for the next copy of the same kind.
-int Draw_Enlarged(HDC dest, const QRect& shown, HDC src, const QRect& from, double ratio,
-                  QPainter::CompositionMode mode) {
+int Draw_Scaled(HDC dest, const QRect& shown, HDC src, const QRect& from, double ratio,
+                QPainter::CompositionMode mode) {
     DrawingRecord& record = *src->record;
     const QSizeF logical = dest->image->deviceIndependentSize();
     const QRect visible =
@@ -222,15 +227,15 @@ int StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int x_src
     const int device_width = ratio == 1.0 ? width : qMax(1, qRound(width * ratio));
     const int device_height = ratio == 1.0 ? height : qMax(1, qRound(height * ratio));
     if (dest->image && src->record && !src->record->overflowed && src != dest &&
-        device_width >= width_src && device_height >= height_src &&
-        (device_width > width_src || device_height > height_src)) {
-        return Draw_Enlarged(dest, QRect(x, y, width, height), src,
-                             QRect(x_src, y_src, width_src, height_src), ratio, mode);
+        (device_width != width_src || device_height != height_src)) {
+        return Draw_Scaled(dest, QRect(x, y, width, height), src,
+                           QRect(x_src, y_src, width_src, height_src), ratio, mode);
     }
     // Copy the source first: the destination may be the same image.
     QImage part = src->image->copy(x_src, y_src, width_src, height_src);
-    // A shrinking stretch keeps dark lines and text on white: the source pixels that meet on
-    // one destination pixel are combined with AND. Enlarging repeats pixels.
+    // Without a record, a shrinking stretch keeps dark lines and text on white: the source
+    // pixels that meet on one destination pixel are combined with AND. Enlarging repeats
+    // pixels.
     if (device_width < width_src || device_height < height_src) {
         part = Shrink_BlackOnWhite(part, device_width, device_height);
     }

@@ -5,17 +5,24 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QVBoxLayout>
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/message_box.h"
 #include "platform/qt/qt_gdi.h"
@@ -69,6 +76,74 @@ QMap<QString, QString>& Folders() {
     return folders;
 }
 
+std::function<QString()>& Document_Folder() {
+    static std::function<QString()> folder;
+    return folder;
+}
+
+// A dialog without a folder of its own: the document's, the last dialog's, the documents
+// folder (never the folder the program happened to start in).
+QString Start_Folder(const QString& caption) {
+    if (Folders().contains(caption)) return Folders().value(caption);
+    if (Document_Folder()) {
+        QString document = Document_Folder()();
+        if (!document.isEmpty() && QFileInfo(document).isDir()) return document;
+    }
+    if (!Last_Folder().isEmpty()) return Last_Folder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// A label's text as a screen reader should say it: without its access key, whether written
+// "(&F)" after the text or "&F" inside it.
+QString Spoken_Label(QString text) {
+    static const QRegularExpression key_in_brackets("\\(&.\\)");
+    return text.remove(key_in_brackets).remove('&').trimmed();
+}
+
+// Qt's font dialog names only some of its controls for a screen reader. Under each label of
+// its grid stand a box and a list: the box takes the label's text, the list that text and
+// "の一覧"; a control with a label of its own takes that label's text, and the sample box the
+// title of its group.
+void Name_FontControls(QFontDialog* fonts) {
+    auto unnamed = [](QWidget* widget) {
+        return widget != nullptr && widget->accessibleName().isEmpty() &&
+               (qobject_cast<QLineEdit*>(widget) != nullptr ||
+                qobject_cast<QAbstractItemView*>(widget) != nullptr);
+    };
+    if (auto* grid = qobject_cast<QGridLayout*>(fonts->layout())) {
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            if (label == nullptr) continue;
+            int row = 0;
+            int column = 0;
+            int rows = 0;
+            int columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            const QString text = Spoken_Label(label->text());
+            for (int below = row + 1; below <= row + 2; ++below) {
+                QLayoutItem* item = grid->itemAtPosition(below, column);
+                QWidget* widget = item != nullptr ? item->widget() : nullptr;
+                if (!unnamed(widget)) continue;
+                const bool list = qobject_cast<QAbstractItemView*>(widget) != nullptr;
+                widget->setAccessibleName(list ? text + QString::fromUtf8("の一覧") : text);
+            }
+        }
+    }
+    for (QLabel* label : fonts->findChildren<QLabel*>()) {
+        QWidget* buddy = label->buddy();
+        if (buddy != nullptr && buddy->accessibleName().isEmpty()) {
+            buddy->setAccessibleName(Spoken_Label(label->text()));
+        }
+    }
+    for (QLineEdit* edit : fonts->findChildren<QLineEdit*>()) {
+        auto* group = qobject_cast<QGroupBox*>(edit->parentWidget());
+        if (group != nullptr && edit->accessibleName().isEmpty()) {
+            edit->setAccessibleName(Spoken_Label(group->title()));
+        }
+    }
+}
+
 int File_Dialog(OPENFILENAMEA* ofn, bool save) {
     QFileDialog dialog(Owner_Widget(ofn->hwndOwner));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -111,7 +186,7 @@ int File_Dialog(OPENFILENAMEA* ofn, bool save) {
     // A bare name (or none) is looked for in the folder this dialog last used, or the one
     // any file dialog last used.
     const QString caption = dialog.windowTitle();
-    const QString start = Folders().value(caption, Last_Folder());
+    const QString start = Start_Folder(caption);
     if (!given.contains('/') && !start.isEmpty()) dialog.setDirectory(start);
     if (!given.isEmpty()) dialog.selectFile(given);
     // A choice beside the name: a labelled list box on a row of its own under the filters.
@@ -146,7 +221,14 @@ int File_Dialog(OPENFILENAMEA* ofn, bool save) {
 
 QMap<QString, QString> Dialog_Folders() { return Folders(); }
 
-void Set_DialogFolders(const QMap<QString, QString>& folders) { Folders() = folders; }
+void Set_DialogFolders(const QMap<QString, QString>& folders) {
+    Folders() = folders;
+    Last_Folder().clear();
+}
+
+void Set_DocumentFolder(std::function<QString()> document_folder) {
+    Document_Folder() = std::move(document_folder);
+}
 
 int QtChoosers::OpenFileName(OPENFILENAMEA* ofn) { return File_Dialog(ofn, false); }
 
@@ -168,6 +250,7 @@ int QtChoosers::ChooseFont(tagCHOOSEFONTA* cf) {
     auto* fonts = new QFontDialog(shown, &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
+    Name_FontControls(fonts);
     layout->addWidget(fonts);
     // Escape or Enter in the embedded chooser ends the whole dialog (else it would only hide
     // the font lists and leave the buttons).

@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 #include "platform/choosers.h"
 
 class QtChoosers : public Choosers {
@@ -20,4 +22,9 @@ public:
 // dialog without one starts in the folder the last file dialog ended in. The window program
 // keeps them between runs.
 QMap<QString, QString> Dialog_Folders();
+// Also forgets the folder of the last file dialog (a new start).
 void Set_DialogFolders(const QMap<QString, QString>& folders);
+// Where a file dialog with no folder of its own starts: the folder of the document now open
+// (asked through document_folder, which gives "" without one; the window program installs
+// it), else the folder the last file dialog ended in, else the user's documents folder.
+void Set_DocumentFolder(std::function<QString()> document_folder);

@@ -217,6 +217,7 @@ void QtDialog::Build() {
                             Unit_Y(control.cy));
         // What a screen reader says of the control: the label a sighted user reads for it.
         widget->setAccessibleName(Q(template_.Accessible_Name(control)));
+        if (!control.description.empty()) widget->setAccessibleDescription(Q(control.description));
         if (control.kind == ControlKind::GroupBox) widget->lower();
         if (control.id != IDC_STATIC) {
             widget->setObjectName(QString("item%1").arg(control.id));

@@ -19,6 +19,7 @@
 #include "frames/font_set.h"
 #include "platform/qt/qt_choosers.h"
 #include "platform/recording_message_sink.h"
+#include "support/scoped_state.h"
 #include "support/widgets_app.h"
 
 namespace {
@@ -232,6 +233,43 @@ TEST(QtChoosers, FileDialogsStartInTheFolderLastUsed) {
     });
     EXPECT_EQ(choosers.SaveFileName(&ofn), 0);
     EXPECT_EQ(started_in, QDir(second.path()).absolutePath());
+}
+
+// A dialog with no folder of its own (the first of a run, nothing kept) starts beside the
+// document open, else in the user's documents folder, else at home; never in the folder the
+// program was started from.
+TEST(QtChoosers, AFirstFileDialogStartsBesideTheDocumentElseInDocuments) {
+    QtChoosers choosers;
+    QTemporaryDir document;
+    QTemporaryDir with_documents;
+    ASSERT_TRUE(QDir(with_documents.path()).mkdir("Documents"));
+    QTemporaryDir without_documents;
+    const support::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    const struct {
+        QString document;
+        QString home;
+        QString want;
+    } rows[] = {
+        {document.path(), with_documents.path(), document.path()},
+        {"", with_documents.path(), QDir(with_documents.path()).filePath("Documents")},
+        {"", without_documents.path(), without_documents.path()},
+    };
+    for (const auto& row : rows) {
+        Set_DialogFolders({});
+        const QString document_folder = row.document;
+        Set_DocumentFolder([document_folder] { return document_folder; });
+        const support::ScopedEnv home("HOME", row.home.toLocal8Bit().constData());
+        char file[MAX_PATH] = "";
+        OPENFILENAMEA ofn = Dat_Request(file, sizeof file);
+        QString started_in;
+        When_Shown<QFileDialog>([&](QFileDialog* dialog) {
+            started_in = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        EXPECT_EQ(choosers.OpenFileName(&ofn), 0);
+        EXPECT_EQ(started_in, QDir(row.want).absolutePath()) << row.home.toStdString();
+    }
+    Set_DocumentFolder(nullptr);
 }
 
 // A choice beside the name (図を保存's resolution): a labelled list box in the dialog that
