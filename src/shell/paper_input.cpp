@@ -163,13 +163,13 @@ bool PaperInput::Reach(MoveFrame* frame, LONG* x, LONG* y) {
     const LONG mid_y = static_cast<LONG>((int64_t(box.top) + box.bottom) / 2);
     if (mid_x < client.left || mid_x >= client.right) {
         host_.Scroll(SB_HORZ,
-                     Thumb_Request(SB_THUMBPOSITION,
-                                   std::max<LONG>(0, g_shifth + mid_x - client.right / 2)));
+                     Thumb_Request(SB_THUMBPOSITION, std::max<LONG>(0, host_.View().shifth + mid_x -
+                                                                           client.right / 2)));
     }
     if (mid_y < client.top || mid_y >= client.bottom) {
         host_.Scroll(SB_VERT,
-                     Thumb_Request(SB_THUMBPOSITION,
-                                   std::max<LONG>(0, g_shiftv + mid_y - client.bottom / 2)));
+                     Thumb_Request(SB_THUMBPOSITION, std::max<LONG>(0, host_.View().shiftv + mid_y -
+                                                                           client.bottom / 2)));
     }
     return Point_OnElement(*host_.Graph(), paper_, frame, x, y);
 }

@@ -478,7 +478,7 @@ TEST_F(MainWindowQt, MenusHaveAccessKeysAndTheKeysZoom) {
                    {Qt::Key_Minus, 75}};
     for (const auto& press : presses) {
         QTest::keyClick(window_.get(), Qt::Key(press.key), Qt::ControlModifier);
-        EXPECT_EQ(g_zoom_main, press.zoom) << press.key;
+        EXPECT_EQ(State().view.zoom, press.zoom) << press.key;
     }
 }
 
