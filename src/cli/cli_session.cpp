@@ -15,6 +15,7 @@
 #include "axes/axis_tick_dialog.h"
 #include "axes/num_style_dialog.h"
 #include "cli/cli_arguments.h"
+#include "cli/cli_hosts.h"
 #include "cli/paper_mouse.h"
 #include "document/graph_on_win.h"
 #include "elements/line_prop.h"
@@ -40,100 +41,11 @@
 #include "shell/printing.h"
 
 namespace {
-
-// Message boxes: "CAPTION: TEXT" on standard error, answered as Enter would.
-class CliSink : public MessageSink {
-public:
-    explicit CliSink(std::ostream& err) : err_(err) {}
-    int Show(HWND, const std::string& text, const std::string& caption, UINT style) override {
-        err_ << Message_Line(caption, text);
-        ++shown;
-        return Default_Answer(style);
-    }
-    int shown = 0;
-
-private:
-    std::ostream& err_;
-};
-
-// The dialog of the session: what the program writes into the formula box (a result) is
-// printed; what the user types there is not.
-class CliDialog : public MemoryDialog {
-public:
-    CliDialog(const DialogTemplate& dialog, std::ostream& out)
-        : MemoryDialog(dialog, InFrmDlgProc), out_(out) {}
-    void SetDlgItemText(int id, const std::string& text) override {
-        MemoryDialog::SetDlgItemText(id, text);
-        if (id == IDC_FORMULA_BOX && !typing) out_ << text << "\n";
-    }
-    bool typing = false;
-
-private:
-    std::ostream& out_;
-};
-
-// The window side of the menu commands: a paper without a screen. Scrolling and repainting
-// have nothing to show; message boxes go to standard error.
-class CliPaperHost : public PaperHost {
-public:
-    explicit CliPaperHost(HWND paper) : paper_(paper) {}
-    tagRECT ClientRect() const override { return paper_->ClientRect(); }
-    void SetScrollInfo(int, const SCROLLINFO&, bool) override {}
-    void ScrollWindow(LONG, LONG) override {}
-    void InvalidateAll() override {}
-    HWND PaperHandle() override { return paper_; }
-    void CloseWindow() override {}
-    void ShowInputDialog() override {}
-    bool OpenDocument(const std::string&) override { return false; }
-    HWND OwnerHandle() override { return nullptr; }
-
-private:
-    HWND paper_;
-};
-
-// The font and colour choosers as --font, --line-color and --marker-color answer them: what
-// is not given keeps what the chooser shows.
-class CliChoosers : public ScriptedChoosers {
-public:
-    int ChooseFont(tagCHOOSEFONTA* cf) override {
-        color = font_colour_given ? font_colour : cf->rgbColors;
-        font_given = false;
-        if (!ScriptedChoosers::ChooseFont(cf)) return 0;
-        if (cf->lpLogFont != nullptr && !face.empty()) {
-            tagLOGFONTA* font = cf->lpLogFont;
-            // The chooser keeps as much of a face name as the file can, whole characters.
-            const std::string kept = Cut_ToCp932Bytes(face, FACE_NAME_CP932_BYTES);
-            std::memset(font->lfFaceName, 0, sizeof font->lfFaceName);
-            std::memcpy(font->lfFaceName, kept.data(),
-                        std::min(kept.size(), sizeof font->lfFaceName - 1));
-            font->lfHeight = -static_cast<LONG>(std::lround(points * 96 / 72.0));
-            font->lfWidth = 0;
-            font->lfWeight = bold ? 700 : 400;
-            font->lfItalic = italic ? 1 : 0;
-        }
-        return 1;
-    }
-    int ChooseColor(tagCHOOSECOLORA* cc) override {
-        color = colour_given ? colour : cc->rgbResult;
-        return ScriptedChoosers::ChooseColor(cc);
-    }
-    std::string face;
-    long points = 12;
-    bool bold = false;
-    bool italic = false;
-    bool font_colour_given = false;
-    COLORREF font_colour = 0;
-    bool colour_given = false;
-    COLORREF colour = 0;
-};
-
-// The enabled state of the menu items, as the window's menus would show it.
-class MenuState : public MenuHandle {
-public:
-    void EnableMenuItem(int id, bool enable) override { enabled[id] = enable; }
-    void CheckMenuItem(int, bool) override {}
-    std::map<int, bool> enabled;
-};
+using cli::CliChoosers;
+using cli::CliDialog;
+using cli::CliPaperHost;
+using cli::CliSink;
+using cli::MenuState;
 
 class Session {
 public:

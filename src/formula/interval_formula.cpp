@@ -22,19 +22,9 @@ constexpr double kMaxTerms = 100000.0;
 // An exponent literal at most this large is taken as an integer power (pow's sign rules).
 constexpr double kMaxIntegerPower = 1048576.0;
 
-enum class Op {
-    Const,
-    Free,
-    Cell,
-    Local,
-    Add,
-    Sub,
-    Mul,
-    Div,
-    Pow,
-    Function,
-    Sigma,
-};
+// What a node of the flattened tree does: a constant, the free variable, a variable cell, a
+// summation's counter, an operator, a built-in function or a summation.
+enum class Op { Const, Free, Cell, Local, Add, Sub, Mul, Div, Pow, Function, Sigma };
 
 struct Node {
     Op op = Op::Const;

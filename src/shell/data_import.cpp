@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -100,7 +101,9 @@ int Hand_Table(DataTable& table, const std::string& title, const char* step_name
     request.mrk_kind = &mrk_kind;
     request.step_name = step_name;
     request.from_formula = false;
-    request.marker_interval = 1;
+    // Every measured point is marked, but for a series so long that its markers would cover
+    // the plot many times over: a marker every few points then, some 20 000 in all.
+    request.marker_interval = static_cast<int>(std::max<size_t>(1, (table.rows + 19999) / 20000));
     const std::string x_title = Cut_ToCp932Bytes(table.x_name, 200);
     if (!x_title.empty()) request.ax_title[1] = x_title.c_str();
     request.ax_title[0] = "データの値";

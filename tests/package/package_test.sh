@@ -60,7 +60,7 @@ if command -v update-mime-database >/dev/null; then
   # By the magic alone: no glob claims every *.dat file.
   ! grep -q 'plotari' "$root/usr/share/mime/globs2" || fail "a glob claims *.dat"
 fi
-zcat "$root/usr/share/man/man1/plotari-cli.1.gz" | grep -q '^\.TH PLOTARI-CLI 1' || fail "man page"
+zcat "$root/usr/share/man/man1/plotari-cli.1.gz" >"$tmp/man" && grep -q '^\.TH PLOTARI-CLI 1' "$tmp/man" || fail "man page"
 
 # What a distribution checks, with no error and no warning (the tools are installed by
 # tools/install-deps.sh; a machine without them cannot pass this test).
@@ -101,8 +101,11 @@ lintian --pedantic --display-info --tag-display-limit 0 \
 export QT_QPA_PLATFORM=offscreen
 [ "$("$root/usr/bin/plotari-cli" --version)" = "plotari-cli 2.2" ] || fail "plotari-cli --version"
 [ "$("$root/usr/bin/plotari" --version)" = "plotari 2.2" ] || fail "plotari --version"
-"$root/usr/bin/plotari-cli" --help | grep -q '^usage: plotari-cli' || fail "plotari-cli --help"
-"$root/usr/bin/plotari" --help | grep -q '^usage: plotari' || fail "plotari --help"
+# Whole texts first: grep -q stops reading at its match, and a program still writing then
+# fails on the closed pipe.
+"$root/usr/bin/plotari-cli" --help >"$tmp/cli-help" && grep -q '^usage: plotari-cli' "$tmp/cli-help" \
+  || fail "plotari-cli --help"
+"$root/usr/bin/plotari" --help >"$tmp/help" && grep -q '^usage: plotari' "$tmp/help" || fail "plotari --help"
 "$root/usr/bin/plotari-cli" --plot 'explicit:sin(x):x(-5,5)[50]' --save "$tmp/a.dat" --png "$tmp/a.png" \
   || fail "plotting from the unpacked root"
 [ "$(head -c 8 "$tmp/a.dat")" = "Graph2DL" ] || fail "the saved document"
