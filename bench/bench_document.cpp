@@ -1,5 +1,5 @@
 // Milliseconds to save and to open a document of one series of 10^6 points (16 MB of
-// points) through the document file code.
+// points) through the document file code, and to read a table of 10^6 rows into series.
 //   ./build/bench/bench_document
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_table.h"
 #include "document/graph_on_win.h"
 #include "platform/qt/image_window.h"
 
@@ -68,7 +69,25 @@ void Compose(benchmark::State& state) {
     for (auto _ : state) Big_Document(static_cast<int>(state.range(0)));
 }
 
+// For comparison: reading a table of as many rows, three columns of numbers, into series.
+void ReadTable(benchmark::State& state) {
+    std::string text = "t,u,v\n";
+    char row[96];
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        std::snprintf(row, sizeof row, "%.6g,%.17g,%.17g\n", i * 1e-3, std::sin(i * 1e-3),
+                      std::cos(i * 1e-3));
+        text += row;
+    }
+    for (auto _ : state) {
+        DataTable table;
+        std::string why;
+        if (!Read_DataTable(text, &table, &why)) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(table.series.data());
+    }
+}
+
 BENCHMARK(Compose)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTable)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
