@@ -2,8 +2,12 @@
 // panels, each integrated through a Taylor model of f (the polynomial about the panel's middle
 // plus an enclosure of the remainder), and the panel with the widest enclosure is cut again
 // until the total is within the tolerance or the work limit is reached.
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_integration.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <queue>
 #include <vector>
 
@@ -66,6 +70,36 @@ struct Piece {
     bool operator<(const Piece& other) const { return Width() < other.Width(); }
 };
 
+// f at x in double precision (NaN where it has no value).
+double Double_At(const FormulaOfX& f, double x) {
+    if (f.cell != nullptr) *f.cell = x;
+    int flag = 1;
+    const double v = BinTreeFunc(f.root, &flag, *f.variables, g_ufunc_list, EmptyArray);
+    return flag == 0 ? NAN : v;
+}
+
+// A formula the interval form cannot take (summations too long for it) still gets a value:
+// GSL's adaptive Gauss-Kronrod estimate in double precision. Its error is an estimate, not a
+// bound, so the result is given as unbounded.
+double Estimate(const FormulaOfX& f, double a, double b) {
+    if (f.root == nullptr || f.variables == nullptr) return NAN;
+    constexpr size_t kIntervals = 1000;
+    const std::unique_ptr<gsl_integration_workspace, void (*)(gsl_integration_workspace*)>
+        workspace(gsl_integration_workspace_alloc(kIntervals), gsl_integration_workspace_free);
+    if (!workspace) return NAN;
+    gsl_function function;
+    function.function = [](double x, void* data) {
+        return Double_At(*static_cast<const FormulaOfX*>(data), x);
+    };
+    function.params = const_cast<FormulaOfX*>(&f);  // GSL's parameter is not const
+    double value = NAN, error = 0.0;
+    gsl_error_handler_t* previous = gsl_set_error_handler_off();
+    const int status = gsl_integration_qags(&function, a, b, 0.0, 1e-10, kIntervals,
+                                            workspace.get(), &value, &error);
+    gsl_set_error_handler(previous);
+    return status == GSL_SUCCESS && std::isfinite(value) ? value : NAN;
+}
+
 }  // namespace
 
 IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
@@ -79,7 +113,9 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
     const double saved = f.cell != nullptr ? *f.cell : 0.0;
     const IntervalFormula iv(f.root, f.cell);
     if (!iv.Ready() || !std::isfinite(a) || !std::isfinite(b)) {
-        result.value = NAN;
+        result.value =
+            iv.Ready() || !std::isfinite(a) || !std::isfinite(b) ? NAN : sign * Estimate(f, a, b);
+        if (f.cell != nullptr) *f.cell = saved;
         result.error = HUGE_VAL;
         return result;
     }

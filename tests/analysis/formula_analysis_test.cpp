@@ -179,6 +179,13 @@ TEST(FormulaAnalysis, IntegralsHoldTheExactValueWithinTheirBound) {
         Formula f(divergent);
         EXPECT_FALSE(Integrate(f.Of(), -1, 1).bounded) << divergent;
     }
+    // A summation too long for the interval form: an estimate, given as unbounded.
+    Formula longsum("sigma[n(1,200000),x/n^2]");
+    long double half_sum = 0.0L;
+    for (int n = 200000; n >= 1; --n) half_sum += 0.5L / (static_cast<long double>(n) * n);
+    const IntegralResult r = Integrate(longsum.Of(), 0, 1);
+    EXPECT_FALSE(r.bounded);
+    EXPECT_NEAR(r.value, static_cast<double>(half_sum), 1e-12);
 }
 
 TEST(FormulaAnalysis, TangentAndDerivative) {
