@@ -93,6 +93,10 @@ FitResult Finish(const FitKind& kind, const std::vector<double>& beta,
         }
         result.parameters.push_back({kind.parameters[k], beta[k], sd[k]});
     }
+    // Values past what doubles hold give no fit to show, not one that looks made.
+    if (!std::isfinite(rss) || !std::isfinite(tss)) {
+        return Failure("値が大きすぎるか小さすぎるため、倍精度で表せません");
+    }
     result.ok = true;
     result.rss = rss;
     // Constant data fitted exactly: all of the (zero) variation is explained.
@@ -145,6 +149,26 @@ bool Parse_FitKind(const std::string& text, FitKind* kind, std::string* why) {
         if (!model.Load(kind->formula, why)) return false;
         if (model.Parameters().empty()) {
             *why = "式に x 以外の名前（当てはめるパラメータ）がありません";
+            return false;
+        }
+        // A curve over x: a model without x would register a number, not a curve.
+        bool has_x = false;
+        for (size_t i = 0; i < kind->formula.size() && !has_x;) {
+            const auto name_char = [&](size_t k) {
+                return std::isalnum(static_cast<unsigned char>(kind->formula[k])) != 0 ||
+                       kind->formula[k] == '_';
+            };
+            if (!name_char(i)) {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < kind->formula.size() && name_char(end)) ++end;
+            has_x = kind->formula.compare(i, end - i, "x") == 0;
+            i = end;
+        }
+        if (!has_x) {
+            *why = "式に x がありません（x の式で曲線を表してください）";
             return false;
         }
         kind->parameters = model.Parameters();

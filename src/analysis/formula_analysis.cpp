@@ -102,7 +102,14 @@ class ZeroSearch {
 public:
     ZeroSearch(const IntervalFormula& iv, int d, std::function<double(double)> value, double a,
                double b)
-        : iv_(iv), d_(d), value_(std::move(value)), a_(a), b_(b), coarse_((b - a) * 0x1p-16) {}
+        : iv_(iv),
+          d_(d),
+          value_(std::move(value)),
+          a_(a),
+          b_(b),
+          // Never wider than a thousandth: on a wide range a coarser width would hold a pole
+          // and a zero of tan(x) in one leaf, and a cluster reports one zero at the most.
+          coarse_(std::min((b / 2 - a / 2) * 0x1p-15, 0x1p-10)) {}
 
     struct Zero {
         double x;
@@ -521,8 +528,11 @@ Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b) {
     PointValues values(f, nullptr, level);
     const IntervalFormula iv =
         IntervalFormula::Difference(IntervalFormula(f.root, f.cell), nullptr, level);
-    return Zeros_Of(
+    Findings found = Zeros_Of(
         iv, [&values](double x) { return values(x); }, a, b, FindingKind::Solution);
+    // f(x) = level there: the value a list shows and a mark stands at.
+    for (Finding& finding : found.list) finding.y = level;
+    return found;
 }
 
 Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, double b) {

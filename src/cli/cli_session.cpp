@@ -387,6 +387,7 @@ public:
         std::vector<double> x, y;
         Fit_Points(&document_, series, &x, &y);
         const FitResult result = Fit_Series(x, y, kind, start_values_);
+        start_values_.clear();  // they are the next fit's only
         if (!result.ok) {
             MessageBoxA(nullptr, result.why.c_str(), FIT_CAPTION, MB_OK);
             return;

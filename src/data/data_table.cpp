@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "platform/cp932.h"
+#include "platform/memory_room.h"
 
 namespace {
 
@@ -50,18 +53,22 @@ struct Field {
     bool Empty() const { return begin == end; }
 };
 
+// The separator of a table, from its first line: a tab, else a semicolon, else a comma; 0
+// for runs of blanks. One for the whole table, so a comma inside a tab-separated name
+// (log(2,x)) stays in the name.
+char Separator_Of(const char* begin, const char* end) {
+    for (const char candidate : {'\t', ';', ','}) {
+        if (std::find(begin, end, candidate) != end) return candidate;
+    }
+    return 0;
+}
+
 // One line's fields, blanks around each trimmed. A separator at the end of the line ends the
 // last field (the program's own export ends every line so).
-void Split_Line(const char* begin, const char* end, std::vector<Field>* out) {
+void Split_Line(const char* begin, const char* end, char separator, std::vector<Field>* out) {
     std::vector<Field>& fields = *out;
     fields.clear();
-    bool separated = false;
-    for (const char* p = begin; p != end; ++p) {
-        if (*p == ',' || *p == ';' || *p == '\t') {
-            separated = true;
-            break;
-        }
-    }
+    const bool separated = separator != 0;
     const auto trimmed = [](const char* b, const char* e) {
         while (b != e && Blank(*b)) ++b;
         while (e != b && Blank(*(e - 1))) --e;
@@ -70,7 +77,7 @@ void Split_Line(const char* begin, const char* end, std::vector<Field>* out) {
     if (separated) {
         const char* start = begin;
         for (const char* p = begin;; ++p) {
-            if (p == end || *p == ',' || *p == ';' || *p == '\t') {
+            if (p == end || *p == separator) {
                 fields.push_back(trimmed(start, p));
                 if (p == end) break;
                 start = p + 1;
@@ -119,17 +126,18 @@ bool Table_Number(const char* begin, const char* end, double* value) {
     double read = 0.0;
     std::from_chars_result result{};
     if (end - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
+        if (p[2] == '+' || p[2] == '-') return false;  // no sign after 0x
         result = std::from_chars(p + 2, end, read, std::chars_format::hex);
     } else {
         result = std::from_chars(p, end, read, std::chars_format::general);
     }
     // Out of range: strtod gives infinity or zero with the sign, and so does this.
     if (result.ec == std::errc::result_out_of_range) {
-        const bool tiny = [p, end] {
-            const char* e = std::find_if(p, end, [](char c) { return c == 'e' || c == 'E'; });
-            return e != end && e + 1 != end && e[1] == '-';
-        }();
-        read = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        // Whether it is past the largest or below the smallest: strtod in the C locale
+        // decides, as it reads every way of writing either.
+        static const locale_t c_numbers = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+        const std::string text(p, end);
+        read = std::fabs(strtod_l(text.c_str(), nullptr, c_numbers));
     } else if (result.ec != std::errc()) {
         return false;
     }
@@ -143,6 +151,10 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why) 
     std::string text;
     if (raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         text = raw.substr(3);
+        if (!Looks_Utf8(text)) {
+            *why = "文字コードが UTF-8 でも CP932 でもないため読めません";
+            return false;
+        }
     } else if (Looks_Utf8(raw)) {
         text = raw;
     } else if (!Cp932_ToUtf8(raw, &text)) {
@@ -161,6 +173,7 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why) 
     size_t columns = 0;
     std::vector<Field> fields;
     std::vector<double> values;
+    char separator = 0;
     const char* p = text.data();
     const char* const text_end = p + text.size();
     while (p < text_end) {
@@ -174,14 +187,16 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why) 
         const char* first = begin;
         while (first != end && Blank(*first)) ++first;
         if (first == end || *first == '#') continue;
-        Split_Line(begin, end, &fields);
+        if (!header_seen) separator = Separator_Of(begin, end);
+        Split_Line(begin, end, separator, &fields);
 
         if (!header_seen) {
             header_seen = true;
+            // A row of names has a word in it; an empty field is a gap, not a name.
             bool all_numbers = true;
             for (const Field& f : fields) {
                 double ignored = 0.0;
-                if (!Table_Number(f.begin, f.end, &ignored)) all_numbers = false;
+                if (!f.Empty() && !Table_Number(f.begin, f.end, &ignored)) all_numbers = false;
             }
             if (!all_numbers) {
                 for (const Field& f : fields) names.emplace_back(f.begin, f.end);
@@ -226,8 +241,15 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why) 
             table->series.resize(columns - 1);
         }
         if (table->rows == 0) {
-            // Room for every line at once: a line is a row at most.
+            // Room for every line at once: a line is a row at most. A few bytes of text can
+            // ask for many columns of many rows: what they need is known before any is made.
             const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+            if (columns > kMaxTableColumns ||
+                static_cast<double>(lines) * static_cast<double>(columns) * 16.0 >
+                    static_cast<double>(Memory_Room()) / 2) {
+                *why = "メモリが足りないため、このデータは読めません。";
+                return false;
+            }
             for (DataSeries& s : table->series) {
                 s.x.reserve(lines);
                 s.y.reserve(lines);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The most columns a table may have (the document holds 32 767 series).
+constexpr size_t kMaxTableColumns = 32768;
+
 struct DataSeries {
     std::string name;  // UTF-8; empty when the table names no column
     std::vector<double> x;

@@ -57,8 +57,9 @@ bool Formula_OfX(MathForm* form, FormulaOfX* out, std::string* why) {
         *why = "the current formula has no variable to analyse over";
         return false;
     }
-    if (!(form->var_min < form->var_max) || !std::isfinite(form->var_min) ||
-        !std::isfinite(form->var_max) || form->stepnumber_g < 1) {
+    // A range whose width is past the largest double cannot be cut in halves.
+    if (!(form->var_min < form->var_max) || !std::isfinite(form->var_max - form->var_min) ||
+        form->stepnumber_g < 1) {
         *why = "the current formula's range is not usable (min < max)";
         return false;
     }

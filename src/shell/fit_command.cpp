@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 
+#include "data/data_table.h"
 #include "document/graph_on_win.h"
 #include "document/graph_readout.h"
 #include "input/formula_dialog.h"
@@ -37,21 +38,26 @@ bool Read_Starts(const std::string& text, std::map<std::string, double>* start, 
     while (at < text.size()) {
         size_t end = text.find(',', at);
         if (end == std::string::npos) end = text.size();
-        std::string pair = text.substr(at, end - at);
+        const std::string pair = text.substr(at, end - at);
         at = end + 1;
-        pair.erase(0, pair.find_first_not_of(' '));
-        pair.erase(pair.find_last_not_of(' ') + 1);
-        if (pair.empty()) continue;
+        if (pair.find_first_not_of(" \t") == std::string::npos) continue;
         const size_t equals = pair.find('=');
-        char* rest = nullptr;
-        const std::string value = equals == std::string::npos ? "" : pair.substr(equals + 1);
-        const double v = std::strtod(value.c_str(), &rest);
-        if (equals == 0 || equals == std::string::npos || value.empty() || *rest != '\0' ||
-            !std::isfinite(v)) {
+        // Blanks around the name and the value are the user's spacing ("a = 2").
+        const auto trimmed = [](std::string s) {
+            s.erase(0, s.find_first_not_of(" \t"));
+            s.erase(s.find_last_not_of(" \t") + 1);
+            return s;
+        };
+        const std::string name = trimmed(pair.substr(0, equals));
+        const std::string value =
+            equals == std::string::npos ? std::string() : trimmed(pair.substr(equals + 1));
+        double v = 0.0;
+        if (equals == std::string::npos || name.empty() ||
+            !Table_Number(value.data(), value.data() + value.size(), &v) || !std::isfinite(v)) {
             *why = "初期値は 名前=値 をコンマで区切って入力してください";
             return false;
         }
-        (*start)[pair.substr(0, equals)] = v;
+        (*start)[name] = v;
     }
     return true;
 }

@@ -194,6 +194,11 @@ TEST(FitFailure, AFitThatCannotBeMadeSaysWhyAndGivesNothing) {
         {"a start for no parameter", {1, 2, 3, 4}, {1, 2, 3, 4}, "model:a*x", {{"c", 1.0}}},
         {"parameters only as a product", {1, 2, 3, 4}, {2, 4, 6, 8}, "model:a*b*x", {}},
         {"no value anywhere near", {1, 2, 3, 4}, {1, 2, 3, 4}, "model:sqrt(-a*a-1)*x", {}},
+        {"squares past the largest double",
+         {1, 2, 3, 4, 5, 6, 7},
+         {1e300, 4e300, 9e300, 1.6e301, 2.5e301, 3.6e301, 4.9e301},
+         "poly:2",
+         {}},
     };
     for (const FailureRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -231,6 +236,7 @@ TEST(FitKindText, KindsAndTheirParameters) {
         {"model:x+", false, {}},
         {"model:x^2+1", false, {}},
         {"model:a+b+c+d+e+f+g+h+i+j+k*x", false, {}},
+        {"model:a*exp(b)", false, {}},  // no x: a number, no curve
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);

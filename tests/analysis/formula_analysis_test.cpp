@@ -147,6 +147,8 @@ TEST(FormulaAnalysis, CrossingsSolutionsAndContinua) {
     ASSERT_EQ(solved.list.size(), 2u);
     EXPECT_EQ(solved.list[0].x, -2.0);
     EXPECT_EQ(solved.list[1].x, 4.0);
+    EXPECT_EQ(solved.list[0].y, 5.0);  // f(x) = 5 there: where its mark stands
+    EXPECT_EQ(solved.list[1].y, 5.0);
     g_mathlist.Clear();
     Formula zero("abs(x)-x");
     const Findings continuum = Find_Roots(zero.Of(), -1, 1);

@@ -47,6 +47,8 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
         {{"--plot", "explicit:x-x:x(-1,1)", "--roots"}, "interval -1 1 approximate\n", 0},
         {{"--plot", "polar:1:t(0,6)", "--roots"}, "", 1},
         {{"--roots"}, "", 1},
+        // A range wider than the largest double is refused, not searched wrongly.
+        {{"--plot", "explicit:x+5:x(-9e307,9e307)", "--roots"}, "", 1},
     };
     for (const auto& c : cases) {
         const Outcome r = Run_Actions(c.args);
