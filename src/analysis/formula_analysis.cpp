@@ -23,6 +23,14 @@ namespace {
 
 // The most intervals one search looks at: a formula whose enclosures never settle stops here.
 constexpr long kSearchBudget = 2000000;
+// Summation terms the search may go through in all: a long summation gets fewer boxes, so
+// that an analysis takes seconds, not minutes (the limit is then said).
+constexpr double kTermBudget = 1e6;
+
+long Search_Budget(const IntervalFormula& iv) {
+    const double boxes = kTermBudget / std::max(1.0, iv.Terms());
+    return std::clamp(static_cast<long>(std::min(boxes, 1e12)), 100L, kSearchBudget);
+}
 // Samples of the double evaluator when the interval form cannot take the formula.
 constexpr long kFallbackSamples = 20000;
 
@@ -445,7 +453,7 @@ private:
     std::function<double(double)> value_;
     double a_, b_;
     double coarse_;
-    long budget_ = kSearchBudget;
+    long budget_ = Search_Budget(iv_);
     bool cluster_ = false;
     double leaf_width_ = 0.0;
     double cluster_lo_ = 0.0, cluster_hi_ = 0.0;

@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kOrder = 6;           // degree of each panel's polynomial
 constexpr long kMaxPanels = 40000;  // panels cut before the bound is given as it stands
+// Summation terms the panels may go through in all: a long summation gets fewer panels (and
+// a wider bound), so that an integral takes seconds, not minutes.
+constexpr double kTermBudget = 1e6;
 constexpr double kRelativeTolerance = 1e-12;
 
 // The integral of (x - m)^k over [lo, hi], k >= 0.
@@ -119,10 +122,13 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
         result.error = HUGE_VAL;
         return result;
     }
+    const long max_panels =
+        std::clamp(static_cast<long>(std::min(kTermBudget / std::max(1.0, iv.Terms()), 1e12)), 100L,
+                   kMaxPanels);
     std::priority_queue<Piece> pieces;
     pieces.push({a, b, Panel(iv, a, b)});
     long panels = 1;
-    while (panels < kMaxPanels) {
+    while (panels < max_panels) {
         // The total and its width, from every piece.
         const Piece widest = pieces.top();
         if (widest.value.Finite()) {
@@ -143,7 +149,7 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
         pieces.push({m, widest.hi, Panel(iv, m, widest.hi)});
         panels += 1;
         // Re-adding every width each time costs as much as the panels: look only now and then.
-        while (panels < kMaxPanels && (panels & 63) != 0) {
+        while (panels < max_panels && (panels & 63) != 0) {
             const Piece next = pieces.top();
             const double mid = next.lo + (next.hi - next.lo) / 2;
             if (mid <= next.lo || mid >= next.hi) break;

@@ -757,6 +757,7 @@ IntervalFormula IntervalFormula::Difference(const IntervalFormula& a, const Inte
 }
 
 bool IntervalFormula::Ready() const { return impl_->ready; }
+double IntervalFormula::Terms() const { return impl_->terms; }
 bool IntervalFormula::CanBreak() const { return impl_->can_break; }
 
 IntervalValue IntervalFormula::Evaluate(double lo, double hi, int order) const {

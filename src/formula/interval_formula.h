@@ -52,6 +52,9 @@ public:
     static IntervalFormula Difference(const IntervalFormula& a, const IntervalFormula* b, double c);
 
     bool Ready() const;
+    // The summation terms one evaluation goes through (0 without a summation): what an
+    // evaluation costs beyond the tree itself.
+    double Terms() const;
     // Whether the tree divides, or uses tan, ln, log, sqrt, asin, acos or a negative power:
     // the operations that can break the graph.
     bool CanBreak() const;
