@@ -112,6 +112,8 @@ TEST(BadInput, FormulasRangesCountsZoomAndSize) {
          0,
          ""},
         {"size malformed", {"--size", "1,2,3"}, 2, "--size takes L,T,R,B in millimetres"},
+        {"a fitted model without x", {"--fit", "model:a"}, 2, "式に x がありません"},
+        {"a start that is no NAME=V", {"--start", "a"}, 2, "--start takes NAME=VALUE"},
     };
     for (const Row& row : rows) Expect_Row(row);
 }
