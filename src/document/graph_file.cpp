@@ -22,6 +22,7 @@
 #include "platform/file_replace.h"
 #include "platform/memory_room.h"
 #include "platform/numeric.h"
+#include "platform/opened_file.h"
 
 namespace {
 
@@ -248,25 +249,6 @@ int GraphOnWin::OpenFileToGraph(LONG h_shift, LONG v_shift) {
     }
     return OpenGraphFile(open_name, h_shift, v_shift);
 }
-
-namespace {
-// The open file behind a document being read; closed when this goes.
-class OpenedFile {
-public:
-    // Without waiting: a pipe or a device is refused before anything is read from it.
-    explicit OpenedFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~OpenedFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    int Descriptor() const { return fd_; }
-
-private:
-    int fd_;
-};
-}  // namespace
 
 int GraphOnWin::OpenGraphFile(const std::string& path, LONG h_shift, LONG v_shift) {
     std::unique_ptr<FileWork> work = std::make_unique<FileWork>(false);

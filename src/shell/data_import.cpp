@@ -20,6 +20,7 @@
 #include "platform/cp932.h"
 #include "platform/memory_room.h"
 #include "platform/message_box.h"
+#include "platform/opened_file.h"
 
 namespace {
 
@@ -27,25 +28,9 @@ const char kTableFilter[] =
     "表のファイル(*.csv;*.tsv;*.txt)\0*.csv;*.tsv;*.txt\0すべてのファイル(*)\0*\0";
 char table_name[FILE_NAME_SIZE] = "";
 
-// The open file being read; closed when this goes.
-class ReadFile {
-public:
-    explicit ReadFile(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~ReadFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadFile(const ReadFile&) = delete;
-    ReadFile& operator=(const ReadFile&) = delete;
-    int Descriptor() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The whole of a regular file, or false with why.
 bool Read_Whole(const std::string& path, std::string* text, std::string* why) {
-    const ReadFile file(path);
+    const OpenedFile file(path);
     struct stat info {};
     if (file.Descriptor() < 0 || ::fstat(file.Descriptor(), &info) != 0 || !S_ISREG(info.st_mode)) {
         *why = "ファイルのオープンに失敗しました";
