@@ -17,6 +17,7 @@
 #include "analysis/bounds.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/interval_formula.h"
+#include "formula/summation_guard.h"
 #include "formula/usr_func.h"
 
 namespace {
@@ -105,24 +106,36 @@ int Sign_Of(Bounds b) {
 
 const double kFactorial[] = {1.0, 1.0, 2.0, 6.0};
 
-// The zeros of h = f^(d) (d = 0 or 1) on [A, B].
+// Doubles from lo to hi, both included, counted by their keys.
+uint64_t Doubles_Between(double lo, double hi) {
+    return static_cast<uint64_t>(Key(hi)) - static_cast<uint64_t>(Key(lo));
+}
+
+// Where to cut [lo, hi]: the middle, except on an interval reaching down to 0 (or close to it)
+// from one side, cut in the middle of its doubles, so that a pole or the end of a domain at 0
+// is reached in some 64 cuts whatever the magnitudes.
+double Cut_Point(double lo, double hi) {
+    const bool same_side = lo >= 0.0 || hi <= 0.0;
+    const double small = std::min(std::fabs(lo), std::fabs(hi));
+    const double large = std::max(std::fabs(lo), std::fabs(hi));
+    if (same_side && small < large * 0x1p-20) return Between(lo, hi);
+    return lo + (hi - lo) / 2;
+}
+
+// The zeros of h = f^(d) (d = 0 or 1) on [A, B]. Nothing is dropped: every zero lies in a
+// certified enclosure, is given as approximate, or lies in an undecided interval.
 class ZeroSearch {
 public:
-    ZeroSearch(const IntervalFormula& iv, int d, std::function<double(double)> value, double a,
-               double b)
-        : iv_(iv),
-          d_(d),
-          value_(std::move(value)),
-          a_(a),
-          b_(b),
-          // Never wider than a thousandth: on a wide range a coarser width would hold a pole
-          // and a zero of tan(x) in one leaf, and a cluster reports one zero at the most.
-          coarse_(std::min((b / 2 - a / 2) * 0x1p-15, 0x1p-10)) {}
+    // value: h's double value; f_value: f's (for extrema, which compare f's values).
+    ZeroSearch(const IntervalFormula& iv, int d, std::function<double(double)> value,
+               std::function<double(double)> f_value, double a, double b)
+        : iv_(iv), d_(d), value_(std::move(value)), f_value_(std::move(f_value)), a_(a), b_(b) {}
 
+    enum class Kind { Point, Interval, Unknown };
     struct Zero {
         double x;
         double x_end;
-        bool interval;
+        Kind kind;
         bool certified;
         int slope;  // the sign of h' across the zero: 1 rising, -1 falling, 0 unknown
     };
@@ -131,22 +144,15 @@ public:
         std::vector<std::pair<double, double>> stack{{a_, b_}};
         while (!stack.empty() && !Full()) {
             const auto [lo, hi] = stack.back();
-            stack.pop_back();
             if (--budget_ < 0) {
                 cut_short = true;
                 break;
             }
-            bool undefined = false;
-            switch (Box(lo, hi, &undefined)) {
-                case Outcome::Done: continue;
-                case Outcome::Split: break;
-            }
-            const double m = lo + (hi - lo) / 2;
-            // Where the enclosure cannot even say f is defined (beside a pole, outside the
-            // domain) the double values decide below a coarser width.
-            const bool tiny = hi - lo <= 1e-12 * std::max(1.0, std::fabs(m)) || m <= lo ||
-                              m >= hi || (undefined && hi - lo <= coarse_);
-            if (tiny) {
+            stack.pop_back();
+            if (Box(lo, hi) == Outcome::Done) continue;
+            const double m = Cut_Point(lo, hi);
+            // Down to a few doubles: what the balls cannot decide, the doubles themselves do.
+            if (!(lo < m && m < hi) || Doubles_Between(lo, hi) <= 4) {
                 Leaf(lo, hi);
                 continue;
             }
@@ -154,6 +160,12 @@ public:
             stack.emplace_back(lo, m);
         }
         Flush();
+        // What the work limit left unsearched is undecided (the stack holds it left to right
+        // from its back).
+        if (cut_short) {
+            for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+                Add_Unknown(it->first, it->second);
+        }
         return !cut_short;
     }
 
@@ -173,12 +185,17 @@ private:
     // h's enclosure is valid when f is defined there (and has its derivative, for d = 1).
     bool Valid(const IntervalValue& v) const { return v.defined && (d_ == 0 || v.smooth); }
 
-    Outcome Box(double lo, double hi, bool* undefined) {
+    Outcome Box(double lo, double hi) {
         const IntervalValue v = iv_.Evaluate(lo, hi, d_ + 1);
         if (!Valid(v)) {
-            *undefined = true;
+            // No finite value anywhere here, or (for f itself) values where it is defined that
+            // keep away from 0: no zero.
+            const IntervalValue v0 = d_ == 0 ? iv_.Evaluate(lo, hi, 0) : v;
+            if (v0.nowhere) return Outcome::Done;
+            if (d_ == 0 && (v0.defined || v0.partial) && v0.sign[0] != 0) return Outcome::Done;
             return Outcome::Split;
         }
+        if (v.sign[d_] != 0) return Outcome::Done;
         Bounds h = H(v);
         const bool slope_known = v.smooth && Slope(v).Finite();
         if (slope_known) {
@@ -251,11 +268,17 @@ private:
         if (!proved) return false;
         double p = Closest(x);
         const double t = Tolerance(p);
-        if (p < a_ - t || p > b_ + t) return true;  // it lies beyond the range
-        p = std::min(std::max(p, a_), b_);
+        if (x.hi < a_ || x.lo > b_) return true;  // it lies beyond the range
+        if (x.lo < a_ || x.hi > b_) {
+            // Across an end of the range: whether the zero is inside is not proved.
+            if (p < a_ - t || p > b_ + t) return true;
+            p = std::min(std::max(p, a_), b_);
+            Add({p, p, Kind::Point, false, slope_sign});
+            return true;
+        }
         Bounds slope;
         const bool certified = x.lo >= p - t && x.hi <= p + t && Monotone(p - t, p + t, &slope);
-        Add({p, p, false, certified, slope_sign});
+        Add({p, p, Kind::Point, certified, slope_sign});
         return true;
     }
 
@@ -277,13 +300,22 @@ private:
         return best;
     }
 
+    // Findings come in ascending x; one found twice at the same double is kept once.
     void Add(const Zero& z) {
         Flush();
+        Push(z);
+    }
+    void Push(Zero z) {
+        if (z.x == 0.0) z.x = 0.0;  // no "-0"
         if (!zeros.empty()) {
-            const Zero& last = zeros.back();
-            const double near = std::max(Tolerance(z.x), 1e-12 * std::max(1.0, std::fabs(z.x)));
-            if (!last.interval && std::fabs(last.x - z.x) <= near) {
-                if (z.certified && !last.certified) zeros.back() = z;
+            Zero& last = zeros.back();
+            if (last.kind == Kind::Point && z.kind == Kind::Point &&
+                Doubles_Between(std::min(last.x, z.x), std::max(last.x, z.x)) <= 1) {
+                if (z.certified && !last.certified) last = z;
+                return;
+            }
+            if (last.kind == Kind::Unknown && z.kind == Kind::Unknown && last.x_end >= z.x) {
+                last.x_end = std::max(last.x_end, z.x_end);
                 return;
             }
         }
@@ -292,23 +324,24 @@ private:
 
     void Add_Interval(double lo, double hi) {
         Flush();
-        if (!zeros.empty() && zeros.back().interval && zeros.back().x_end == lo) {
+        if (!zeros.empty() && zeros.back().kind == Kind::Interval && zeros.back().x_end == lo) {
             zeros.back().x_end = hi;
             return;
         }
-        // A zero found at or just before its start is the interval's own end.
-        const double near = 2 * leaf_width_ + 1e-12 * std::max(1.0, std::fabs(lo));
-        while (!zeros.empty() && !zeros.back().interval && zeros.back().x >= lo - near) {
+        // A zero found at its start, or a few doubles before it, is the interval's own end.
+        while (!zeros.empty() && zeros.back().kind == Kind::Point &&
+               (zeros.back().x >= lo || Doubles_Between(zeros.back().x, lo) <= 8)) {
             lo = std::min(lo, zeros.back().x);
             zeros.pop_back();
         }
-        zeros.push_back({lo, hi, true, false, 0});
+        zeros.push_back({lo, hi, Kind::Interval, false, 0});
     }
+
+    void Add_Unknown(double lo, double hi) { Push({lo, hi, Kind::Unknown, false, 0}); }
 
     // Intervals too small to split that may still hold a zero: neighbours gather into one
     // cluster, resolved when the next finding or the end comes.
     void Leaf(double lo, double hi) {
-        leaf_width_ = hi - lo;
         if (cluster_ && lo <= cluster_hi_) {
             cluster_hi_ = std::max(cluster_hi_, hi);
             return;
@@ -319,156 +352,178 @@ private:
         cluster_hi_ = hi;
     }
 
-    // A cluster's zero among the double values: a value 0, a change of sign (bisected to
-    // neighbouring doubles) or, for f itself, the smallest |f| where f touches 0.
+    // What the balls prove at one double: h's sign (0 where its enclosure holds 0), or that h
+    // has no value there (kNone), beside the double evaluator's value.
+    static constexpr int kNone = 2;
+    struct Sample {
+        double x;
+        int state;
+        double v;
+    };
+    Sample At(double x) const {
+        const IntervalValue p = iv_.Evaluate(x, x, d_);
+        return {x, Valid(p) ? p.sign[d_] : kNone, value_(x)};
+    }
+    bool Continuous(double lo, double hi) const { return iv_.Evaluate(lo, hi, 0).defined; }
+    // A pole or a jump proved between two doubles: no zero of f across it.
+    bool Broken(double lo, double hi) const {
+        const Singularity s = iv_.Between(lo, hi);
+        return s == Singularity::Pole || s == Singularity::Jump;
+    }
+
+    // A cluster of leaves, decided double by double when it holds few enough of them;
+    // otherwise undecided (or a whole interval of zeros, when every value is 0).
     void Flush() {
         if (!cluster_) return;
         cluster_ = false;
-        const double lo = cluster_lo_;
-        const double hi = cluster_hi_;
-        // Sixteen samples a leaf, up to a thousand.
-        const double leaves = (hi - lo) / std::max(leaf_width_, 1e-300);
-        const int kSamples = static_cast<int>(std::min(1024.0, std::max(16.0, 16.0 * leaves)));
-        std::vector<double> xs(static_cast<size_t>(kSamples) + 1);
-        std::vector<double> vs(xs.size());
-        for (int j = 0; j <= kSamples; ++j) {
-            xs[j] = j == kSamples ? hi : lo + (hi - lo) * j / kSamples;
-            vs[j] = value_(xs[j]);
-        }
-        const bool continuous = iv_.Evaluate(lo, hi, 0).defined;
-        int before = 0, after = 0;  // the signs on either side, for extrema
-        for (int j = 0; j <= kSamples; ++j) {
-            if (before == 0 && std::isfinite(vs[j]) && vs[j] != 0.0) before = vs[j] > 0 ? 1 : -1;
-        }
-        for (int j = kSamples; j >= 0; --j) {
-            if (after == 0 && std::isfinite(vs[j]) && vs[j] != 0.0) after = vs[j] > 0 ? 1 : -1;
-        }
-        const int slope = before != 0 && after != 0 && before != after ? after : 0;
-        double found = NAN;
-        for (int j = 0; j <= kSamples && std::isnan(found); ++j) {
-            if (vs[j] == 0.0) found = xs[j];
-        }
-        for (int j = 0; j < kSamples && std::isnan(found); ++j) {
-            if (std::isfinite(vs[j]) && std::isfinite(vs[j + 1]) && vs[j] * vs[j + 1] < 0.0) {
-                found = Bisect(xs[j], xs[j + 1], vs[j]);
-            }
-        }
-        // The edge of the domain, where f may be 0 (sqrt(x) at 0).
-        for (int j = 0; j < kSamples && std::isnan(found) && d_ == 0; ++j) {
-            if (std::isnan(vs[j]) == std::isnan(vs[j + 1])) continue;
-            const double edge = Edge(xs[j], xs[j + 1], std::isnan(vs[j]));
-            if (value_(edge) == 0.0) found = edge;
-        }
+        double lo = cluster_lo_;
+        double hi = cluster_hi_;
+        // For extrema the slope's signs just outside tell a corner from a kink.
         if (d_ == 1) {
-            // An extremum needs f continuous and a change in the sign of its slope.
-            if (!continuous || slope == 0) return;
-            if (std::isnan(found)) found = lo + (hi - lo) / 2;
-        } else if (std::isnan(found) || !continuous) {
-            if (!continuous) {
-                // Beside a pole or outside the domain: only a value that is 0 counts.
-                if (std::isnan(found) || value_(found) != 0.0) return;
+            lo = std::max(a_, Down(lo));
+            hi = std::min(b_, Up(hi));
+        }
+        constexpr uint64_t kEvery = 1024;
+        if (Doubles_Between(lo, hi) > kEvery) {
+            bool all_zero = d_ == 0;
+            for (int j = 0; j <= 64 && all_zero; ++j) {
+                const double x = j == 64 ? hi : lo + (hi - lo) * j / 64;
+                all_zero = value_(x) == 0.0 && At(x).state != 1 && At(x).state != -1;
+            }
+            if (all_zero) {
+                Push({lo, hi, Kind::Interval, false, 0});
             } else {
-                double best = HUGE_VAL;
-                int at = -1;
-                for (int j = 0; j <= kSamples; ++j) {
-                    if (std::isfinite(vs[j]) && std::fabs(vs[j]) < best) {
-                        best = std::fabs(vs[j]);
-                        at = j;
-                    }
+                Push({lo, hi, Kind::Unknown, false, 0});
+            }
+            return;
+        }
+        std::vector<Sample> s;
+        for (double x = lo;; x = Up(x)) {
+            s.push_back(At(x));
+            if (x >= hi) break;
+        }
+        if (d_ == 0) {
+            Roots_Among(s);
+        } else {
+            Extrema_Among(s);
+        }
+    }
+
+    bool Inside(double x) const { return x >= a_ && x <= b_; }
+
+    // Zeros of f among neighbouring doubles: a run whose enclosures hold 0 (or with no
+    // enclosure but the value 0) is one approximate zero; a change of proved sign between
+    // neighbours is one where f is continuous, none across a proved pole, else undecided.
+    void Roots_Among(const std::vector<Sample>& s) {
+        const size_t n = s.size();
+        for (size_t j = 0; j < n;) {
+            auto zero = [&](size_t k) {
+                return s[k].state == 0 || (s[k].state == kNone && s[k].v == 0.0);
+            };
+            if (zero(j)) {
+                size_t best = j, k = j;
+                for (; k < n && zero(k); ++k) {
+                    if (std::fabs(s[k].v) < std::fabs(s[best].v)) best = k;
                 }
-                if (at < 0) return;
-                found = Touch(xs[std::max(at - 1, 0)], xs[std::min(at + 1, kSamples)]);
+                if (Inside(s[best].x)) Push({s[best].x, s[best].x, Kind::Point, false, 0});
+                j = k;
+                continue;
             }
+            if (j + 1 < n && (s[j].state == 1 || s[j].state == -1) &&
+                s[j + 1].state == -s[j].state) {
+                const double x0 = s[j].x, x1 = s[j + 1].x;
+                if (Continuous(x0, x1)) {
+                    const double at = std::fabs(s[j].v) <= std::fabs(s[j + 1].v) ? x0 : x1;
+                    if (Inside(at)) Push({at, at, Kind::Point, false, 0});
+                } else if (!Broken(x0, x1)) {
+                    Push({x0, x1, Kind::Unknown, false, 0});
+                }
+            }
+            ++j;
         }
-        const double t = Tolerance(found);
-        if (found < a_ - t || found > b_ + t) return;
-        zeros.push_back({found, found, false, false, slope});
     }
 
-    // Where |h| is least on [lo, hi] (a zero where h touches 0): golden sections, then the
-    // shortest decimal near it that does as well.
-    double Touch(double lo, double hi) const {
-        auto size = [this](double x) {
-            const double v = value_(x);
-            return std::isfinite(v) ? std::fabs(v) : HUGE_VAL;
-        };
-        const double r = 0.6180339887498949;
-        double c = hi - r * (hi - lo), d = lo + r * (hi - lo);
-        for (int i = 0; i < 200 && c < d; ++i) {
-            if (size(c) <= size(d)) {
-                hi = d;
-            } else {
-                lo = c;
+    // Strict extrema among neighbouring doubles: the slope's proved sign changes across a run
+    // of doubles where it is 0, unknown or absent (a corner), with f continuous across.
+    void Extrema_Among(const std::vector<Sample>& s) {
+        const size_t n = s.size();
+        size_t last = n;  // the last double with a proved sign of the slope
+        for (size_t j = 0; j < n; ++j) {
+            if (s[j].state != 1 && s[j].state != -1) continue;
+            if (last < n && s[last].state != s[j].state) {
+                const double x0 = s[last].x, x1 = s[j].x;
+                bool between = false;  // a double between them where f has a value
+                for (size_t k = last + 1; k < j && !between; ++k) {
+                    between = std::isfinite(f_value_(s[k].x));
+                }
+                if (Continuous(x0, x1)) {
+                    const bool maximum = s[last].state > 0;
+                    size_t best = last;
+                    for (size_t k = last + 1; k <= j; ++k) {
+                        const double fk = f_value_(s[k].x), fb = f_value_(s[best].x);
+                        if (maximum ? fk > fb : fk < fb) best = k;
+                    }
+                    const double at = s[best].x;
+                    if (at > a_ && at < b_) Push({at, at, Kind::Point, false, maximum ? -1 : 1});
+                } else if (between && !Broken(x0, x1)) {
+                    // A pole or a gap of the domain, with no double in it that has a value,
+                    // is no extremum.
+                    Push({x0, x1, Kind::Unknown, false, 0});
+                }
             }
-            c = hi - r * (hi - lo);
-            d = lo + r * (hi - lo);
+            last = j;
         }
-        double best = lo + (hi - lo) / 2;
-        double best_size = size(best);
-        for (int digits = 1; digits <= 17 && best_size > 0.0; ++digits) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.*g", digits, best);
-            const double shorter = std::strtod(text, nullptr);
-            if (size(shorter) <= best_size && std::fabs(shorter - best) <= Tolerance(best) * 1e3) {
-                best = shorter;
-                best_size = size(shorter);
-            }
-        }
-        return best;
-    }
-
-    // The defined end of the boundary between values and no values in [lo, hi].
-    double Edge(double lo, double hi, bool undefined_first) const {
-        for (int i = 0; i < 70; ++i) {
-            const double m = Between(lo, hi);
-            if (m <= lo || m >= hi) break;
-            if (std::isnan(value_(m)) == undefined_first) {
-                lo = m;
-            } else {
-                hi = m;
-            }
-        }
-        return undefined_first ? hi : lo;
-    }
-
-    double Bisect(double lo, double hi, double v_lo) const {
-        for (int i = 0; i < 70; ++i) {
-            const double m = Between(lo, hi);
-            if (m <= lo || m >= hi) break;
-            const double v = value_(m);
-            if (v == 0.0) return m;
-            if (!std::isfinite(v)) break;
-            if ((v < 0) == (v_lo < 0)) {
-                lo = m;
-                v_lo = v;
-            } else {
-                hi = m;
-            }
-        }
-        return std::fabs(value_(lo)) <= std::fabs(value_(hi)) ? lo : hi;
     }
 
     const IntervalFormula& iv_;
     int d_;
     std::function<double(double)> value_;
+    std::function<double(double)> f_value_;
     double a_, b_;
-    double coarse_;
     long budget_ = Search_Budget(iv_);
     bool cluster_ = false;
-    double leaf_width_ = 0.0;
     double cluster_lo_ = 0.0, cluster_hi_ = 0.0;
 };
 
-// Zeros by the double evaluator alone: changes of sign and values 0 on a fine grid.
-Findings Scan_Zeros(const std::function<double(double)>& value, double a, double b,
-                    FindingKind kind) {
+// The double evaluator's values, counting the summation terms they go through against the
+// work limit.
+class CountedValues {
+public:
+    CountedValues(std::function<double(double)> value, double terms_each)
+        : value_(std::move(value)), terms_each_(std::max(1.0, terms_each)) {}
+    double operator()(double x) {
+        terms_ += terms_each_;
+        return value_(x);
+    }
+    bool Over() const { return terms_ > kDoubleTermBudget; }
+    // Samples of a grid that leave room for the bisections after them.
+    long Samples() const {
+        return std::clamp(static_cast<long>(kDoubleTermBudget / terms_each_ / 2), 100L,
+                          kFallbackSamples);
+    }
+
+private:
+    std::function<double(double)> value_;
+    double terms_each_;
+    double terms_ = 0.0;
+};
+
+// Zeros by the double evaluator alone: changes of sign and values 0 on a grid, as far as the
+// work limit allows (the rest undecided). Values between the samples are not looked at.
+Findings Scan_Zeros(CountedValues& value, double a, double b, FindingKind kind) {
     Findings out;
+    out.sampled = true;
+    const long samples = value.Samples();
     double x_prev = a, v_prev = value(a);
     if (v_prev == 0.0) out.list.push_back({kind, a, 0.0, a, false});
-    for (long i = 1; i <= kFallbackSamples && !out.more; ++i) {
-        const double x = i == kFallbackSamples ? b
-                                               : a + (b - a) * static_cast<double>(i) /
-                                                         static_cast<double>(kFallbackSamples);
+    for (long i = 1; i <= samples && !out.more; ++i) {
+        if (value.Over()) {
+            out.cut_short = true;
+            out.list.push_back({FindingKind::Unknown, x_prev, 0.0, b, false});
+            break;
+        }
+        const double x =
+            i == samples ? b : a + (b - a) * static_cast<double>(i) / static_cast<double>(samples);
         const double v = value(x);
         if (v == 0.0) {
             out.list.push_back({kind, x, 0.0, x, false});
@@ -499,10 +554,13 @@ Findings Scan_Zeros(const std::function<double(double)>& value, double a, double
 }
 
 Findings Zeros_Of(const IntervalFormula& iv, const std::function<double(double)>& value, double a,
-                  double b, FindingKind kind) {
+                  double b, FindingKind kind, double terms_each) {
     if (!(a <= b)) std::swap(a, b);
-    if (!iv.Ready()) return Scan_Zeros(value, a, b, kind);
-    ZeroSearch search(iv, 0, value, a, b);
+    if (!iv.Ready()) {
+        CountedValues counted(value, terms_each);
+        return Scan_Zeros(counted, a, b, kind);
+    }
+    ZeroSearch search(iv, 0, value, value, a, b);
     search.Run();
     Findings out;
     out.cut_short = search.cut_short;
@@ -512,7 +570,9 @@ Findings Zeros_Of(const IntervalFormula& iv, const std::function<double(double)>
             break;
         }
         Finding f;
-        f.kind = z.interval ? FindingKind::Interval : kind;
+        f.kind = z.kind == ZeroSearch::Kind::Interval  ? FindingKind::Interval
+                 : z.kind == ZeroSearch::Kind::Unknown ? FindingKind::Unknown
+                                                       : kind;
         f.x = z.x;
         f.x_end = z.x_end;
         f.certified = z.certified;
@@ -529,7 +589,7 @@ Findings Find_Roots(const FormulaOfX& f, double a, double b) {
     PointValues values(f, nullptr, 0.0);
     const IntervalFormula iv(f.root, f.cell);
     return Zeros_Of(
-        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Root);
+        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Root, Terms_PerValue(f));
 }
 
 Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b) {
@@ -537,20 +597,62 @@ Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b) {
     const IntervalFormula iv =
         IntervalFormula::Difference(IntervalFormula(f.root, f.cell), nullptr, level);
     Findings found = Zeros_Of(
-        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Solution);
+        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Solution,
+        Terms_PerValue(f));
     // f(x) = level there: the value a list shows and a mark stands at.
-    for (Finding& finding : found.list) finding.y = level;
+    for (Finding& finding : found.list) {
+        if (finding.kind != FindingKind::Unknown) finding.y = level;
+    }
     return found;
 }
 
+namespace {
+
+// Whether two trees compute the same function of their free variables: the same elements,
+// and every other variable holding the same value.
+bool Same_Tree(const CompForm* p, const CompForm* q, const double* p_free, const double* q_free) {
+    if (p == nullptr || q == nullptr) return p == q;
+    if (p->kind != q->kind || p->operator_kind != q->operator_kind || p->argm_num != q->argm_num ||
+        std::strcmp(p->CompArray, q->CompArray) != 0) {
+        return false;
+    }
+    if (p->kind == KIND_VARIABLE && p->argm_num != -1) {
+        const auto* pc = static_cast<const double*>(p->number_source);
+        const auto* qc = static_cast<const double*>(q->number_source);
+        if (pc == nullptr || qc == nullptr) return false;
+        if ((pc == p_free) != (qc == q_free)) return false;
+        if (pc != p_free && !(*pc == *qc)) return false;
+    }
+    if (p->list_fnarg.element_num != q->list_fnarg.element_num) return false;
+    for (int i = 0; i < p->list_fnarg.element_num; ++i) {
+        if (!Same_Tree(p->list_fnarg.CompList[i], q->list_fnarg.CompList[i], p_free, q_free)) {
+            return false;
+        }
+    }
+    return Same_Tree(p->left, q->left, p_free, q_free) &&
+           Same_Tree(p->right, q->right, p_free, q_free);
+}
+
+}  // namespace
+
 Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, double b) {
+    if (!(a <= b)) std::swap(a, b);
     PointValues values(f, &g, 0.0);
+    if (Same_Tree(f.root, g.root, f.cell, g.cell)) {
+        // One function twice: equal over the whole overlap.
+        Findings same;
+        same.list.push_back({FindingKind::Interval, a, values.F(a), b, false});
+        return same;
+    }
     const IntervalFormula fi(f.root, f.cell);
     const IntervalFormula gi(g.root, g.cell);
     const IntervalFormula iv = IntervalFormula::Difference(fi, &gi, 0.0);
     Findings out = Zeros_Of(
-        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Crossing);
-    for (Finding& c : out.list) c.y = values.F(c.x);
+        iv, [&values](double x) { return values(x); }, a, b, FindingKind::Crossing,
+        Terms_PerValue(f) + Terms_PerValue(g));
+    for (Finding& c : out.list) {
+        if (c.kind != FindingKind::Unknown) c.y = values.F(c.x);
+    }
     return out;
 }
 
@@ -560,14 +662,22 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
     const IntervalFormula iv(f.root, f.cell);
     Findings out;
     if (!iv.Ready()) {
-        // The double evaluator's samples: a strict local extremum among three neighbours.
-        const long n = kFallbackSamples;
+        // The double evaluator's samples: a strict local extremum among three neighbours, as
+        // far as the work limit allows.
+        out.sampled = true;
+        CountedValues counted([&values](double x) { return values(x); }, Terms_PerValue(f));
+        const long n = counted.Samples();
         auto x_at = [&](long i) {
             return i == n ? b : a + (b - a) * static_cast<double>(i) / static_cast<double>(n);
         };
-        double v0 = values(x_at(0)), v1 = values(x_at(1));
+        double v0 = counted(x_at(0)), v1 = counted(x_at(1));
         for (long i = 1; i < n && !out.more; ++i) {
-            const double v2 = values(x_at(i + 1));
+            if (counted.Over()) {
+                out.cut_short = true;
+                out.list.push_back({FindingKind::Unknown, x_at(i - 1), 0.0, b, false});
+                break;
+            }
+            const double v2 = counted(x_at(i + 1));
             if ((v1 > v0 && v1 > v2) || (v1 < v0 && v1 < v2)) {
                 const FindingKind kind = v1 > v0 ? FindingKind::Maximum : FindingKind::Minimum;
                 out.list.push_back({kind, x_at(i), v1, x_at(i), false});
@@ -587,19 +697,25 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
         }
         return v.lo[1] + (v.hi[1] - v.lo[1]) / 2;
     };
-    ZeroSearch search(iv, 1, slope, a, b);
+    ZeroSearch search(
+        iv, 1, slope, [&values](double x) { return values.F(x); }, a, b);
     search.Run();
     out.cut_short = search.cut_short;
     for (const ZeroSearch::Zero& z : search.zeros) {
-        if (z.interval || z.slope == 0 || z.x <= a || z.x >= b) continue;
         if (out.list.size() >= kMaxFindings) {
             out.more = true;
             break;
         }
         Finding e;
-        e.kind = z.slope > 0 ? FindingKind::Minimum : FindingKind::Maximum;
         e.x = z.x;
-        e.x_end = z.x;
+        e.x_end = z.x_end;
+        if (z.kind == ZeroSearch::Kind::Unknown) {
+            e.kind = FindingKind::Unknown;
+            out.list.push_back(e);
+            continue;
+        }
+        if (z.kind == ZeroSearch::Kind::Interval || z.slope == 0 || z.x <= a || z.x >= b) continue;
+        e.kind = z.slope > 0 ? FindingKind::Minimum : FindingKind::Maximum;
         e.y = values.F(z.x);
         e.certified = z.certified;
         out.list.push_back(e);
@@ -607,6 +723,12 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
     std::sort(out.list.begin(), out.list.end(),
               [](const Finding& p, const Finding& q) { return p.x < q.x; });
     return out;
+}
+
+double Terms_PerValue(const FormulaOfX& f) {
+    double terms = 0.0;
+    if (f.root != nullptr) Check_Summations(f.root, &terms);
+    return std::max(1.0, terms);
 }
 
 std::vector<double> Derivative_At(const FormulaOfX& f, const std::vector<double>& xs) {

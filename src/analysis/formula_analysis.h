@@ -20,13 +20,14 @@ struct FormulaOfX {
     double* cell = nullptr;
 };
 
-enum class FindingKind { Root, Maximum, Minimum, Crossing, Solution, Interval };
+// Unknown: the search could not decide whether [x, x_end] holds a solution, or how many.
+enum class FindingKind { Root, Maximum, Minimum, Crossing, Solution, Interval, Unknown };
 
 struct Finding {
     FindingKind kind = FindingKind::Root;
     double x = 0.0;
     double y = 0.0;
-    double x_end = 0.0;  // an Interval: f is 0 (or equal) on the whole of [x, x_end]
+    double x_end = 0.0;  // an Interval: f is 0 (or equal) on the whole of [x, x_end]; an Unknown
     bool certified = false;
 };
 
@@ -37,6 +38,9 @@ struct Findings {
     std::vector<Finding> list;  // in ascending x
     bool more = false;          // the range holds more than kMaxFindings
     bool cut_short = false;     // the work limit stopped the search before the range's end
+    // Found among samples of the double evaluator alone (a formula the interval form cannot
+    // take): what lies between the samples was not looked at.
+    bool sampled = false;
 };
 
 // The zeros of f on [a, b], ends included (a pole is never one).
@@ -48,11 +52,26 @@ Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, doub
 // Where f(x) = level on [a, b].
 Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b);
 
+// Why an integral has no bound.
+enum class IntegralTrouble {
+    None,
+    Undefined,  // f has no value on part of the range
+    Singular,   // a pole, a jump or a singularity at an end the panels cannot bound
+    WorkLimit,  // the work limit came first (a summation too long for the interval form)
+};
+
 struct IntegralResult {
     double value = 0.0;
     double error = 0.0;    // |integral - value| <= error; infinite when unbounded
     bool bounded = false;  // false: divergent, undefined on part of the range, or too rough
+    IntegralTrouble trouble = IntegralTrouble::None;
 };
+
+// Summation terms the double evaluator may go through in one analysis (about a second's
+// work each 5e7): an analysis of a formula the interval form cannot take stops there.
+constexpr double kDoubleTermBudget = 2e8;
+// The summation terms one double evaluation of f goes through (at least 1).
+double Terms_PerValue(const FormulaOfX& f);
 // The integral of f from a to b (a > b gives the negative of the integral from b to a).
 IntegralResult Integrate(const FormulaOfX& f, double a, double b);
 

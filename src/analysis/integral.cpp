@@ -58,9 +58,10 @@ Bounds Panel(const IntervalFormula& iv, double lo, double hi) {
         const Bounds out{Down(sum.lo - bound), Up(sum.hi + bound)};
         if (out.Finite()) return out;
     }
-    // Rough or at the edge of the domain: the panel's width times the values' enclosure.
+    // Rough (a corner, an infinite slope): the panel's width times the values' enclosure. A
+    // panel where f is undefined anywhere has no integral to give.
     const IntervalValue v = iv.Evaluate(lo, hi, 0);
-    if ((v.defined || v.partial) && std::isfinite(v.lo[0]) && std::isfinite(v.hi[0])) {
+    if (v.defined && std::isfinite(v.lo[0]) && std::isfinite(v.hi[0])) {
         return Bounds{Down(hi - lo), Up(hi - lo)} * Bounds{v.lo[0], v.hi[0]};
     }
     return {-HUGE_VAL, HUGE_VAL};
@@ -83,23 +84,36 @@ double Double_At(const FormulaOfX& f, double x) {
 
 // A formula the interval form cannot take (summations too long for it) still gets a value:
 // GSL's adaptive Gauss-Kronrod estimate in double precision. Its error is an estimate, not a
-// bound, so the result is given as unbounded.
-double Estimate(const FormulaOfX& f, double a, double b) {
+// bound, so the result is given as unbounded. The values it asks for count against the work
+// limit; past it every value is NaN, which ends GSL's work.
+struct Estimated {
+    const FormulaOfX* f;
+    double terms_each;
+    double terms = 0.0;
+    bool over = false;
+};
+
+double Estimate(const FormulaOfX& f, double a, double b, bool* over) {
     if (f.root == nullptr || f.variables == nullptr) return NAN;
     constexpr size_t kIntervals = 1000;
     const std::unique_ptr<gsl_integration_workspace, void (*)(gsl_integration_workspace*)>
         workspace(gsl_integration_workspace_alloc(kIntervals), gsl_integration_workspace_free);
     if (!workspace) return NAN;
+    Estimated state{&f, Terms_PerValue(f)};
     gsl_function function;
     function.function = [](double x, void* data) {
-        return Double_At(*static_cast<const FormulaOfX*>(data), x);
+        auto* s = static_cast<Estimated*>(data);
+        s->terms += s->terms_each;
+        if (s->terms > kDoubleTermBudget) s->over = true;
+        return s->over ? NAN : Double_At(*s->f, x);
     };
-    function.params = const_cast<FormulaOfX*>(&f);  // GSL's parameter is not const
+    function.params = &state;
     double value = NAN, error = 0.0;
     gsl_error_handler_t* previous = gsl_set_error_handler_off();
     const int status = gsl_integration_qags(&function, a, b, 0.0, 1e-10, kIntervals,
                                             workspace.get(), &value, &error);
     gsl_set_error_handler(previous);
+    *over = state.over;
     return status == GSL_SUCCESS && std::isfinite(value) ? value : NAN;
 }
 
@@ -116,10 +130,13 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
     const double saved = f.cell != nullptr ? *f.cell : 0.0;
     const IntervalFormula iv(f.root, f.cell);
     if (!iv.Ready() || !std::isfinite(a) || !std::isfinite(b)) {
-        result.value =
-            iv.Ready() || !std::isfinite(a) || !std::isfinite(b) ? NAN : sign * Estimate(f, a, b);
+        bool over = false;
+        result.value = iv.Ready() || !std::isfinite(a) || !std::isfinite(b)
+                           ? NAN
+                           : sign * Estimate(f, a, b, &over);
         if (f.cell != nullptr) *f.cell = saved;
         result.error = HUGE_VAL;
+        result.trouble = over ? IntegralTrouble::WorkLimit : IntegralTrouble::Singular;
         return result;
     }
     const long max_panels =
@@ -131,6 +148,8 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
     while (panels < max_panels) {
         // The total and its width, from every piece.
         const Piece widest = pieces.top();
+        // A panel where f has no value anywhere: no cut will give the integral.
+        if (!widest.value.Finite() && iv.Evaluate(widest.lo, widest.hi, 0).nowhere) break;
         if (widest.value.Finite()) {
             // The sum of the widths bounds the error; stop when it is small enough.
             double width = 0.0, size = 0.0;
@@ -172,6 +191,13 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
     if (!total.Finite()) {
         result.value = NAN;
         result.error = HUGE_VAL;
+        // Undefined somewhere, or only unbounded (a pole, an end the panels cannot bound).
+        result.trouble = IntegralTrouble::Singular;
+        for (const Piece& p : all) {
+            if (p.value.Finite()) continue;
+            const IntervalValue v = iv.Evaluate(p.lo, p.hi, 0);
+            if (v.nowhere || v.partial) result.trouble = IntegralTrouble::Undefined;
+        }
         return result;
     }
     const double mid = total.lo + (total.hi - total.lo) / 2;

@@ -342,7 +342,7 @@ public:
         const IntegralResult result = Integrate(f, lo, hi);
         out_ << Integral_Line(result) << "\n";
         if (!result.bounded)
-            MessageBoxA(nullptr, INTEGRAL_UNBOUNDED_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+            MessageBoxA(nullptr, Integral_Message(result.trouble), ANALYSIS_CAPTION, MB_OK);
     }
     void Derivative(const std::string&) {
         MathForm* form = nullptr;
@@ -427,6 +427,7 @@ private:
         out_.flush();
         if (found.more) MessageBoxA(nullptr, MORE_FINDINGS_MESSAGE, ANALYSIS_CAPTION, MB_OK);
         if (found.cut_short) MessageBoxA(nullptr, SEARCH_CUT_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+        if (found.sampled) MessageBoxA(nullptr, SAMPLED_FINDINGS_MESSAGE, ANALYSIS_CAPTION, MB_OK);
     }
 
     void Menu(int command) {

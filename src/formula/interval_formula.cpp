@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "formula/builtins.h"
 #include "formula/comp_form.h"
 #include "formula/number_text.h"
 #include "formula/summation_range.h"
@@ -110,10 +111,14 @@ struct IntervalFormula::Impl {
     struct Context {
         long n = 1;  // series length: order + 1
         const arb_struct* x = nullptr;
+        double lo = 0.0, hi = 0.0;  // the doubles x was made from
         std::vector<double> local_values;
         bool defined = true;
         bool smooth = true;
         bool partial = false;  // a value was clipped to its function's domain
+        // The evaluation failed where no x of the ball has a finite double value: set just
+        // before a failure, kept only while the failure means NaN for every x.
+        bool nowhere = false;
     };
 
     int Add(const Node& node) {
@@ -172,7 +177,7 @@ struct IntervalFormula::Impl {
             node.op = kBinary[code];
             node.a = a;
             node.b = b;
-            if (code == OP_DIVIDE) can_break = true;
+            if (builtin::Can_Break(code)) can_break = true;
             if (code == OP_POWER && b >= 0 &&
                 !(nodes[static_cast<size_t>(b)].op == Op::Const &&
                   nodes[static_cast<size_t>(b)].value >= 0.0)) {
@@ -190,10 +195,7 @@ struct IntervalFormula::Impl {
                 node.b = Build(args.element_num > 1 ? args.CompList[1] : nullptr, free_cell, scope,
                                multiplicity);
             }
-            if (code == OP_TAN || code == OP_LN || code == OP_LOG10 || code == OP_LOGA ||
-                code == OP_SQRT || code == OP_ASIN || code == OP_ACOS) {
-                can_break = true;
-            }
+            if (builtin::Can_Break(code)) can_break = true;
             return Add(node);
         }
         if (code == OP_SIGMA) {
@@ -297,6 +299,14 @@ struct IntervalFormula::Impl {
         if (node.b >= 0 && !Eval(node.b, b.p, c)) return false;
         Ball a0;
         arb_poly_get_coeff_arb(a0.v, a.p, 0);
+        bool nonnegative = arb_is_nonnegative(a0.v);
+        if (node.op == Op::Function && Near_DomainEdge(node.code, a0.v)) {
+            Ball tight;
+            if (Tighten(node.a, c, tight.v, &nonnegative)) {
+                if (!arb_intersection(a0.v, a0.v, tight.v, prec)) arb_set(a0.v, tight.v);
+                Set_Value(a.p, a0.v);
+            }
+        }
         switch (node.op) {
             case Op::Add: arb_poly_add(r, a.p, b.p, prec); return Finite(r, c);
             case Op::Sub: arb_poly_sub(r, a.p, b.p, prec); return Finite(r, c);
@@ -323,7 +333,7 @@ struct IntervalFormula::Impl {
             case OP_EXP: arb_poly_exp_series(r, a.p, n, prec); break;
             case OP_LOG10:
             case OP_LN: {
-                if (Sign(a0.v) != 1) return false;
+                if (Sign(a0.v) != 1) return Nowhere(c, Sign(a0.v) == -1);
                 arb_poly_log_series(r, a.p, n, prec);
                 if (node.code == OP_LOG10) {
                     Ball ten;
@@ -354,8 +364,24 @@ struct IntervalFormula::Impl {
                 Ball one, minus_one;
                 arb_one(one.v);
                 arb_set_si(minus_one.v, -1);
+                if (arb_is_finite(a0.v) && arb_le(a0.v, one.v) && arb_ge(a0.v, minus_one.v) &&
+                    !(arb_lt(a0.v, one.v) && arb_gt(a0.v, minus_one.v))) {
+                    // Reaching 1 or -1: the value is known, the slope is not finite there.
+                    Ball value;
+                    if (node.code == OP_ASIN) {
+                        arb_asin(value.v, a0.v, prec);
+                    } else {
+                        arb_acos(value.v, a0.v, prec);
+                    }
+                    arb_poly_zero(r);
+                    arb_poly_set_coeff_arb(r, 0, value.v);
+                    Rough(r, c);
+                    break;
+                }
                 if (!arb_is_finite(a0.v) || !arb_lt(a0.v, one.v) || !arb_gt(a0.v, minus_one.v)) {
-                    return false;
+                    // Wholly beyond 1 or below -1: asin and acos are NaN there.
+                    return Nowhere(c, arb_is_finite(a0.v) &&
+                                          (arb_gt(a0.v, one.v) || arb_lt(a0.v, minus_one.v)));
                 }
                 if (node.code == OP_ASIN) {
                     arb_poly_asin_series(r, a.p, n, prec);
@@ -393,10 +419,16 @@ struct IntervalFormula::Impl {
                 const int sign = Sign(a0.v);
                 if (sign > 0) {
                     arb_poly_sqrt_series(r, a.p, n, prec);
-                } else if (arb_is_finite(a0.v) && arb_is_nonnegative(a0.v)) {
+                } else if (arb_is_finite(a0.v) && nonnegative) {
                     // sqrt is continuous at 0, its slope is not finite there.
-                    Ball value;
-                    arb_sqrt(value.v, a0.v, prec);
+                    Ball top, value;
+                    arb_set_d(top.v, Upper(a0.v));
+                    arb_sqrt(top.v, top.v, prec);
+                    arf_t zero;
+                    arf_init(zero);
+                    arb_set_interval_arf(value.v, zero, arb_midref(top.v), prec);
+                    arb_add_error_mag(value.v, arb_radref(top.v));
+                    arf_clear(zero);
                     arb_poly_zero(r);
                     arb_poly_set_coeff_arb(r, 0, value.v);
                     Rough(r, c);
@@ -415,14 +447,16 @@ struct IntervalFormula::Impl {
                     arb_poly_set_coeff_arb(r, 0, value.v);
                     c.partial = true;
                 } else {
-                    return false;
+                    return Nowhere(c, Sign(a0.v) == -1);
                 }
                 break;
             }
             case OP_LOGA: {
                 Ball x0;
                 arb_poly_get_coeff_arb(x0.v, b.p, 0);
-                if (Sign(a0.v) != 1 || Sign(x0.v) != 1) return false;
+                if (Sign(a0.v) != 1 || Sign(x0.v) != 1) {
+                    return Nowhere(c, Sign(a0.v) == -1 || Sign(x0.v) == -1);
+                }
                 Series ln_base, ln_x;
                 arb_poly_log_series(ln_base.p, a.p, n, prec);
                 arb_poly_log_series(ln_x.p, b.p, n, prec);
@@ -437,50 +471,172 @@ struct IntervalFormula::Impl {
         return Finite(r, c);
     }
 
-    // pow(a, b) as the double evaluator's pow defines it: an integer exponent takes any base
-    // (signs follow the parity), any other exponent a positive base.
+    // An argument's enclosure that reaches out of its function's domain is often only the
+    // balls' overestimate (1 - x^2 near x = -1): where the argument is monotone on [lo, hi],
+    // its values lie between those at the ends. a0 becomes that tighter enclosure; false
+    // when nothing is known better.
+    // *nonnegative: the values at the ends, so all of them, are proved >= 0 (a ball cannot
+    // hold [0, w] without reaching below 0).
+    bool Tighten(int arg, const Context& c, arb_t a0, bool* nonnegative) const {
+        if (!(c.lo < c.hi) || Uses_Local(arg)) return false;
+        const IntervalValue slope = Over(arg, c.lo, c.hi, 1);
+        if (!slope.defined || slope.sign[1] == 0) return false;
+        const IntervalValue at_lo = Over(arg, c.lo, c.lo, 0);
+        const IntervalValue at_hi = Over(arg, c.hi, c.hi, 0);
+        if (!at_lo.defined || !at_hi.defined) return false;
+        const double low = std::min(at_lo.lo[0], at_hi.lo[0]);
+        Ball_Of(a0, low, std::max(at_lo.hi[0], at_hi.hi[0]));
+        *nonnegative = low >= 0.0;
+        return true;
+    }
+    static void Set_Value(arb_poly_t p, const arb_t value) { arb_poly_set_coeff_arb(p, 0, value); }
+    // Whether a function's argument reaches beyond the inside of its domain.
+    static bool Near_DomainEdge(int code, const arb_t a0) {
+        switch (code) {
+            case OP_SQRT:
+            case OP_LN:
+            case OP_LOG10: return Sign(a0) != 1;
+            case OP_ASIN:
+            case OP_ACOS: {
+                Ball one, minus_one;
+                arb_one(one.v);
+                arb_set_si(minus_one.v, -1);
+                return !(arb_lt(a0, one.v) && arb_gt(a0, minus_one.v));
+            }
+            default: return false;
+        }
+    }
+
+    // A failure; `proved` when no x of the ball has a finite double value there.
+    static bool Nowhere(Context& c, bool proved) {
+        c.nowhere = proved;
+        return false;
+    }
+
+    // The node's double value as the double evaluator computes it (same operations in the same
+    // order), for a node that does not vary with x; false when it does or has no value.
+    bool Double_Of(int i, Context& c, double* out) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        switch (node.op) {
+            case Op::Const: *out = node.value; return true;
+            case Op::Cell: *out = *node.cell; return true;
+            case Op::Local: *out = c.local_values[static_cast<size_t>(node.local)]; return true;
+            case Op::Free: return false;
+            case Op::Sigma: {
+                double& slot = c.local_values[static_cast<size_t>(node.local)];
+                const double saved = slot;
+                double body = 0.0;
+                bool ok = true;
+                if (!node.uses) {
+                    ok = Double_Of(node.a, c, &body);
+                    *out = static_cast<double>(node.last - node.first + 1) * body;
+                } else {
+                    double sum = 0.0;
+                    for (long k = node.first; k <= node.last && ok; ++k) {
+                        slot = static_cast<double>(k);
+                        ok = Double_Of(node.a, c, &body);
+                        sum += body;
+                    }
+                    *out = sum;
+                }
+                slot = saved;
+                return ok;
+            }
+            default: break;
+        }
+        double a = 0.0, b = 0.0;
+        if (!Double_Of(node.a, c, &a)) return false;
+        if (node.b >= 0 && !Double_Of(node.b, c, &b)) return false;
+        static const int kCodes[] = {OP_PLUS, OP_MINUS, OP_MULTI, OP_DIVIDE, OP_POWER};
+        const int code = node.op == Op::Function
+                             ? node.code
+                             : kCodes[static_cast<int>(node.op) - static_cast<int>(Op::Add)];
+        *out = builtin::Value(code, a, b);
+        return true;
+    }
+
+    // pow(a, p) as the double evaluator's pow defines it: an exponent that does not vary with x
+    // (a literal, a variable, a constant expression) takes its double value, and a whole one
+    // takes any base (signs follow the parity), any other a positive base.
     bool Power(const Node& node, arb_poly_t r, Context& c) const {
         const long n = c.n;
         const slong prec = kIntervalPrecision;
-        Node exponent = nodes[static_cast<size_t>(node.b)];
-        if (exponent.op == Op::Local) {
-            // A summation variable is a whole number at each term.
-            exponent.op = Op::Const;
-            exponent.value = c.local_values[static_cast<size_t>(exponent.local)];
+        if (Varies(node.b)) {
+            Series a, b;
+            // pow(NaN, 0) and pow(1, NaN) are 1: a failure here proves nothing.
+            if (!Eval(node.a, a.p, c) || !Eval(node.b, b.p, c)) return Nowhere(c, false);
+            Ball a0, b0;
+            arb_poly_get_coeff_arb(a0.v, a.p, 0);
+            arb_poly_get_coeff_arb(b0.v, b.p, 0);
+            if (Sign(a0.v) != 1) {
+                // A base that may be negative has a power only at whole exponents: one at a
+                // point, none on a stretch of exponents holding no whole number.
+                fmpz_t whole;
+                fmpz_init(whole);
+                const bool point = arb_is_exact(b0.v) && arb_get_unique_fmpz(whole, b0.v) &&
+                                   fmpz_bits(whole) <= 20;  // below kMaxIntegerPower
+                if (point) {
+                    Ball value;
+                    arb_pow_fmpz(value.v, a0.v, whole, prec);
+                    fmpz_clear(whole);
+                    arb_poly_zero(r);
+                    arb_poly_set_coeff_arb(r, 0, value.v);
+                    Rough(r, c);
+                    return arb_is_finite(value.v) ? true : Nowhere(c, false);
+                }
+                fmpz_clear(whole);
+                Ball below, above;
+                arb_floor(below.v, b0.v, prec);
+                arb_ceil(above.v, b0.v, prec);
+                return Nowhere(c, Sign(a0.v) == -1 && arb_is_finite(b0.v) &&
+                                      arb_is_exact(below.v) && arb_is_exact(above.v) &&
+                                      arb_lt(below.v, above.v));
+            }
+            arb_poly_log_series(a.p, a.p, n, prec);
+            arb_poly_mullow(a.p, a.p, b.p, n, prec);
+            arb_poly_exp_series(r, a.p, n, prec);
+            return Finite(r, c);
         }
-        if (exponent.op == Op::Const && exponent.value == 0.0) {
+        double p = 0.0;
+        // An exponent without a value: pow(1, NaN) is still 1.
+        if (!Double_Of(node.b, c, &p) || std::isnan(p)) return Nowhere(c, false);
+        if (p == 0.0) {
             arb_poly_one(r);  // pow(x, 0) is 1 for every x
             return true;
         }
         Series a;
-        if (!Eval(node.a, a.p, c)) return false;
+        if (!Eval(node.a, a.p, c)) return false;  // pow(NaN, p) is NaN for p != 0
         Ball a0;
         arb_poly_get_coeff_arb(a0.v, a.p, 0);
-        if (exponent.op == Op::Const && std::fabs(exponent.value) <= kMaxIntegerPower &&
-            exponent.value == std::trunc(exponent.value)) {
-            const auto p = static_cast<ulong>(std::fabs(exponent.value));
-            if (exponent.value > 0) {
-                arb_poly_pow_ui_trunc_binexp(r, a.p, p, n, prec);
+        bool nonnegative = arb_is_nonnegative(a0.v);
+        if (p != std::trunc(p) && Sign(a0.v) != 1) {
+            Ball tight;
+            if (Tighten(node.a, c, tight.v, &nonnegative)) {
+                if (!arb_intersection(a0.v, a0.v, tight.v, prec)) arb_set(a0.v, tight.v);
+                Set_Value(a.p, a0.v);
+            }
+        }
+        if (p == std::trunc(p) && std::fabs(p) > kMaxIntegerPower) {
+            return false;  // a whole power too high to expand: any sign of base has one
+        }
+        if (p == std::trunc(p)) {
+            const auto whole = static_cast<ulong>(std::fabs(p));
+            if (p > 0) {
+                arb_poly_pow_ui_trunc_binexp(r, a.p, whole, n, prec);
                 return Finite(r, c);
             }
             if (Sign(a0.v) == 0) return false;
             Series power;
-            arb_poly_pow_ui_trunc_binexp(power.p, a.p, p, n, prec);
+            arb_poly_pow_ui_trunc_binexp(power.p, a.p, whole, n, prec);
             arb_poly_inv_series(r, power.p, n, prec);
             return Finite(r, c);
         }
+        if (!std::isfinite(p)) return false;
         Ball e;
-        const bool fixed = !Varies(node.b);
-        if (fixed) {
-            // An exponent that does not change with x, such as 1/3: its value once.
-            Series b;
-            Context constant = c;
-            constant.n = 1;
-            if (!Eval(node.b, b.p, constant)) return false;
-            arb_poly_get_coeff_arb(e.v, b.p, 0);
-        }
-        if (Sign(a0.v) != 1 && fixed && Sign(e.v) == 1 && c.n == 1 && arb_is_finite(a0.v) &&
-            Upper(a0.v) >= 0.0) {
+        arb_set_d(e.v, p);
+        if (Sign(a0.v) != 1 && p > 0 && arb_is_finite(a0.v) && Upper(a0.v) >= 0.0 &&
+            (c.n == 1 || nonnegative)) {
             // A positive power of a base reaching down to 0 (or below, where pow has no
             // value): increasing from pow(0, p) = 0, so the values lie in [0, top^p].
             Ball top;
@@ -494,20 +650,22 @@ struct IntervalFormula::Impl {
             arf_clear(zero);
             arb_poly_zero(r);
             arb_poly_set_coeff_arb(r, 0, value.v);
-            if (Lower(a0.v) < 0.0) c.partial = true;
+            if (!nonnegative) c.partial = true;
+            Rough(r, c);  // the slope at 0 is not finite for p < 1
             return arb_is_finite(value.v);
         }
-        if (Sign(a0.v) != 1) return false;
-        if (fixed) {
-            arb_poly_pow_arb_series(r, a.p, e.v, n, prec);
-            return Finite(r, c);
-        }
-        Series b;
-        if (!Eval(node.b, b.p, c)) return false;
-        arb_poly_log_series(a.p, a.p, n, prec);
-        arb_poly_mullow(a.p, a.p, b.p, n, prec);
-        arb_poly_exp_series(r, a.p, n, prec);
+        // A fractional power of a negative base is NaN.
+        if (Sign(a0.v) != 1) return Nowhere(c, Sign(a0.v) == -1);
+        arb_poly_pow_arb_series(r, a.p, e.v, n, prec);
         return Finite(r, c);
+    }
+
+    // Whether the node reads a summation's counter.
+    bool Uses_Local(int i) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        if (node.op == Op::Local) return true;
+        return Uses_Local(node.a) || Uses_Local(node.b);
     }
 
     // Whether the node's value changes with the free variable.
@@ -528,7 +686,7 @@ struct IntervalFormula::Impl {
     }
 
     // f's series (length order + 1) about the ball x.
-    IntervalValue Run(int node, const arb_t x, int order) const {
+    IntervalValue Run(int node, const arb_t x, int order, double lo, double hi) const {
         IntervalValue out;
         for (int k = 0; k <= IntervalValue::kMaxOrder; ++k) {
             out.lo[k] = -HUGE_VAL;
@@ -538,9 +696,14 @@ struct IntervalFormula::Impl {
         Context c;
         c.n = order + 1;
         c.x = x;
+        c.lo = lo;
+        c.hi = hi;
         c.local_values.assign(static_cast<size_t>(locals), 0.0);
         Series r;
-        if (!Eval(node, r.p, c)) return out;
+        if (!Eval(node, r.p, c)) {
+            out.nowhere = c.nowhere;
+            return out;
+        }
         out.defined = !c.partial;
         out.partial = c.partial;
         out.smooth = c.smooth && !c.partial;
@@ -553,6 +716,7 @@ struct IntervalFormula::Impl {
             }
             out.lo[k] = Lower(coefficient.v);
             out.hi[k] = Upper(coefficient.v);
+            out.sign[k] = Sign(coefficient.v);
         }
         return out;
     }
@@ -560,7 +724,7 @@ struct IntervalFormula::Impl {
     IntervalValue Over(int node, double lo, double hi, int order) const {
         Ball x;
         Ball_Of(x.v, lo, hi);
-        return Run(node, x.v, order);
+        return Run(node, x.v, order, lo, hi);
     }
 
     // The proved behaviour of the node's subtree strictly between a and b (see Between).
@@ -620,10 +784,14 @@ struct IntervalFormula::Impl {
     }
 
     State Power_Behaviour(const Node& node, double a, double b) const {
-        const Node& exponent = nodes[static_cast<size_t>(node.b)];
-        if (exponent.op != Op::Const) return State::None;
-        const double p = exponent.value;
-        if (p == 0.0) return State::None;
+        // The exponent's double value, when it is fixed (not x, not a summation's counter).
+        double p = 0.0;
+        Context fixed;
+        fixed.local_values.assign(static_cast<size_t>(locals), 0.0);
+        if (Varies(node.b) || Uses_Local(node.b) || !Double_Of(node.b, fixed, &p) ||
+            std::isnan(p) || p == 0.0) {
+            return State::None;
+        }
         const bool integer = std::fabs(p) <= kMaxIntegerPower && p == std::trunc(p);
         const bool odd = integer && std::fmod(std::fabs(p), 2.0) == 1.0;
         if (Crosses(node.a, a, b, 0.0)) {
@@ -662,9 +830,12 @@ struct IntervalFormula::Impl {
                 arb_sub(q_hi.v, q_hi.v, half.v, kIntervalPrecision);
                 arb_div(q_lo.v, q_lo.v, pi.v, kIntervalPrecision);
                 arb_div(q_hi.v, q_hi.v, pi.v, kIntervalPrecision);
-                const double k_lo = std::floor(Upper(q_lo.v));
-                const double k_hi = std::floor(Lower(q_hi.v));
-                if (lo < hi && std::floor(Lower(q_lo.v)) == k_lo && k_hi > k_lo) {
+                // Floors in the balls themselves: rounding the quotients to doubles could
+                // move them across a whole number.
+                arb_floor(q_lo.v, q_lo.v, kIntervalPrecision);
+                arb_floor(q_hi.v, q_hi.v, kIntervalPrecision);
+                if (lo < hi && arb_is_exact(q_lo.v) && arb_is_exact(q_hi.v) &&
+                    arb_lt(q_lo.v, q_hi.v)) {
                     return State::Flip;
                 }
             }

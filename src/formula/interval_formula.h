@@ -22,6 +22,12 @@ struct IntervalValue {
     // Not defined everywhere on X (sqrt, asin or acos of an argument leaving its domain), but
     // lo[0]..hi[0] still encloses f wherever it is defined (order 0 only).
     bool partial = false;
+    // Proved to have no finite double value anywhere on X (ln or sqrt of a negative argument,
+    // a fractional power of a negative base): no solution can lie there.
+    bool nowhere = false;
+    // The sign of each coefficient as the balls prove it (0: not proved). It survives where
+    // lo and hi round to 0 (exp(-x^2) far out is positive, though below the least double).
+    int sign[kMaxOrder + 1] = {};
     double center = 0.0;  // the point a Taylor model is about
     double lo[kMaxOrder + 1] = {};
     double hi[kMaxOrder + 1] = {};

@@ -81,8 +81,17 @@ std::string Finding_Line(const Finding& f) {
             return "cross " + Number(f.x) + " " + Number(f.y) + " " + Status(f);
         case FindingKind::Interval:
             return "interval " + Number(f.x) + " " + Number(f.x_end) + " approximate";
+        case FindingKind::Unknown: return "unknown " + Number(f.x) + " " + Number(f.x_end);
     }
     return std::string();
+}
+
+const char* Integral_Message(IntegralTrouble trouble) {
+    switch (trouble) {
+        case IntegralTrouble::Undefined: return INTEGRAL_UNDEFINED_MESSAGE;
+        case IntegralTrouble::WorkLimit: return INTEGRAL_WORK_LIMIT_MESSAGE;
+        default: return INTEGRAL_UNBOUNDED_MESSAGE;
+    }
 }
 
 std::string Integral_Line(const IntegralResult& r) {

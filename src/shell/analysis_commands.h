@@ -17,6 +17,18 @@ inline constexpr char MORE_FINDINGS_MESSAGE[] =
 inline constexpr char SEARCH_CUT_MESSAGE[] = "計算量の上限に達したため、範囲の途中までの結果です";
 // Shown when an integral diverges or its error cannot be bounded.
 inline constexpr char INTEGRAL_UNBOUNDED_MESSAGE[] = "積分が発散するか、誤差の上限を求められません";
+// Shown when the findings come from samples of the double evaluator alone.
+inline constexpr char SAMPLED_FINDINGS_MESSAGE[] =
+    "この式は区間演算で扱えないため、標本点の値から求めた概算です。標本点の間にある解は見落とすこと"
+    "があります";
+// Why an integral has no value or no bound.
+inline constexpr char INTEGRAL_UNDEFINED_MESSAGE[] =
+    "積分区間の一部で関数の値がないため、積分を求められません";
+inline constexpr char INTEGRAL_WORK_LIMIT_MESSAGE[] =
+    "計算量の上限に達したため、積分の誤差の上限を求められません";
+// The message for an integral without a bound (INTEGRAL_UNBOUNDED_MESSAGE for a pole, a
+// jump or a singularity at an end).
+const char* Integral_Message(IntegralTrouble trouble);
 // Shown when the tangent's point has no derivative.
 inline constexpr char NO_TANGENT_MESSAGE[] = "その点では微分できないため接線を引けません";
 inline constexpr char ANALYSIS_CAPTION[] = "analysis";

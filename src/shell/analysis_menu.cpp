@@ -54,6 +54,7 @@ const char* Kind_Name(FindingKind kind) {
         case FindingKind::Crossing: return "交点";
         case FindingKind::Solution: return "解";
         case FindingKind::Interval: return "区間";
+        case FindingKind::Unknown: return "未判定";
     }
     return "";
 }
@@ -74,6 +75,15 @@ std::vector<AnalysisRow> Finding_Rows(const Findings& found) {
         if (f.kind == FindingKind::Interval) {
             row.x += " … " + Shown_Number(f.x_end);
             row.note = "この区間全体が解";
+        }
+        if (f.kind == FindingKind::Unknown) {
+            // No value to stand at: listed, not marked.
+            row.status = "未判定";
+            row.x += " … " + Shown_Number(f.x_end);
+            row.y.clear();
+            row.note = "解があるか（いくつあるか）決められなかった区間";
+            rows.push_back(std::move(row));
+            continue;
         }
         row.marked = true;
         row.mark_x = f.x;
@@ -231,6 +241,7 @@ void Publish_Findings(const Call& c, std::string title, const Findings& found) {
     Publish(c, AnalysisResult{std::move(title), Finding_Rows(found)});
     if (found.more) Tell(c, MORE_FINDINGS_MESSAGE);
     if (found.cut_short) Tell(c, SEARCH_CUT_MESSAGE);
+    if (found.sampled) Tell(c, SAMPLED_FINDINGS_MESSAGE);
 }
 
 // The x range in view on the plot area's bottom axis, within the formula's range; the
@@ -298,7 +309,7 @@ int Integral(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.status = Status_Name(result.bounded);
     row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
     Publish(c, AnalysisResult{Named("定積分", form), {row}});
-    if (!result.bounded) Tell(c, INTEGRAL_UNBOUNDED_MESSAGE);
+    if (!result.bounded) Tell(c, Integral_Message(result.trouble));
     return 1;
 }
 
