@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "formula/analysis.h"
+#include "formula/builtins.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/create_bin_tree.h"
 #include "formula/formula_input.h"
@@ -56,7 +57,7 @@ private:
         if (!Walk(node->left, &u) || !Walk(node->right, &v)) return false;
         double args[2] = {u.value, v.value};
         if (node->operator_kind < OP_PLUS || node->operator_kind > OP_POWER) return false;
-        out->value = OprFun[node->operator_kind](args);
+        out->value = Builtin_Of(node->operator_kind)->value(args[0], args[1]);
         for (std::size_t k = 0; k < p_; ++k) {
             const double du = u.d[k];
             const double dv = v.d[k];
@@ -90,26 +91,11 @@ private:
         if (!Walk(slots[0], &a)) return false;
         if (arguments == 2 && !Walk(slots[1], &b)) return false;
         double args[2] = {a.value, b.value};
-        out->value = OprFun[code](args);
+        out->value = Builtin_Of(code)->value(args[0], args[1]);
         const double u = a.value;
-        double factor = 0.0;  // d f / d u for one-argument functions
-        switch (code) {
-            case OP_SIN: factor = std::cos(u); break;
-            case OP_COS: factor = -std::sin(u); break;
-            case OP_TAN: factor = 1.0 / (std::cos(u) * std::cos(u)); break;
-            case OP_EXP: factor = out->value; break;
-            case OP_LOG10: factor = 1.0 / (u * std::log(10.0)); break;
-            case OP_LN: factor = 1.0 / u; break;
-            case OP_ABS: factor = u < 0.0 ? -1.0 : 1.0; break;
-            case OP_ASIN: factor = 1.0 / std::sqrt(1.0 - u * u); break;
-            case OP_ACOS: factor = -1.0 / std::sqrt(1.0 - u * u); break;
-            case OP_ATAN: factor = 1.0 / (1.0 + u * u); break;
-            case OP_SINH: factor = std::cosh(u); break;
-            case OP_COSH: factor = std::sinh(u); break;
-            case OP_TANH: factor = 1.0 - out->value * out->value; break;
-            case OP_SQRT: factor = 0.5 / out->value; break;
-            default: break;  // OP_LOGA below
-        }
+        // d f / d u for one-argument functions, from the built-in table.
+        const Builtin* row = Builtin_Of(code);
+        const double factor = row->slope != nullptr ? row->slope(u, out->value) : 0.0;
         for (std::size_t k = 0; k < p_; ++k) {
             if (code == OP_LOGA) {
                 // log(a, b) = ln b / ln a

@@ -498,7 +498,7 @@ public:
     bool Over() const { return terms_ > kDoubleTermBudget; }
     // Samples of a grid that leave room for the bisections after them.
     long Samples() const {
-        return std::clamp(static_cast<long>(kDoubleTermBudget / terms_each_ / 2), 100L,
+        return std::clamp(static_cast<long>(kDoubleTermBudget / terms_each_ / 2), 16L,
                           kFallbackSamples);
     }
 
@@ -731,14 +731,47 @@ double Terms_PerValue(const FormulaOfX& f) {
     return std::max(1.0, terms);
 }
 
+namespace {
+
+// f'(x) where the automatic derivative has none to give (x*abs(x) or sqrt(x^4) at 0): the
+// right and left difference quotients, each extrapolated to a step of 0 (2 R(h/2) - R(h)
+// cancels the error in h), at two steps; they must agree on one finite slope.
+bool Slope_FromSides(const PointValues& values, double x, double* slope) {
+    const double f0 = values.F(x);
+    if (!std::isfinite(f0)) return false;
+    // A power of two: x + h and x - h are exact whenever x's digits allow.
+    const double h = std::ldexp(1.0, std::ilogb(std::max(1.0, std::fabs(x))) - 20);
+    auto right = [&](double step) { return (values.F(x + step) - f0) / step; };
+    auto left = [&](double step) { return (f0 - values.F(x - step)) / step; };
+    const double r1 = 2 * right(h / 2) - right(h), r2 = 2 * right(h / 4) - right(h / 2);
+    const double l1 = 2 * left(h / 2) - left(h), l2 = 2 * left(h / 4) - left(h / 2);
+    const double size = std::max({1.0, std::fabs(r2), std::fabs(l2)});
+    for (double d : {r1, r2, l1, l2}) {
+        if (!std::isfinite(d)) return false;
+    }
+    const double tolerance = 1e-6 * size;
+    if (std::fabs(r1 - r2) > tolerance || std::fabs(l1 - l2) > tolerance ||
+        std::fabs(r2 - l2) > tolerance) {
+        return false;
+    }
+    *slope = r2 + (l2 - r2) / 2;
+    return true;
+}
+
+}  // namespace
+
 std::vector<double> Derivative_At(const FormulaOfX& f, const std::vector<double>& xs) {
-    PointValues keep(f, nullptr, 0.0);  // puts the free variable's cell back
+    PointValues values(f, nullptr, 0.0);  // puts the free variable's cell back
     const IntervalFormula iv(f.root, f.cell);
     std::vector<double> out(xs.size(), NAN);
     for (size_t i = 0; i < xs.size(); ++i) {
         const IntervalValue v = iv.Evaluate(xs[i], xs[i], 1);
         if (v.defined && v.smooth && std::isfinite(v.lo[1]) && std::isfinite(v.hi[1])) {
             out[i] = v.lo[1] + (v.hi[1] - v.lo[1]) / 2;
+        } else if (!iv.Ready() || v.defined) {
+            // A corner that may still be smooth, or a formula the balls cannot take.
+            double slope = NAN;
+            if (Slope_FromSides(values, xs[i], &slope)) out[i] = slope;
         }
     }
     return out;

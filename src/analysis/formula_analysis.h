@@ -67,9 +67,9 @@ struct IntegralResult {
     IntegralTrouble trouble = IntegralTrouble::None;
 };
 
-// Summation terms the double evaluator may go through in one analysis (about a second's
-// work each 5e7): an analysis of a formula the interval form cannot take stops there.
-constexpr double kDoubleTermBudget = 2e8;
+// Summation terms the double evaluator may go through in one analysis (some ten seconds):
+// an analysis of a formula the interval form cannot take stops there.
+constexpr double kDoubleTermBudget = 5e7;
 // The summation terms one double evaluation of f goes through (at least 1).
 double Terms_PerValue(const FormulaOfX& f);
 // The integral of f from a to b (a > b gives the negative of the integral from b to a).

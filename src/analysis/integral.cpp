@@ -109,12 +109,38 @@ double Estimate(const FormulaOfX& f, double a, double b, bool* over) {
     };
     function.params = &state;
     double value = NAN, error = 0.0;
-    gsl_error_handler_t* previous = gsl_set_error_handler_off();
-    const int status = gsl_integration_qags(&function, a, b, 0.0, 1e-10, kIntervals,
-                                            workspace.get(), &value, &error);
-    gsl_set_error_handler(previous);
+    int status = GSL_EMAXITER;
+    // The adaptive estimate, when the work limit leaves it a thousand values.
+    if (state.terms_each * 1000.0 <= kDoubleTermBudget) {
+        gsl_error_handler_t* previous = gsl_set_error_handler_off();
+        status = gsl_integration_qags(&function, a, b, 0.0, 1e-10, kIntervals, workspace.get(),
+                                      &value, &error);
+        gsl_set_error_handler(previous);
+    } else {
+        state.over = true;
+    }
     *over = state.over;
-    return status == GSL_SUCCESS && std::isfinite(value) ? value : NAN;
+    if (status == GSL_SUCCESS && std::isfinite(value)) return value;
+    if (!state.over) return NAN;
+    // The work limit came first: what a few 21-point Gauss-Kronrod panels give within it.
+    const long panels =
+        std::clamp(static_cast<long>(kDoubleTermBudget / (21.0 * state.terms_each)), 1L, 64L);
+    state.terms = 0.0;
+    state.over = false;
+    function.function = [](double x, void* data) {
+        return Double_At(*static_cast<Estimated*>(data)->f, x);
+    };
+    double sum = 0.0;
+    for (long i = 0; i < panels; ++i) {
+        const double lo = a + (b - a) * static_cast<double>(i) / static_cast<double>(panels);
+        const double hi = i + 1 == panels ? b
+                                          : a + (b - a) * static_cast<double>(i + 1) /
+                                                    static_cast<double>(panels);
+        double part = NAN, part_error = 0.0, abs_sum = 0.0, abs_diff = 0.0;
+        gsl_integration_qk21(&function, lo, hi, &part, &part_error, &abs_sum, &abs_diff);
+        sum += part;
+    }
+    return std::isfinite(sum) ? sum : NAN;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // slot d is the lane of values at stack depth d.
 #include "formula/block_formula.h"
 
+#include "formula/builtins.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -111,7 +113,15 @@ const SquareLane Square_Lane = [] {
 void Square_Lane(const double* v, double* out, size_t n) { Square_LanePlain(v, out, n); }
 #endif
 
-double Htan(double a) { return 1.0 - 2.0 / (std::exp(2.0 * a) + 1.0); }
+// The table's power, on two lanes or a lane and one value.
+void Power_Lane(double* a, Operand b, size_t n) {
+    const Builtin* power = Builtin_Of(OP_POWER);
+    if (b.values != nullptr) {
+        power->block(a, b.values, n);
+    } else {
+        Each(a, b, n, power->value);
+    }
+}
 
 // Runs code[begin, end) with the stack at `depth`; the result lands in slot depth + 1.
 void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
@@ -156,9 +166,7 @@ void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
             case DIV:
                 Each(lane.Slot(--depth), top, n, [](double a, double b) { return a / b; });
                 break;
-            case POW:
-                Each(lane.Slot(--depth), top, n, [](double a, double b) { return std::pow(a, b); });
-                break;
+            case POW: Power_Lane(lane.Slot(--depth), {top, 0.0}, n); break;
             case ADD_C:
                 Each(top, {nullptr, in.value}, n, [](double a, double b) { return a + b; });
                 break;
@@ -171,10 +179,7 @@ void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
             case DIV_C:
                 Each(top, {nullptr, in.value}, n, [](double a, double b) { return a / b; });
                 break;
-            case POW_C:
-                Each(top, {nullptr, in.value}, n,
-                     [](double a, double b) { return std::pow(a, b); });
-                break;
+            case POW_C: Power_Lane(top, {nullptr, in.value}, n); break;
             case ADD_V:
                 Each(top, Cell_Operand(lane, pc), n, [](double a, double b) { return a + b; });
                 break;
@@ -187,28 +192,24 @@ void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
             case DIV_V:
                 Each(top, Cell_Operand(lane, pc), n, [](double a, double b) { return a / b; });
                 break;
-            case POW_V:
-                Each(top, Cell_Operand(lane, pc), n,
-                     [](double a, double b) { return std::pow(a, b); });
-                break;
-            case F_SIN: Each(top, n, [](double a) { return std::sin(a); }); break;
-            case F_COS: Each(top, n, [](double a) { return std::cos(a); }); break;
-            case F_TAN: Each(top, n, [](double a) { return std::tan(a); }); break;
-            case F_EXP: Each(top, n, [](double a) { return std::exp(a); }); break;
-            case F_LOG10: Each(top, n, [](double a) { return std::log10(a); }); break;
-            case F_LN: Each(top, n, [](double a) { return std::log(a); }); break;
-            case F_ABS: Each(top, n, [](double a) { return std::fabs(a); }); break;
-            case F_ASIN: Each(top, n, [](double a) { return std::asin(a); }); break;
-            case F_ACOS: Each(top, n, [](double a) { return std::acos(a); }); break;
-            case F_ATAN: Each(top, n, [](double a) { return std::atan(a); }); break;
-            case F_SINH: Each(top, n, [](double a) { return std::sinh(a); }); break;
-            case F_COSH: Each(top, n, [](double a) { return std::cosh(a); }); break;
-            case F_TANH: Each(top, n, Htan); break;
-            case F_SQRT: Each(top, n, [](double a) { return std::sqrt(a); }); break;
+            case POW_V: Power_Lane(top, Cell_Operand(lane, pc), n); break;
+            case F_SIN:
+            case F_COS:
+            case F_TAN:
+            case F_EXP:
+            case F_LOG10:
+            case F_LN:
+            case F_ABS:
+            case F_ASIN:
+            case F_ACOS:
+            case F_ATAN:
+            case F_SINH:
+            case F_COSH:
+            case F_TANH:
+            case F_SQRT: Builtin_Of(OP_SIN + (in.op - F_SIN))->block(top, nullptr, n); break;
             case F_LOGA:
                 // log(base, value): the base lies below the value.
-                Each(lane.Slot(--depth), top, n,
-                     [](double base, double value) { return std::log(value) / std::log(base); });
+                Builtin_Of(OP_LOGA)->block(lane.Slot(--depth), top, n);
                 break;
             case F_LOGA_C:
                 Each(top, {nullptr, in.value}, n,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "formula/builtins.h"
 #include "formula/compiled_formula.h"
 #include "formula/number_text.h"
 #include "formula/summation_guard.h"
@@ -14,33 +15,29 @@ OperationFunction OprFun[20] = {};
 
 namespace {
 bool regis_function = false;
-
-// The operations themselves, shared by the table and the evaluator's direct dispatch so
-// both give the same bits.
-inline double Op_Htan(double a) { return 1.0 - 2.0 / (std::exp(2.0 * a) + 1.0); }
-inline double Op_LogA(double base, double value) { return std::log(value) / std::log(base); }
 }  // namespace
 
-double Num_Plus_func(double* a) { return a[0] + a[1]; }
-double Num_Minus_function(double* a) { return a[0] - a[1]; }
-double Num_Multi_function(double* a) { return a[0] * a[1]; }
-double Num_Divide_function(double* a) { return a[0] / a[1]; }
-double Num_Power_function(double* a) { return std::pow(a[0], a[1]); }
-double Num_Sin_function(double* a) { return std::sin(a[0]); }
-double Num_Cos_function(double* a) { return std::cos(a[0]); }
-double Num_Tan_function(double* a) { return std::tan(a[0]); }
-double Num_Exp_function(double* a) { return std::exp(a[0]); }
-double Num_Log_function(double* a) { return std::log10(a[0]); }
-double Num_Ln_function(double* a) { return std::log(a[0]); }
-double Num_Abs_function(double* a) { return std::fabs(a[0]); }
-double Num_Asin_function(double* a) { return std::asin(a[0]); }
-double Num_Acos_function(double* a) { return std::acos(a[0]); }
-double Num_Atan_function(double* a) { return std::atan(a[0]); }
-double Num_Hsin_function(double* a) { return std::sinh(a[0]); }
-double Num_Hcos_function(double* a) { return std::cosh(a[0]); }
-double Num_Htan_function(double* a) { return Op_Htan(a[0]); }
-double Num_Sqrt_function(double* a) { return std::sqrt(a[0]); }
-double Num_LogA_function(double* a) { return Op_LogA(a[0], a[1]); }
+// The operation table's entries: the rows of the built-in table, one argument array each.
+double Num_Plus_func(double* a) { return Builtin_Of(OP_PLUS)->value(a[0], a[1]); }
+double Num_Minus_function(double* a) { return Builtin_Of(OP_MINUS)->value(a[0], a[1]); }
+double Num_Multi_function(double* a) { return Builtin_Of(OP_MULTI)->value(a[0], a[1]); }
+double Num_Divide_function(double* a) { return Builtin_Of(OP_DIVIDE)->value(a[0], a[1]); }
+double Num_Power_function(double* a) { return Builtin_Of(OP_POWER)->value(a[0], a[1]); }
+double Num_Sin_function(double* a) { return Builtin_Of(OP_SIN)->value(a[0], 0.0); }
+double Num_Cos_function(double* a) { return Builtin_Of(OP_COS)->value(a[0], 0.0); }
+double Num_Tan_function(double* a) { return Builtin_Of(OP_TAN)->value(a[0], 0.0); }
+double Num_Exp_function(double* a) { return Builtin_Of(OP_EXP)->value(a[0], 0.0); }
+double Num_Log_function(double* a) { return Builtin_Of(OP_LOG10)->value(a[0], 0.0); }
+double Num_Ln_function(double* a) { return Builtin_Of(OP_LN)->value(a[0], 0.0); }
+double Num_Abs_function(double* a) { return Builtin_Of(OP_ABS)->value(a[0], 0.0); }
+double Num_Asin_function(double* a) { return Builtin_Of(OP_ASIN)->value(a[0], 0.0); }
+double Num_Acos_function(double* a) { return Builtin_Of(OP_ACOS)->value(a[0], 0.0); }
+double Num_Atan_function(double* a) { return Builtin_Of(OP_ATAN)->value(a[0], 0.0); }
+double Num_Hsin_function(double* a) { return Builtin_Of(OP_SINH)->value(a[0], 0.0); }
+double Num_Hcos_function(double* a) { return Builtin_Of(OP_COSH)->value(a[0], 0.0); }
+double Num_Htan_function(double* a) { return Builtin_Of(OP_TANH)->value(a[0], 0.0); }
+double Num_Sqrt_function(double* a) { return Builtin_Of(OP_SQRT)->value(a[0], 0.0); }
+double Num_LogA_function(double* a) { return Builtin_Of(OP_LOGA)->value(a[0], a[1]); }
 
 int Set_Operator_Function() {
     if (regis_function) return 0;
@@ -175,13 +172,7 @@ double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
         // A square by the product where that is provably pow's own result.
         if (code == OP_POWER && Is_PowerOfTwo(node)) return Square_As_Pow(a);
         double b = Eval(node->right, flag, array, ufunc_list, sumv, ticker);
-        switch (code) {
-            case OP_PLUS: return a + b;
-            case OP_MINUS: return a - b;
-            case OP_MULTI: return a * b;
-            case OP_DIVIDE: return a / b;
-            default: return std::pow(a, b);
-        }
+        return Builtin_Of(code)->value(a, b);
     }
     if (code >= OP_SIN && code <= OP_LOGA) {
         const CFList& slots = node->list_fnarg;
@@ -193,27 +184,12 @@ double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
         }
         double a0 = Eval(slots.element_num > 0 ? slots.CompList[0] : nullptr, flag, array,
                          ufunc_list, sumv, ticker);
-        switch (code) {
-            case OP_SIN: return std::sin(a0);
-            case OP_COS: return std::cos(a0);
-            case OP_TAN: return std::tan(a0);
-            case OP_EXP: return std::exp(a0);
-            case OP_LOG10: return std::log10(a0);
-            case OP_LN: return std::log(a0);
-            case OP_ABS: return std::fabs(a0);
-            case OP_ASIN: return std::asin(a0);
-            case OP_ACOS: return std::acos(a0);
-            case OP_ATAN: return std::atan(a0);
-            case OP_SINH: return std::sinh(a0);
-            case OP_COSH: return std::cosh(a0);
-            case OP_TANH: return Op_Htan(a0);
-            case OP_SQRT: return std::sqrt(a0);
-            default: {
-                double a1 = Eval(slots.element_num > 1 ? slots.CompList[1] : nullptr, flag, array,
-                                 ufunc_list, sumv, ticker);
-                return Op_LogA(a0, a1);
-            }
+        double a1 = 0.0;
+        if (code == OP_LOGA) {
+            a1 = Eval(slots.element_num > 1 ? slots.CompList[1] : nullptr, flag, array, ufunc_list,
+                      sumv, ticker);
         }
+        return Builtin_Of(code)->value(a0, a1);
     }
     if (code == OP_SIGMA) {
         return Sigma_Eval(node, node->left, node->right, array, flag, flag, ufunc_list, sumv,

@@ -2,21 +2,10 @@
 
 #include <cstring>
 
+#include "formula/builtins.h"
+
 namespace {
 CompForm* dummy_slot = nullptr;
-
-struct BuiltinFunction {
-    const char* name;
-    int32_t code;
-    int args;
-};
-
-constexpr BuiltinFunction kBuiltins[] = {
-    {"sin", OP_SIN, 1},     {"cos", OP_COS, 1},   {"tan", OP_TAN, 1},   {"exp", OP_EXP, 1},
-    {"log10", OP_LOG10, 1}, {"ln", OP_LN, 1},     {"abs", OP_ABS, 1},   {"asin", OP_ASIN, 1},
-    {"acos", OP_ACOS, 1},   {"atan", OP_ATAN, 1}, {"sinh", OP_SINH, 1}, {"cosh", OP_COSH, 1},
-    {"tanh", OP_TANH, 1},   {"sqrt", OP_SQRT, 1}, {"log", OP_LOGA, 2},
-};
 }  // namespace
 
 CFList::CFList(int slot_count) {
@@ -90,11 +79,13 @@ int CompForm::GetSuperior() const {
 }
 
 int CompForm::SetOperatorFunc() {
-    for (const BuiltinFunction& builtin : kBuiltins) {
-        if (std::strcmp(CompArray, builtin.name) == 0) {
-            operator_kind = builtin.code;
-            list_fnarg = CFList(builtin.args);
-            return builtin.args;
+    // The functions of the built-in table, by the names a formula writes.
+    for (int code = OP_SIN; code <= kLastBuiltin; ++code) {
+        const Builtin* builtin = Builtin_Of(code);
+        if (std::strcmp(CompArray, builtin->name) == 0) {
+            operator_kind = builtin->code;
+            list_fnarg = CFList(builtin->arguments);
+            return builtin->arguments;
         }
     }
     return 0;

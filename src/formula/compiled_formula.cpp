@@ -1,5 +1,7 @@
 #include "formula/compiled_formula.h"
 
+#include "formula/builtins.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -171,8 +173,6 @@ struct Compiler {
     }
 };
 
-inline double Htan(double a) { return 1.0 - 2.0 / (std::exp(2.0 * a) + 1.0); }
-
 }  // namespace
 
 CompiledFormula* Compile_Formula(const CompForm* root) {
@@ -232,32 +232,32 @@ Run_Formula(const CompiledFormula& program) {
             case SUB: acc = *under-- - acc; break;
             case MUL: acc = *under-- * acc; break;
             case DIV: acc = *under-- / acc; break;
-            case POW: acc = std::pow(*under--, acc); break;
+            case POW: acc = Builtin_Of(OP_POWER)->value(*under--, acc); break;
             case ADD_C: acc = acc + in.value; break;
             case SUB_C: acc = acc - in.value; break;
             case MUL_C: acc = acc * in.value; break;
             case DIV_C: acc = acc / in.value; break;
-            case POW_C: acc = std::pow(acc, in.value); break;
+            case POW_C: acc = Builtin_Of(OP_POWER)->value(acc, in.value); break;
             case ADD_V: acc = acc + *in.cell; break;
             case SUB_V: acc = acc - *in.cell; break;
             case MUL_V: acc = acc * *in.cell; break;
             case DIV_V: acc = acc / *in.cell; break;
-            case POW_V: acc = std::pow(acc, *in.cell); break;
-            case F_SIN: acc = std::sin(acc); break;
-            case F_COS: acc = std::cos(acc); break;
-            case F_TAN: acc = std::tan(acc); break;
-            case F_EXP: acc = std::exp(acc); break;
-            case F_LOG10: acc = std::log10(acc); break;
-            case F_LN: acc = std::log(acc); break;
-            case F_ABS: acc = std::fabs(acc); break;
-            case F_ASIN: acc = std::asin(acc); break;
-            case F_ACOS: acc = std::acos(acc); break;
-            case F_ATAN: acc = std::atan(acc); break;
-            case F_SINH: acc = std::sinh(acc); break;
-            case F_COSH: acc = std::cosh(acc); break;
-            case F_TANH: acc = Htan(acc); break;
-            case F_SQRT: acc = std::sqrt(acc); break;
-            case F_LOGA: acc = std::log(acc) / std::log(*under--); break;
+            case POW_V: acc = Builtin_Of(OP_POWER)->value(acc, *in.cell); break;
+            case F_SIN:
+            case F_COS:
+            case F_TAN:
+            case F_EXP:
+            case F_LOG10:
+            case F_LN:
+            case F_ABS:
+            case F_ASIN:
+            case F_ACOS:
+            case F_ATAN:
+            case F_SINH:
+            case F_COSH:
+            case F_TANH:
+            case F_SQRT: acc = Builtin_Of(OP_SIN + (in.op - F_SIN))->value(acc, 0.0); break;
+            case F_LOGA: acc = Builtin_Of(OP_LOGA)->value(*under--, acc); break;
             case F_LOGA_C: acc = std::log(acc) / in.value; break;
             // The compiler above emits no other code: no range check before the jump.
             default: __builtin_unreachable();

@@ -20,6 +20,8 @@ namespace {
 // More terms than this in the summations of one evaluation: the interval form gives up (the
 // double evaluator still draws and analyses the formula).
 constexpr double kMaxTerms = 100000.0;
+// Terms of the summations that do not change with x, summed once an analysis.
+constexpr double kMaxConstantTerms = 10000000.0;
 // An exponent literal at most this large is taken as an integer power (pow's sign rules).
 constexpr double kMaxIntegerPower = 1048576.0;
 
@@ -37,7 +39,8 @@ struct Node {
     int local = -1;                // a summation variable's slot
     long first = 0;                // a summation's range, truncated as the evaluator does
     long last = 0;
-    bool uses = true;  // whether a summation's body uses its variable
+    bool uses = true;       // whether a summation's body uses its variable
+    bool constant = false;  // a summation whose value does not change with x
 };
 
 // Arb's objects with their owners.
@@ -106,12 +109,20 @@ struct IntervalFormula::Impl {
     bool ready = true;
     bool can_break = false;
     double terms = 0.0;
+    double constant_terms = 0.0;
+    // The values of the summations that do not change with x, summed on first use.
+    struct Constant {
+        Ball value;
+        bool nowhere = false;  // no value (NaN) whatever x is
+    };
+    mutable std::vector<std::unique_ptr<Constant>> constants;
 
     // The state of one evaluation.
     struct Context {
         long n = 1;  // series length: order + 1
         const arb_struct* x = nullptr;
         double lo = 0.0, hi = 0.0;  // the doubles x was made from
+        bool summing_constant = false;
         std::vector<double> local_values;
         bool defined = true;
         bool smooth = true;
@@ -177,7 +188,7 @@ struct IntervalFormula::Impl {
             node.op = kBinary[code];
             node.a = a;
             node.b = b;
-            if (builtin::Can_Break(code)) can_break = true;
+            if (Builtin_Of(code)->can_break) can_break = true;
             if (code == OP_POWER && b >= 0 &&
                 !(nodes[static_cast<size_t>(b)].op == Op::Const &&
                   nodes[static_cast<size_t>(b)].value >= 0.0)) {
@@ -195,7 +206,7 @@ struct IntervalFormula::Impl {
                 node.b = Build(args.element_num > 1 ? args.CompList[1] : nullptr, free_cell, scope,
                                multiplicity);
             }
-            if (builtin::Can_Break(code)) can_break = true;
+            if (Builtin_Of(code)->can_break) can_break = true;
             return Add(node);
         }
         if (code == OP_SIGMA) {
@@ -213,16 +224,26 @@ struct IntervalFormula::Impl {
             node.uses = SerchRight_Var(e, name, '[', ']') != 0;
             const double count =
                 node.uses ? std::max(0.0, static_cast<double>(node.last - node.first + 1)) : 1.0;
-            terms += count * multiplicity;
-            if (terms > kMaxTerms) {
-                ready = false;
-                return -1;
-            }
+            const double before = terms;
             scope.emplace_back(name);
             node.local = static_cast<int>(scope.size()) - 1;
             locals = std::max(locals, static_cast<int>(scope.size()));
             node.a = Build(e->right, free_cell, scope, multiplicity * std::max(1.0, count));
             scope.pop_back();
+            if (!ready) return -1;
+            // A summation that does not change with x is summed once an analysis, not at
+            // every interval: its terms count apart.
+            node.constant = !Varies(node.a) && !Uses_Local_Below(node.a, node.local);
+            if (node.constant) {
+                constant_terms += count + (terms - before) / std::max(1.0, multiplicity);
+                terms = before;
+            } else {
+                terms += count * multiplicity;
+            }
+            if (terms > kMaxTerms || constant_terms > kMaxConstantTerms) {
+                ready = false;
+                return -1;
+            }
             return Add(node);
         }
         ready = false;
@@ -268,6 +289,7 @@ struct IntervalFormula::Impl {
                 if (n > 1) arb_poly_set_coeff_si(r, 1, 1);
                 return true;
             case Op::Sigma: {
+                if (node.constant && !c.summing_constant) return Constant_Sum(i, r, c);
                 Series sum, term;
                 double& slot = c.local_values[static_cast<size_t>(node.local)];
                 const double saved = slot;
@@ -660,6 +682,39 @@ struct IntervalFormula::Impl {
         return Finite(r, c);
     }
 
+    // A summation that does not change with x: its value once, then from the cache.
+    bool Constant_Sum(int i, arb_poly_t r, Context& c) const {
+        if (constants.size() < nodes.size()) constants.resize(nodes.size());
+        std::unique_ptr<Constant>& value = constants[static_cast<size_t>(i)];
+        if (value == nullptr) {
+            Context once = c;
+            once.n = 1;
+            once.summing_constant = true;
+            once.partial = false;
+            once.smooth = true;
+            Series sum;
+            value = std::make_unique<Constant>();
+            if (Eval(i, sum.p, once)) {
+                arb_poly_get_coeff_arb(value->value.v, sum.p, 0);
+            } else {
+                arb_indeterminate(value->value.v);  // no value, and none the next time
+                value->nowhere = once.nowhere;
+            }
+        }
+        if (!arb_is_finite(value->value.v)) return Nowhere(c, value->nowhere);
+        arb_poly_zero(r);
+        arb_poly_set_coeff_arb(r, 0, value->value.v);
+        return true;
+    }
+
+    // Whether the node reads a summation's counter below `slot` (one of a summation around).
+    bool Uses_Local_Below(int i, int slot) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        if (node.op == Op::Local && node.local < slot) return true;
+        return Uses_Local_Below(node.a, slot) || Uses_Local_Below(node.b, slot);
+    }
+
     // Whether the node reads a summation's counter.
     bool Uses_Local(int i) const {
         if (i < 0) return false;
@@ -725,6 +780,22 @@ struct IntervalFormula::Impl {
         Ball x;
         Ball_Of(x.v, lo, hi);
         return Run(node, x.v, order, lo, hi);
+    }
+
+    // The node's value at the point x as a ball; false where it has none.
+    bool Ball_At(int node, double x, arb_t out) const {
+        if (!ready || Uses_Local(node)) return false;
+        Ball at;
+        arb_set_d(at.v, x);
+        Context c;
+        c.n = 1;
+        c.x = at.v;
+        c.lo = c.hi = x;
+        c.local_values.assign(static_cast<size_t>(locals), 0.0);
+        Series r;
+        if (!Eval(node, r.p, c) || c.partial) return false;
+        arb_poly_get_coeff_arb(out, r.p, 0);
+        return arb_is_finite(out);
     }
 
     // The proved behaviour of the node's subtree strictly between a and b (see Between).
@@ -813,29 +884,19 @@ struct IntervalFormula::Impl {
     State Function_Behaviour(const Node& node, double a, double b) const {
         const int code = node.code;
         if (code == OP_TAN && Clean(node.a, a, b)) {
-            // A pole of tan at pi/2 + k pi strictly between the argument's ends.
-            const IntervalValue ga = Over(node.a, a, a, 0);
-            const IntervalValue gb = Over(node.a, b, b, 0);
-            if (ga.defined && gb.defined) {
-                const double lo = std::min(ga.hi[0], gb.hi[0]);
-                const double hi = std::max(ga.lo[0], gb.lo[0]);
-                Ball q_lo, q_hi, pi;
+            // A pole of tan at pi/2 + k pi strictly between the argument's ends: k =
+            // floor((g - pi/2) / pi) differs at the two ends. In the balls themselves, for
+            // the argument's values at neighbouring doubles can be closer than its doubles.
+            Ball pi, half, q_a, q_b;
+            if (Ball_At(node.a, a, q_a.v) && Ball_At(node.a, b, q_b.v)) {
                 arb_const_pi(pi.v, kIntervalPrecision);
-                // k = floor((g - pi/2) / pi) differs at the two ends: a pole lies between.
-                Ball half;
                 arb_mul_2exp_si(half.v, pi.v, -1);
-                arb_set_d(q_lo.v, lo);
-                arb_set_d(q_hi.v, hi);
-                arb_sub(q_lo.v, q_lo.v, half.v, kIntervalPrecision);
-                arb_sub(q_hi.v, q_hi.v, half.v, kIntervalPrecision);
-                arb_div(q_lo.v, q_lo.v, pi.v, kIntervalPrecision);
-                arb_div(q_hi.v, q_hi.v, pi.v, kIntervalPrecision);
-                // Floors in the balls themselves: rounding the quotients to doubles could
-                // move them across a whole number.
-                arb_floor(q_lo.v, q_lo.v, kIntervalPrecision);
-                arb_floor(q_hi.v, q_hi.v, kIntervalPrecision);
-                if (lo < hi && arb_is_exact(q_lo.v) && arb_is_exact(q_hi.v) &&
-                    arb_lt(q_lo.v, q_hi.v)) {
+                for (arb_struct* q : {q_a.v, q_b.v}) {
+                    arb_sub(q, q, half.v, kIntervalPrecision);
+                    arb_div(q, q, pi.v, kIntervalPrecision);
+                    arb_floor(q, q, kIntervalPrecision);
+                }
+                if (arb_is_exact(q_a.v) && arb_is_exact(q_b.v) && !arb_equal(q_a.v, q_b.v)) {
                     return State::Flip;
                 }
             }

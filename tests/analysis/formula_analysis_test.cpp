@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "analysis/formula_analysis.h"
@@ -78,12 +79,30 @@ TEST(FormulaAnalysis, RootsOfClosedForms) {
         {"(-2)^x-(-8)", 2.5, 3.5, {3}, 0},  // pow of a negative base: integers only
         {"sigma[n(1,3),x^n]", -2, 1, {0}, -1},
         {"x^3", -1, 1, {0}, 0},
+        // Exponents the balls see as expressions take pow's whole-number rule.
+        {"x^(-2)-3", -2, 2, {-1 / r3, 1 / r3}, -1},
+        {"x^(1+1)-2", -2, 2, {-std::sqrt(2.0), std::sqrt(2.0)}, -1},
+        // Beside the end of a domain (references: mpmath, 30 digits).
+        {"sqrt(x)-1e-3", -1, 1, {1e-6}, -1},
+        {"x*ln(x)+1e-4", -1, 2, {8.57109953972514237e-6, 0.999899994999333221}, -1},
+        {"ln(x)+12", -1, 1, {6.14421235332820976e-6}, -1},
+        // Roots closer than the tolerance are separate, and proved only when apart from it.
+        {"(x-1)*(x-1-5e-13)", 0, 2, {1, 1 + 5e-13}, -1},
+        {"x^2-1e-26", -1, 1, {-1e-13, 1e-13}, 0},
+        {"sin(1e300*x)", 1e-300, 1e-299, {kPi * 1e-300, 2 * kPi * 1e-300, 3 * kPi * 1e-300}, 0},
+        {"exp(-x^2)", 30, 40, {}, 0},  // below the least double, still positive
+        {"(x-1)^2-1e-10+sigma[n(1,100001),0*n]", 0, 2, {1 - 1e-5, 1 + 1e-5}, -1},
     };
     for (const Case& c : cases) {
         Formula f(c.formula);
         ASSERT_TRUE(f.ok_) << c.formula;
         Expect_Findings(c, Find_Roots(f.Of(), c.a, c.b), "roots");
     }
+    // tan(2.25/x) = 0.3 where 2.25/x = atan(0.3) + k pi, k = 1 ... 716, between poles.
+    Formula dense("tan(2.25/x)-0.3");
+    const Findings found = Find_Roots(dense.Of(), 0.001, 4);
+    EXPECT_EQ(found.list.size(), 716u);
+    for (const Finding& r : found.list) EXPECT_EQ(r.kind, FindingKind::Root);
 }
 
 TEST(FormulaAnalysis, RootsOfOscillations) {
@@ -112,6 +131,7 @@ TEST(FormulaAnalysis, ExtremaOfClosedForms) {
         {"1/x^2", -1, 1, {}, 0},    // a pole is no extremum
         {"x^2", 0, 1, {}, 0},       // only inside the open range
         {"sin(x)", 0, 10, {kPi / 2, 3 * kPi / 2, 5 * kPi / 2}, -1},
+        {"x^(1+1)*exp(x)", -3, 1, {-2, 0}, -1},
     };
     for (const Case& c : cases) {
         Formula f(c.formula);
@@ -143,6 +163,17 @@ TEST(FormulaAnalysis, CrossingsSolutionsAndContinua) {
     EXPECT_EQ(cross.list[1].x, 4.0);
     EXPECT_EQ(cross.list[1].y, 5.0);
     EXPECT_TRUE(cross.list[0].certified && cross.list[1].certified);
+    // Levels beside a pole: tan(x) = 1e5 at atan(1e5), 1/x = 1e5 at 1e-5.
+    for (const auto& [text, a, b, at] : {std::tuple{"tan(x)", 0.0, 3.0, 1.57078632679489695},
+                                         std::tuple{"1/x", -10.0, 10.0, 1e-5}}) {
+        Formula steep(text);
+        const Findings level = Find_Solutions(steep.Of(), 1e5, a, b);
+        ASSERT_EQ(level.list.size(), 1u) << text;
+        EXPECT_TRUE(level.list[0].certified) << text;
+        EXPECT_NEAR(level.list[0].x, at, 1e-13 * at) << text;
+    }
+    g_mathlist.Clear();
+    ASSERT_EQ(FnReg_Explicit("x^2-2*x-3", name, &lo, &hi, &steps), 1);
     const Findings solved = Find_Solutions(of(0), 5.0, -5, 5);  // x = 1 +- 3
     ASSERT_EQ(solved.list.size(), 2u);
     EXPECT_EQ(solved.list[0].x, -2.0);
@@ -169,6 +200,8 @@ TEST(FormulaAnalysis, IntegralsHoldTheExactValueWithinTheirBound) {
         {"exp(-x^2)", -10, 10, std::sqrt(kPi)},
         {"1/x", 2, 1, -std::log(2.0)},  // reversed bounds
         {"x^(1/3)", 0, 1, 0.75},
+        {"x^(1+1)", -2, 2, 16.0 / 3},  // a whole exponent written as an expression
+        {"x^(-2)", 1, 2, 0.5},
     };
     for (const auto& c : cases) {
         Formula f(c.formula);
@@ -177,9 +210,24 @@ TEST(FormulaAnalysis, IntegralsHoldTheExactValueWithinTheirBound) {
         EXPECT_LE(std::fabs(r.value - c.exact), r.error + 4e-16 * std::fabs(c.exact)) << c.formula;
         EXPECT_LT(r.error, 1e-9) << c.formula;
     }
-    for (const char* divergent : {"1/x", "1/x^2", "sqrt(x)"}) {  // sqrt: undefined below 0
-        Formula f(divergent);
-        EXPECT_FALSE(Integrate(f.Of(), -1, 1).bounded) << divergent;
+    // Divergent, or undefined on part of the range: no value, and the message says which.
+    const struct {
+        const char* formula;
+        double a, b;
+        IntegralTrouble trouble;
+    } refused[] = {
+        {"1/x", -1, 1, IntegralTrouble::Singular},
+        {"1/x^2", -1, 1, IntegralTrouble::Singular},
+        {"sqrt(x)", -1, 1, IntegralTrouble::Undefined},
+        {"sqrt(x)", -1e-10, 1, IntegralTrouble::Undefined},
+        {"x^1.5", -1, 1, IntegralTrouble::Undefined},
+    };
+    for (const auto& c : refused) {
+        Formula f(c.formula);
+        const IntegralResult r = Integrate(f.Of(), c.a, c.b);
+        EXPECT_FALSE(r.bounded) << c.formula;
+        EXPECT_TRUE(std::isnan(r.value)) << c.formula;
+        EXPECT_EQ(r.trouble, c.trouble) << c.formula;
     }
     // A summation too long for the interval form: an estimate, given as unbounded.
     Formula longsum("sigma[n(1,200000),x/n^2]");
@@ -201,6 +249,14 @@ TEST(FormulaAnalysis, TangentAndDerivative) {
     EXPECT_EQ(d[1], 0.75);
     Formula corner("abs(x)");
     EXPECT_FALSE(Tangent_At(corner.Of(), 0.0).exists);
+    // Differentiable where the automatic derivative has no value: flat at 0.
+    for (const char* smooth : {"x*abs(x)", "sqrt(x^4)"}) {
+        Formula g(smooth);
+        const TangentLine flat = Tangent_At(g.Of(), 0.0);
+        ASSERT_TRUE(flat.exists) << smooth;
+        EXPECT_EQ(flat.slope, 0.0) << smooth;
+        EXPECT_EQ(flat.intercept, 0.0) << smooth;
+    }
 }
 
 // Every certified root changes the double evaluator's sign (or is 0) across its tolerance, and
