@@ -31,6 +31,10 @@ const Case kCases[] = {
     {"extrema exp(-x^2)*sin(10*x) (-5,5)", "exp(-x^2)*sin(10*x)", -5, 5, 1000, Work::Extrema},
     {"roots sigma[n(1,100),x^n/n] (-0.9,0.9)", "sigma[n(1,100),x^n/n]", -0.9, 0.9, 1000,
      Work::Roots},
+    // Poles and ends of domains, which the search follows down to the doubles.
+    {"roots tan(2.25/x)-0.3 (0.001,4)", "tan(2.25/x)-0.3", 0.001, 4, 1000, Work::Roots},
+    {"roots x*ln(x)+1e-4 (-1,2)", "x*ln(x)+1e-4", -1, 2, 1000, Work::Roots},
+    {"extrema x^(1+1)*exp(x) (-3,1)", "x^(1+1)*exp(x)", -3, 1, 1000, Work::Extrema},
 };
 
 // The case's formula registered as the input dialog registers it.

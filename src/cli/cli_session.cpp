@@ -612,7 +612,7 @@ const ActionRow kActions[] = {
     {"--roots", nullptr, nullptr, &Session::Roots,
      "root X STATUS for every zero of the current formula",
      "Analysis (of the current explicit formula, over its range; STATUS is\n"
-     "certified or approximate, numbers in %.17g):\n"},
+     "certified or approximate, numbers in %.17g; unknown A B: undecided):\n"},
     {"--extrema", nullptr, nullptr, &Session::Extrema,
      "max X Y STATUS, min X Y STATUS for every strict extremum"},
     {"--intersect", "N", Check_Entry, &Session::Intersect,
