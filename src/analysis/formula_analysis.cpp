@@ -149,7 +149,12 @@ public:
                 break;
             }
             stack.pop_back();
-            if (Box(lo, hi) == Outcome::Done) continue;
+            const Outcome outcome = Box(lo, hi);
+            if (outcome == Outcome::Done) continue;
+            if (outcome == Outcome::Flat) {
+                Leaf(lo, hi);
+                continue;
+            }
             const double m = Cut_Point(lo, hi);
             // Down to a few doubles: what the balls cannot decide, the doubles themselves do.
             if (!(lo < m && m < hi) || Doubles_Between(lo, hi) <= 4) {
@@ -175,7 +180,8 @@ public:
     bool cut_short = false;
 
 private:
-    enum class Outcome { Done, Split };
+    // Flat: h is within the balls' rounding of 0 all over a wide box, which no cut resolves.
+    enum class Outcome { Done, Split, Flat };
 
     Bounds H(const IntervalValue& v) const { return Coefficient(v, d_); }
     Bounds Slope(const IntervalValue& v) const { return Coefficient(v, d_ + 1); }
@@ -202,6 +208,7 @@ private:
             // The mean-value form: h(m) + h'(X) (X - m), much tighter on small intervals.
             const double m = lo + (hi - lo) / 2;
             const IntervalValue at = iv_.Evaluate(m, m, d_);
+            if (Valid(at) && at.sign[d_] == 0 && Flat(lo, hi)) return Outcome::Flat;
             if (Valid(at)) {
                 const Bounds mv = H(at) + Slope(v) * Bounds{Down(lo - m), Up(hi - m)};
                 h = {std::max(h.lo, mv.lo), std::min(h.hi, mv.hi)};
@@ -216,6 +223,19 @@ private:
             return Certify(lo, hi, Sign_Of(Slope(v))) ? Outcome::Done : Outcome::Split;
         }
         return Outcome::Split;
+    }
+
+    // The middle's enclosure holds 0: whether every one of a few points across a box of many
+    // doubles is as undecided, so that cutting it down to the doubles would only spend the
+    // work limit.
+    bool Flat(double lo, double hi) const {
+        if (Doubles_Between(lo, hi) <= 1024) return false;
+        for (int k = 1; k < 8; ++k) {
+            const double x = lo + (hi - lo) * k / 8;
+            const IntervalValue p = iv_.Evaluate(x, x, d_);
+            if (!Valid(p) || p.sign[d_] != 0) return false;
+        }
+        return true;
     }
 
     // h at a point, when f is defined and differentiable enough there.
@@ -314,7 +334,7 @@ private:
                 if (z.certified && !last.certified) last = z;
                 return;
             }
-            if (last.kind == Kind::Unknown && z.kind == Kind::Unknown && last.x_end >= z.x) {
+            if (last.kind == z.kind && z.kind != Kind::Point && last.x_end >= z.x) {
                 last.x_end = std::max(last.x_end, z.x_end);
                 return;
             }
@@ -324,8 +344,8 @@ private:
 
     void Add_Interval(double lo, double hi) {
         Flush();
-        if (!zeros.empty() && zeros.back().kind == Kind::Interval && zeros.back().x_end == lo) {
-            zeros.back().x_end = hi;
+        if (!zeros.empty() && zeros.back().kind == Kind::Interval && zeros.back().x_end >= lo) {
+            zeros.back().x_end = std::max(zeros.back().x_end, hi);
             return;
         }
         // A zero found at its start, or a few doubles before it, is the interval's own end.
@@ -368,7 +388,7 @@ private:
     // A pole or a jump proved between two doubles: no zero of f across it.
     bool Broken(double lo, double hi) const {
         const Singularity s = iv_.Between(lo, hi);
-        return s == Singularity::Pole || s == Singularity::Jump;
+        return s == Singularity::Pole || s == Singularity::SignFlip || s == Singularity::Jump;
     }
 
     // A cluster of leaves, decided double by double when it holds few enough of them;
@@ -385,10 +405,13 @@ private:
         }
         constexpr uint64_t kEvery = 1024;
         if (Doubles_Between(lo, hi) > kEvery) {
+            // An interval of zeros only where the balls say 0 exactly (a double value of 0 may
+            // be an underflow or a cancellation).
             bool all_zero = d_ == 0;
             for (int j = 0; j <= 64 && all_zero; ++j) {
                 const double x = j == 64 ? hi : lo + (hi - lo) * j / 64;
-                all_zero = value_(x) == 0.0 && At(x).state != 1 && At(x).state != -1;
+                const IntervalValue p = iv_.Evaluate(x, x, 0);
+                all_zero = value_(x) == 0.0 && p.defined && p.lo[0] == 0.0 && p.hi[0] == 0.0;
             }
             if (all_zero) {
                 Push({lo, hi, Kind::Interval, false, 0});
@@ -411,15 +434,54 @@ private:
 
     bool Inside(double x) const { return x >= a_ && x <= b_; }
 
+    // Whether the balls leave room for a zero of f strictly between neighbouring doubles (a
+    // zero that touches 0 there, or the end of a domain): f's enclosure over the two, where
+    // it has one, holds 0.
+    bool Gap_MayHoldZero(double x0, double x1) const {
+        IntervalValue v = iv_.Evaluate(x0, x1, 1);
+        if (!v.defined) v = iv_.Evaluate(x0, x1, 0);  // values where defined, at least
+        if (v.nowhere || !(v.defined || v.partial)) return false;
+        Bounds h{v.lo[0], v.hi[0]};
+        if (v.smooth && std::isfinite(v.lo[1]) && std::isfinite(v.hi[1])) {
+            const double m = x0 + (x1 - x0) / 2;
+            const IntervalValue at = iv_.Evaluate(m, m, 0);
+            if (at.defined) {
+                const Bounds mv = Bounds{at.lo[0], at.hi[0]} +
+                                  Bounds{v.lo[1], v.hi[1]} * Bounds{Down(x0 - m), Up(x1 - m)};
+                h = {std::max(h.lo, mv.lo), std::min(h.hi, mv.hi)};
+            }
+        }
+        return v.sign[0] == 0 && h.Holds(0.0);
+    }
+
+    // Beside a pole of one sign between x0 and x1: whether f heads from its ends' sign
+    // towards the other one as it nears the pole (1/(x-c)^2 - L for a level L beyond its
+    // values at the doubles), so that it meets 0 on the way. sign: the ends' proved sign.
+    bool Toward_Zero(double x0, double x1, int sign) const {
+        // Which way f goes towards the pole from the end x, whose neighbour away from it is
+        // `away`: up (1), down (-1), unknown (0). An infinite value is the pole's own sign.
+        auto heading = [this](double x, double away) {
+            const double v = value_(x), w = value_(away);
+            if (std::isinf(v)) return v > 0 ? 1 : -1;
+            if (!std::isfinite(v) || !std::isfinite(w) || v == w) return 0;
+            return v > w ? 1 : -1;
+        };
+        const int left = heading(x0, Down(x0)), right = heading(x1, Up(x1));
+        return left == 0 || right == 0 || left != sign || right != sign;
+    }
+
     // Zeros of f among neighbouring doubles: a run whose enclosures hold 0 (or with no
     // enclosure but the value 0) is one approximate zero; a change of proved sign between
-    // neighbours is one where f is continuous, none across a proved pole, else undecided.
+    // neighbours is one where f is continuous, none across a proved pole, else undecided; and
+    // between neighbours of one sign, where the balls leave room for a zero that touches 0, a
+    // double whose value is 0 is an approximate zero, else the two are undecided.
     void Roots_Among(const std::vector<Sample>& s) {
         const size_t n = s.size();
+        auto zero = [&](size_t k) {
+            return s[k].state == 0 || (s[k].state == kNone && s[k].v == 0.0);
+        };
+        auto proved = [&](size_t k) { return s[k].state == 1 || s[k].state == -1; };
         for (size_t j = 0; j < n;) {
-            auto zero = [&](size_t k) {
-                return s[k].state == 0 || (s[k].state == kNone && s[k].v == 0.0);
-            };
             if (zero(j)) {
                 size_t best = j, k = j;
                 for (; k < n && zero(k); ++k) {
@@ -429,14 +491,32 @@ private:
                 j = k;
                 continue;
             }
-            if (j + 1 < n && (s[j].state == 1 || s[j].state == -1) &&
-                s[j + 1].state == -s[j].state) {
+            if (j + 1 < n && !zero(j + 1)) {
                 const double x0 = s[j].x, x1 = s[j + 1].x;
-                if (Continuous(x0, x1)) {
-                    const double at = std::fabs(s[j].v) <= std::fabs(s[j + 1].v) ? x0 : x1;
-                    if (Inside(at)) Push({at, at, Kind::Point, false, 0});
-                } else if (!Broken(x0, x1)) {
-                    Push({x0, x1, Kind::Unknown, false, 0});
+                if (proved(j) && s[j + 1].state == -s[j].state) {
+                    if (Continuous(x0, x1)) {
+                        const double at = std::fabs(s[j].v) <= std::fabs(s[j + 1].v) ? x0 : x1;
+                        if (Inside(at)) Push({at, at, Kind::Point, false, 0});
+                    } else if (!Broken(x0, x1)) {
+                        Push({x0, x1, Kind::Unknown, false, 0});
+                    }
+                } else if (proved(j) && s[j + 1].state == s[j].state &&
+                           !iv_.Evaluate(x0, x1, 0).defined && !iv_.Evaluate(x0, x1, 0).partial) {
+                    // Across a pole whose sides go off to opposite infinities, one side
+                    // meets 0 when both ends have one sign; across one of a single sign, or a
+                    // jump, they do not tell; across nothing proved, undecided.
+                    const Singularity between = iv_.Between(x0, x1);
+                    if (between == Singularity::SignFlip || between == Singularity::None ||
+                        (between == Singularity::Pole && Toward_Zero(x0, x1, s[j].state))) {
+                        Push({x0, x1, Kind::Unknown, false, 0});
+                    }
+                } else if ((proved(j) || proved(j + 1)) && Gap_MayHoldZero(x0, x1)) {
+                    const double at = s[j].v == 0.0 ? x0 : s[j + 1].v == 0.0 ? x1 : NAN;
+                    if (std::isnan(at)) {
+                        Push({x0, x1, Kind::Unknown, false, 0});
+                    } else if (Inside(at)) {
+                        Push({at, at, Kind::Point, false, 0});
+                    }
                 }
             }
             ++j;

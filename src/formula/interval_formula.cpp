@@ -321,8 +321,8 @@ struct IntervalFormula::Impl {
         if (node.b >= 0 && !Eval(node.b, b.p, c)) return false;
         Ball a0;
         arb_poly_get_coeff_arb(a0.v, a.p, 0);
-        bool nonnegative = arb_is_nonnegative(a0.v);
-        if (node.op == Op::Function && Near_DomainEdge(node.code, a0.v)) {
+        bool nonnegative = arb_is_nonnegative(a0.v) || Never_Negative(node.a);
+        if (node.op == Op::Function && Near_DomainEdge(node.code, a0.v) && !nonnegative) {
             Ball tight;
             if (Tighten(node.a, c, tight.v, &nonnegative)) {
                 if (!arb_intersection(a0.v, a0.v, tight.v, prec)) arb_set(a0.v, tight.v);
@@ -529,6 +529,30 @@ struct IntervalFormula::Impl {
         }
     }
 
+    // x^p over the ball x from its ends (p a whole number > 0): between the ends' powers, or
+    // from 0 for an even power of a ball holding 0.
+    static bool Power_OfEnds(const arb_t x, ulong p, arb_t out) {
+        if (!arb_is_finite(x) || p == 0) return false;
+        arf_t lo, hi;
+        arf_init(lo);
+        arf_init(hi);
+        arb_get_lbound_arf(lo, x, kIntervalPrecision);
+        arb_get_ubound_arf(hi, x, kIntervalPrecision);
+        Ball l, u;
+        arb_set_arf(l.v, lo);
+        arb_set_arf(u.v, hi);
+        arb_pow_ui(l.v, l.v, p, kIntervalPrecision);
+        arb_pow_ui(u.v, u.v, p, kIntervalPrecision);
+        arb_union(out, l.v, u.v, kIntervalPrecision);
+        if (p % 2 == 0 && arf_sgn(lo) < 0 && arf_sgn(hi) > 0) {
+            Ball zero;
+            arb_union(out, out, zero.v, kIntervalPrecision);
+        }
+        arf_clear(lo);
+        arf_clear(hi);
+        return true;
+    }
+
     // A failure; `proved` when no x of the ball has a finite double value there.
     static bool Nowhere(Context& c, bool proved) {
         c.nowhere = proved;
@@ -631,8 +655,8 @@ struct IntervalFormula::Impl {
         if (!Eval(node.a, a.p, c)) return false;  // pow(NaN, p) is NaN for p != 0
         Ball a0;
         arb_poly_get_coeff_arb(a0.v, a.p, 0);
-        bool nonnegative = arb_is_nonnegative(a0.v);
-        if (p != std::trunc(p) && Sign(a0.v) != 1) {
+        bool nonnegative = arb_is_nonnegative(a0.v) || Never_Negative(node.a);
+        if (p != std::trunc(p) && Sign(a0.v) != 1 && !nonnegative) {
             Ball tight;
             if (Tighten(node.a, c, tight.v, &nonnegative)) {
                 if (!arb_intersection(a0.v, a0.v, tight.v, prec)) arb_set(a0.v, tight.v);
@@ -644,13 +668,23 @@ struct IntervalFormula::Impl {
         }
         if (p == std::trunc(p)) {
             const auto whole = static_cast<ulong>(std::fabs(p));
-            if (p > 0) {
-                arb_poly_pow_ui_trunc_binexp(r, a.p, whole, n, prec);
-                return Finite(r, c);
-            }
-            if (Sign(a0.v) == 0) return false;
             Series power;
             arb_poly_pow_ui_trunc_binexp(power.p, a.p, whole, n, prec);
+            // The value from the base's ends: the product of a ball with itself does not know
+            // that it is a square, and a square of [-3, -1] is not [-7, 11].
+            Ball value;
+            if (Power_OfEnds(a0.v, whole, value.v)) {
+                Ball v0;
+                arb_poly_get_coeff_arb(v0.v, power.p, 0);
+                if (arb_intersection(v0.v, v0.v, value.v, prec)) Set_Value(power.p, v0.v);
+            }
+            if (p > 0) {
+                arb_poly_swap(r, power.p);
+                return Finite(r, c);
+            }
+            Ball v0;
+            arb_poly_get_coeff_arb(v0.v, power.p, 0);
+            if (Sign(v0.v) == 0) return false;
             arb_poly_inv_series(r, power.p, n, prec);
             return Finite(r, c);
         }
@@ -705,6 +739,30 @@ struct IntervalFormula::Impl {
         arb_poly_zero(r);
         arb_poly_set_coeff_arb(r, 0, value->value.v);
         return true;
+    }
+
+    // Whether the node's value is never below 0 by its form (abs, sqrt, exp, cosh, an even
+    // power, sums and products of such): what a ball holding 0 cannot show.
+    bool Never_Negative(int i) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        switch (node.op) {
+            case Op::Const: return node.value >= 0.0;
+            case Op::Add:
+            case Op::Mul: return Never_Negative(node.a) && Never_Negative(node.b);
+            case Op::Function:
+                return node.code == OP_ABS || node.code == OP_SQRT || node.code == OP_EXP ||
+                       node.code == OP_COSH;
+            case Op::Pow: {
+                if (Varies(node.b) || Uses_Local(node.b)) return false;
+                double p = 0.0;
+                Context fixed;
+                fixed.local_values.assign(static_cast<size_t>(locals), 0.0);
+                return Double_Of(node.b, fixed, &p) && p == std::trunc(p) &&
+                       std::fabs(p) <= kMaxIntegerPower && std::fmod(p, 2.0) == 0.0;
+            }
+            default: return false;
+        }
     }
 
     // Whether the node reads a summation's counter below `slot` (one of a summation around).
@@ -840,6 +898,10 @@ struct IntervalFormula::Impl {
             }
             case Op::Div: {
                 if (Crosses(node.b, a, b, 0.0) && Sign_Over(node.a, a, b) != 0) return State::Flip;
+                // An even power of something that crosses 0 touches 0 there: 1/(x-c)^2.
+                if (Touches_Zero(node.b, a, b) && Sign_Over(node.a, a, b) != 0) {
+                    return State::Unbounded;
+                }
                 const State sa = Behaviour(node.a, a, b);
                 const State sb = Behaviour(node.b, a, b);
                 if (sa == State::Undefined || sb == State::Undefined) return State::Undefined;
@@ -852,6 +914,20 @@ struct IntervalFormula::Impl {
             case Op::Function: return Function_Behaviour(node, a, b);
             default: return State::None;
         }
+    }
+
+    // A fixed even power of a clean node that crosses 0 between a and b.
+    bool Touches_Zero(int i, double a, double b) const {
+        const Node& node = nodes[static_cast<size_t>(i)];
+        if (node.op != Op::Pow || Varies(node.b) || Uses_Local(node.b)) return false;
+        double p = 0.0;
+        Context fixed;
+        fixed.local_values.assign(static_cast<size_t>(locals), 0.0);
+        if (!Double_Of(node.b, fixed, &p) || !(p > 0) || p > kMaxIntegerPower ||
+            p != std::trunc(p) || std::fmod(p, 2.0) != 0.0) {
+            return false;
+        }
+        return Crosses(node.a, a, b, 0.0);
     }
 
     State Power_Behaviour(const Node& node, double a, double b) const {
@@ -1016,7 +1092,7 @@ Singularity IntervalFormula::Between(double a, double b) const {
     if (!impl_->ready || !impl_->can_break || !(a < b)) return Singularity::None;
     if (impl_->Clean(impl_->root, a, b)) return Singularity::None;
     switch (impl_->Behaviour(impl_->root, a, b)) {
-        case Impl::State::Flip:
+        case Impl::State::Flip: return Singularity::SignFlip;
         case Impl::State::Unbounded: return Singularity::Pole;
         case Impl::State::Jump: return Singularity::Jump;
         case Impl::State::Undefined: return Singularity::Undefined;

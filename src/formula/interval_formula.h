@@ -36,7 +36,8 @@ struct IntervalValue {
 // How a formula behaves between two neighbouring samples, as far as it can be proved.
 enum class Singularity {
     None,       // nothing proved
-    Pole,       // unbounded between them (a zero of a denominator, a pole of tan, ...)
+    Pole,       // unbounded between them, of one sign on both sides (1/x^2)
+    SignFlip,   // unbounded between them, of opposite signs on the two sides (1/x, tan)
     Jump,       // a jump, or no limit (atan or sin of a pole)
     Undefined,  // undefined on part of the interval (ln, sqrt, asin of an argument leaving
                 // its domain)

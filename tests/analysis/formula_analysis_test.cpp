@@ -122,6 +122,55 @@ TEST(FormulaAnalysis, RootsOfOscillations) {
     EXPECT_TRUE(Find_Roots(dense.Of(), -0.1, 0.1).more);
 }
 
+// Every solution is listed: within a certified finding's tolerance, near an approximate one, or
+// inside an undecided interval; and no certified finding stands where there is none. Zeros that
+// touch 0 between doubles, ends of domains and levels beside poles (references: exact values).
+TEST(FormulaAnalysis, EverySolutionIsListedOrUndecided) {
+    const double r2 = std::sqrt(2.0);
+    const struct {
+        const char* formula;
+        double a, b, level;
+        std::vector<double> truth;
+    } cases[] = {
+        {"(x-1/3)^2", 0, 1, 0, {1.0 / 3}},
+        {"abs(x-sqrt(2))", 0, 4, 0, {r2}},
+        {"cos(x)-1", -10, -1, 0, {-2 * kPi}},
+        {"sin(x)^2", -4, 4, 0, {-kPi, 0, kPi}},
+        {"(x^2-2)^2", -2, 2, 0, {-r2, r2}},
+        {"sqrt(x^2-2)", -2, 2, 0, {-r2, r2}},
+        {"sqrt(sin(x))", 0, 10, 0, {0, kPi, 2 * kPi, 3 * kPi}},
+        {"sin(x)", 0, 3, 1, {kPi / 2}},
+        {"cos(x)", 0, 6, -1, {kPi}},
+        {"tan(x)", -2, 2, 1e17, {-kPi / 2 + 1e-17, kPi / 2 - 1e-17}},
+        {"1/(x-1/3)^2", 0, 1, 1e40, {1.0 / 3 - 1e-20, 1.0 / 3 + 1e-20}},
+        {"1/(x-1/3)^2", 0, 1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        Formula f(c.formula);
+        const Findings found = Find_Solutions(f.Of(), c.level, c.a, c.b);
+        for (double t : c.truth) {
+            bool listed = false;
+            for (const Finding& g : found.list) {
+                const double reach = g.kind == FindingKind::Unknown ? 0.0
+                                     : g.certified ? 1e-13 * std::max(1.0, std::fabs(t))
+                                                   : 1e-9 * std::max(1.0, std::fabs(t));
+                const double end = g.kind == FindingKind::Unknown ? g.x_end : g.x;
+                listed = listed || (t >= g.x - reach - 1e-15 * std::fabs(t) &&
+                                    t <= end + reach + 1e-15 * std::fabs(t));
+            }
+            EXPECT_TRUE(listed) << c.formula << " = " << c.level << " at " << t;
+        }
+        for (const Finding& g : found.list) {
+            if (!g.certified) continue;
+            bool near = false;
+            for (double t : c.truth)
+                near = near || std::fabs(g.x - t) <= 1e-13 * std::max(1.0, std::fabs(t));
+            EXPECT_TRUE(near) << c.formula << ": certified " << g.x;
+        }
+        EXPECT_TRUE(!c.truth.empty() || found.list.empty()) << c.formula;
+    }
+}
+
 TEST(FormulaAnalysis, ExtremaOfClosedForms) {
     const Case cases[] = {
         {"x^3-3*x", -3, 3, {-1, 1}, -1},
