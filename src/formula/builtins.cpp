@@ -50,35 +50,35 @@ double Cosh_Slope(double a, double) { return std::sinh(a); }
 double Tanh_Slope(double, double value) { return 1.0 - value * value; }
 double Sqrt_Slope(double, double value) { return 0.5 / value; }
 
-#define PLOTARI_ROW(code, name, arguments, f, slope, can_break)                             \
-    Builtin {                                                                               \
-        code, name, arguments, f, arguments == 2 ? Binary_Block<f> : Unary_Block<f>, slope, \
-            can_break                                                                       \
-    }
+template <double (*F)(double, double)>
+constexpr Builtin Row(int code, const char* name, int arguments, double (*slope)(double, double),
+                      bool can_break) {
+    return {code,  name,     arguments, F, arguments == 2 ? Binary_Block<F> : Unary_Block<F>,
+            slope, can_break};
+}
 
 const Builtin kTable[] = {
-    PLOTARI_ROW(OP_PLUS, "+", 2, Plus, nullptr, false),
-    PLOTARI_ROW(OP_MINUS, "-", 2, Minus, nullptr, false),
-    PLOTARI_ROW(OP_MULTI, "*", 2, Times, nullptr, false),
-    PLOTARI_ROW(OP_DIVIDE, "/", 2, Divide, nullptr, true),
-    PLOTARI_ROW(OP_POWER, "^", 2, Power, nullptr, false),  // breaks only by its exponent
-    PLOTARI_ROW(OP_SIN, "sin", 1, Sin, Sin_Slope, false),
-    PLOTARI_ROW(OP_COS, "cos", 1, Cos, Cos_Slope, false),
-    PLOTARI_ROW(OP_TAN, "tan", 1, Tan, Tan_Slope, true),
-    PLOTARI_ROW(OP_EXP, "exp", 1, Exp, Exp_Slope, false),
-    PLOTARI_ROW(OP_LOG10, "log10", 1, Log10, Log10_Slope, true),
-    PLOTARI_ROW(OP_LN, "ln", 1, Ln, Ln_Slope, true),
-    PLOTARI_ROW(OP_ABS, "abs", 1, Abs, Abs_Slope, false),
-    PLOTARI_ROW(OP_ASIN, "asin", 1, Asin, Asin_Slope, true),
-    PLOTARI_ROW(OP_ACOS, "acos", 1, Acos, Acos_Slope, true),
-    PLOTARI_ROW(OP_ATAN, "atan", 1, Atan, Atan_Slope, false),
-    PLOTARI_ROW(OP_SINH, "sinh", 1, Sinh, Sinh_Slope, false),
-    PLOTARI_ROW(OP_COSH, "cosh", 1, Cosh, Cosh_Slope, false),
-    PLOTARI_ROW(OP_TANH, "tanh", 1, Tanh, Tanh_Slope, false),
-    PLOTARI_ROW(OP_SQRT, "sqrt", 1, Sqrt, Sqrt_Slope, true),
-    PLOTARI_ROW(OP_LOGA, "log", 2, LogA, nullptr, true),
+    Row<Plus>(OP_PLUS, "+", 2, nullptr, false),
+    Row<Minus>(OP_MINUS, "-", 2, nullptr, false),
+    Row<Times>(OP_MULTI, "*", 2, nullptr, false),
+    Row<Divide>(OP_DIVIDE, "/", 2, nullptr, true),
+    Row<Power>(OP_POWER, "^", 2, nullptr, false),  // breaks only by its exponent
+    Row<Sin>(OP_SIN, "sin", 1, Sin_Slope, false),
+    Row<Cos>(OP_COS, "cos", 1, Cos_Slope, false),
+    Row<Tan>(OP_TAN, "tan", 1, Tan_Slope, true),
+    Row<Exp>(OP_EXP, "exp", 1, Exp_Slope, false),
+    Row<Log10>(OP_LOG10, "log10", 1, Log10_Slope, true),
+    Row<Ln>(OP_LN, "ln", 1, Ln_Slope, true),
+    Row<Abs>(OP_ABS, "abs", 1, Abs_Slope, false),
+    Row<Asin>(OP_ASIN, "asin", 1, Asin_Slope, true),
+    Row<Acos>(OP_ACOS, "acos", 1, Acos_Slope, true),
+    Row<Atan>(OP_ATAN, "atan", 1, Atan_Slope, false),
+    Row<Sinh>(OP_SINH, "sinh", 1, Sinh_Slope, false),
+    Row<Cosh>(OP_COSH, "cosh", 1, Cosh_Slope, false),
+    Row<Tanh>(OP_TANH, "tanh", 1, Tanh_Slope, false),
+    Row<Sqrt>(OP_SQRT, "sqrt", 1, Sqrt_Slope, true),
+    Row<LogA>(OP_LOGA, "log", 2, nullptr, true),
 };
-#undef PLOTARI_ROW
 
 static_assert(sizeof kTable / sizeof kTable[0] == kLastBuiltin - kFirstBuiltin + 1,
               "one row for every code");
