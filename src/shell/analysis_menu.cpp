@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -77,9 +78,16 @@ std::vector<AnalysisRow> Finding_Rows(const Findings& found) {
             row.note = "この区間全体が解";
         }
         if (f.kind == FindingKind::Unknown) {
-            // No value to stand at: listed, not marked.
+            // No value to stand at: listed, not marked; with the digits that tell its ends
+            // apart.
             row.status = "未判定";
-            row.x += " … " + Shown_Number(f.x_end);
+            char lo[64], hi[64];
+            for (int digits = 15; digits <= 17; ++digits) {
+                std::snprintf(lo, sizeof lo, "%.*g", digits, f.x == 0.0 ? 0.0 : f.x);
+                std::snprintf(hi, sizeof hi, "%.*g", digits, f.x_end == 0.0 ? 0.0 : f.x_end);
+                if (std::strcmp(lo, hi) != 0) break;
+            }
+            row.x = std::string(lo) + " … " + hi;
             row.y.clear();
             row.note = "解があるか（いくつあるか）決められなかった区間";
             rows.push_back(std::move(row));
