@@ -343,6 +343,11 @@ private:
     }
 
     void Add_Interval(double lo, double hi) {
+        if (lo == hi) {
+            // A range of one point where h is 0 exactly: that one zero, proved.
+            Add({lo, lo, Kind::Point, true, 0});
+            return;
+        }
         Flush();
         if (!zeros.empty() && zeros.back().kind == Kind::Interval && zeros.back().x_end >= lo) {
             zeros.back().x_end = std::max(zeros.back().x_end, hi);
