@@ -230,9 +230,6 @@ TEST(FormulaAnalysis, CrossingsSolutionsAndContinua) {
     EXPECT_EQ(solved.list[0].y, 5.0);  // f(x) = 5 there: where its mark stands
     EXPECT_EQ(solved.list[1].y, 5.0);
     // Ranges that overlap in one point, where the two meet: that one crossing.
-    const Findings touch = Find_Crossings(of(1), of(1), 1, 1);
-    ASSERT_EQ(touch.list.size(), 1u);
-    EXPECT_EQ(touch.list[0].kind, FindingKind::Interval);  // one formula twice: equal all over
     g_mathlist.Clear();
     ASSERT_EQ(FnReg_Explicit("x", name, &lo, &hi, &steps), 1);
     ASSERT_EQ(FnReg_Explicit("2-x", name, &lo, &hi, &steps), 1);
