@@ -321,8 +321,9 @@ struct IntervalFormula::Impl {
         if (node.b >= 0 && !Eval(node.b, b.p, c)) return false;
         Ball a0;
         arb_poly_get_coeff_arb(a0.v, a.p, 0);
-        bool nonnegative = arb_is_nonnegative(a0.v) || Never_Negative(node.a);
-        if (node.op == Op::Function && Near_DomainEdge(node.code, a0.v) && !nonnegative) {
+        bool nonnegative = arb_is_nonnegative(a0.v);
+        if (node.op == Op::Function && Near_DomainEdge(node.code, a0.v) && !nonnegative &&
+            !(nonnegative = Never_Negative(node.a))) {
             Ball tight;
             if (Tighten(node.a, c, tight.v, &nonnegative)) {
                 if (!arb_intersection(a0.v, a0.v, tight.v, prec)) arb_set(a0.v, tight.v);
@@ -655,8 +656,9 @@ struct IntervalFormula::Impl {
         if (!Eval(node.a, a.p, c)) return false;  // pow(NaN, p) is NaN for p != 0
         Ball a0;
         arb_poly_get_coeff_arb(a0.v, a.p, 0);
-        bool nonnegative = arb_is_nonnegative(a0.v) || Never_Negative(node.a);
-        if (p != std::trunc(p) && Sign(a0.v) != 1 && !nonnegative) {
+        bool nonnegative = arb_is_nonnegative(a0.v);
+        if (p != std::trunc(p) && Sign(a0.v) != 1 && !nonnegative &&
+            !(nonnegative = Never_Negative(node.a))) {
             Ball tight;
             if (Tighten(node.a, c, tight.v, &nonnegative)) {
                 if (!arb_intersection(a0.v, a0.v, tight.v, prec)) arb_set(a0.v, tight.v);
@@ -672,17 +674,18 @@ struct IntervalFormula::Impl {
             arb_poly_pow_ui_trunc_binexp(power.p, a.p, whole, n, prec);
             // The value from the base's ends: the product of a ball with itself does not know
             // that it is a square, and a square of [-3, -1] is not [-7, 11].
-            Ball value;
-            if (Power_OfEnds(a0.v, whole, value.v)) {
-                Ball v0;
-                arb_poly_get_coeff_arb(v0.v, power.p, 0);
-                if (arb_intersection(v0.v, v0.v, value.v, prec)) Set_Value(power.p, v0.v);
+            // Only where the product's value holds 0 and the base does not (the ends are
+            // dearer than the product).
+            Ball value, v0;
+            arb_poly_get_coeff_arb(v0.v, power.p, 0);
+            if (Sign(v0.v) == 0 && Sign(a0.v) != 0 && Power_OfEnds(a0.v, whole, value.v) &&
+                arb_intersection(v0.v, v0.v, value.v, prec)) {
+                Set_Value(power.p, v0.v);
             }
             if (p > 0) {
                 arb_poly_swap(r, power.p);
                 return Finite(r, c);
             }
-            Ball v0;
             arb_poly_get_coeff_arb(v0.v, power.p, 0);
             if (Sign(v0.v) == 0) return false;
             arb_poly_inv_series(r, power.p, n, prec);
