@@ -25,6 +25,12 @@ void AnalysisResults::Show(AnalysisResult result) {
     if (changed) changed();
 }
 
+void AnalysisResults::Forget() {
+    result_ = AnalysisResult();
+    marks_shown_ = false;
+    if (changed) changed();
+}
+
 void AnalysisResults::ClearMarks() {
     marks_shown_ = false;
     if (changed) changed();

@@ -53,6 +53,8 @@ class AnalysisResults {
 public:
     void Show(AnalysisResult result);
     void ClearMarks();
+    // Forgets the result and its marks: they belong to a document put away (新規作成, 開く).
+    void Forget();
     const AnalysisResult& Result() const { return result_; }
     bool MarksShown() const { return marks_shown_; }
     // The rows that carry a mark, while the marks are shown.

@@ -8,7 +8,9 @@
 #include "document/graph_on_win.h"
 #include "kinds/math_form.h"
 #include "platform/message_box.h"
+#include "shell/analysis_menu.h"
 #include "shell/commands.h"
+#include "shell/paper_host.h"
 
 void DocumentCommands::Finish(GraphOnWin* graph, bool known, UndoHistory::State before,
                               bool changed) {
@@ -82,6 +84,12 @@ int DocumentCommands::Command(GraphOnWin* graph, int id) {
     return Within_Memory(host_, [&] { return RunCommand(graph, id); });
 }
 
+// The analysis results and marks are the document's: another document in its place (or a new
+// one) starts without them.
+void DocumentCommands::Forget_Results(int result) {
+    if (result == 1 && host_ != nullptr && host_->Results() != nullptr) host_->Results()->Forget();
+}
+
 int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
     auto run = [&] {
         return Handle_Of_Menu(host_, id, graph, state_, &state_->view.shifth, &state_->view.shiftv);
@@ -104,6 +112,7 @@ int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
             UndoHistory::State before;
             const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
             const int result = run();
+            Forget_Results(result);
             UndoHistory::State after;
             if (graph == nullptr) return result;
             if (!UndoHistory::Snapshot(graph, &after)) {
@@ -125,6 +134,7 @@ int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
     const bool known = graph != nullptr && UndoHistory::Snapshot(graph, &before);
     before.label = row != nullptr ? Step_Name(row->text) : std::string();
     const int result = run();
+    if (id == kCmdNew) Forget_Results(result);
     Finish(graph, known, std::move(before));
     return result;
 }

@@ -25,14 +25,19 @@ public:
     // series_chosen with the id of the formula that drew it.
     void PressEnded(GraphOnWin* graph);
     std::function<void(int formula_id)> series_chosen;
-    // A document opened (or dropped) outside a command: nothing to undo.
-    void Opened(GraphOnWin* graph) { history_.Reset(graph); }
+    // A document opened (or dropped) outside a command: nothing to undo, and nothing of the
+    // one before it to show.
+    void Opened(GraphOnWin* graph) {
+        history_.Reset(graph);
+        Forget_Results(1);
+    }
 
     UndoHistory& History() { return history_; }
     const UndoHistory& History() const { return history_; }
 
 private:
     int RunCommand(GraphOnWin* graph, int id);
+    void Forget_Results(int result);
     int RunReceive(GraphOnWin* graph, GraphRequest& request);
     // Keeps the step, or takes a change that broke the file's limits back.
     void Finish(GraphOnWin* graph, bool known, UndoHistory::State before, bool changed = false);

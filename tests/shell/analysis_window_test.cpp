@@ -162,6 +162,15 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
         {"a formula", [this] { Draw("x^2-1:x(-2,2)[40]"); }, true, false},
         {"roots found", [this] { window_->Command(kCmdRoots); }, true, true},
         {"marks cleared", [this] { window_->Command(kCmdClearMarks); }, true, false},
+        {"roots again", [this] { window_->Command(kCmdRoots); }, true, true},
+        // The marks and the list are the document's: a new one starts without them.
+        {"a new document",
+         [this] {
+             boxes_.Script({IDNO});
+             window_->Command(kCmdNew);
+             EXPECT_EQ(List()->topLevelItemCount(), 0);
+         },
+         true, false},
     };
     for (const auto& row : rows) {
         row.make();
