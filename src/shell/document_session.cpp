@@ -24,7 +24,7 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     FormulaListHooks hooks;
     hooks.write = [this] { return FormulaList_Bytes([this](int id) { return OwnsFormula(id); }); };
     hooks.read = [this, dialog](const std::string& bytes) {
-        const std::string lost = Restore_FormulaList(dialog, bytes);
+        std::string lost = Restore_FormulaList(dialog, bytes);
         first_own_formula_ = 0;  // everything listed now is the file's
         DropUnlistedLinks();
         saved_formulas_ = FormulasNow();
