@@ -143,20 +143,23 @@ std::string List_Line(const MathForm& form) {
 
 }  // namespace
 
-std::string FormulaList_Bytes(const FormulaBelongs& belongs, bool with_current) {
-    std::vector<int> kept;
+std::string FormulaList_Bytes(const FormulaBelongs& belongs, bool with_current, bool even_empty) {
+    // Walked by its links: an index costs a walk from the first each time.
+    std::vector<const MathForm*> kept;
     int current = -1;
-    for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
-        if (belongs && !belongs(g_mathlist[i]->id)) continue;
-        if (i == g_selLB_item && with_current) current = static_cast<int>(kept.size());
-        kept.push_back(i);
+    int index = 0;
+    for (const MathForm* form = g_mathlist.the_first; form != nullptr;
+         form = form->the_next, ++index) {
+        if (belongs && !belongs(form->id)) continue;
+        if (index == g_selLB_item && with_current) current = static_cast<int>(kept.size());
+        kept.push_back(form);
     }
-    if (kept.empty()) return std::string();
+    if (kept.empty() && !even_empty) return std::string();
     DocWriter writer;
     writer.Put32(static_cast<int32_t>(kept.size()));
     writer.Put32(current);
-    for (const int i : kept) {
-        const MathForm& form = *g_mathlist[i];
+    for (const MathForm* kept_form : kept) {
+        const MathForm& form = *kept_form;
         writer.Put32(form.expr_kind);
         writer.Put32(form.id);
         Put_Text(&writer, form.text_x);
@@ -210,8 +213,10 @@ bool Register_Entry(DialogControls* dialog, const Entry& entry) {
                                       entry.dpnd_min, entry.dpnd_max, entry.dpnd_steps);
             break;
     }
-    if (!made || g_mathlist.PutElementNum() != before + 1) return false;
-    MathForm& form = *g_mathlist[before];
+    if (!made || g_mathlist.PutElementNum() != before + 1 || g_mathlist.the_last == nullptr) {
+        return false;
+    }
+    MathForm& form = *g_mathlist.the_last;
     // The series the formula drew know it by its id.
     form.id = entry.id;
     if (entry.id >= g_next_formula_id) g_next_formula_id = entry.id + 1;
@@ -237,7 +242,7 @@ std::string Restore_FormulaList(DialogControls* dialog, const std::string& bytes
     DocReader reader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     int32_t count = 0;
     int32_t current = -1;
-    if (!reader.Get32(&count) || !reader.Get32(&current) || count < 1 || current < -1 ||
+    if (!reader.Get32(&count) || !reader.Get32(&current) || count < 0 || current < -1 ||
         current >= count || !reader.CountFits(count, 4 * 13)) {
         return "\n数式の一覧が壊れているため、数式は一つも復元できませんでした。";
     }
@@ -273,13 +278,6 @@ std::string Restore_FormulaList(DialogControls* dialog, const std::string& bytes
         ShowRgst_ExplExpr(dialog, listed_current);
     }
     return lost;
-}
-
-bool Formula_Listed(int id) {
-    for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
-        if (g_mathlist[i]->id == id) return true;
-    }
-    return false;
 }
 
 bool Show_FormulaById(DialogControls* dialog, int id) {

@@ -12,9 +12,10 @@
 using FormulaBelongs = std::function<bool(int id)>;
 
 // The formulas of the registry that belong, in the list's order, as bytes (empty when none
-// does); with_current: with which of them is current (a comparison leaves it out, choosing
-// another formula being no change).
-std::string FormulaList_Bytes(const FormulaBelongs& belongs = nullptr, bool with_current = true);
+// does, unless even_empty: then a list of none); with_current: with which of them is current
+// (a comparison leaves it out, choosing another formula being no change).
+std::string FormulaList_Bytes(const FormulaBelongs& belongs = nullptr, bool with_current = true,
+                              bool even_empty = false);
 // Replaces the registry and the dialog's list by the formulas in bytes (none for empty
 // bytes). A formula that cannot be registered again, or whose values are outside what the
 // dialogs take, costs only itself; bytes that are not such a list cost the formulas from
@@ -22,8 +23,6 @@ std::string FormulaList_Bytes(const FormulaBelongs& belongs = nullptr, bool with
 // each cause on a line of its own that starts with "\n" (empty: everything was).
 std::string Restore_FormulaList(DialogControls* dialog, const std::string& bytes);
 
-// Whether a formula of the registry has this id.
-bool Formula_Listed(int id);
 // Makes the formula with this id the current one, shown in the dialog as a click on its
 // entry shows it; false when no formula has the id (it was deleted).
 bool Show_FormulaById(DialogControls* dialog, int id);

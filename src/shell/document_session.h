@@ -5,7 +5,9 @@
 // and the series a formula's sampling hands over go to its own document.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "document/graph_on_win.h"
 #include "platform/dialog.h"
@@ -31,12 +33,13 @@ public:
     // 新規作成 leaves the ones listed to the documents before it). Registering, editing or
     // deleting one of them is a change to save.
     void KeepFormulasOf(DialogControls* dialog);
-    // Whether the formula with this id is the document's.
-    bool OwnsFormula(int id) const;
     // Sampled series into this session's document, as one undoable step.
     int Receive(GraphRequest& request) { return commands_.Receive(graph_.get(), request); }
 
 private:
+    // Which formulas are the document's now (by id): those its curves were drawn with (looked
+    // up once) and those registered since it was opened or begun.
+    std::function<bool(int)> Owned() const;
     // The formula list as a comparison sees it (without which formula is current).
     std::string FormulasNow() const;
     // Links from curves to formulas the list does not hold are dropped: they would name
@@ -46,7 +49,8 @@ private:
     PaperState state_;
     // Formulas from this id on were registered while the document was open.
     int first_own_formula_ = 0;
-    std::string saved_formulas_;  // FormulasNow() when last opened or saved
+    std::string saved_formulas_;      // FormulasNow() when last opened or saved
+    bool file_had_formulas_ = false;  // the file opened held a formula list
     std::unique_ptr<GraphOnWin> graph_;
     DocumentCommands commands_;
 };

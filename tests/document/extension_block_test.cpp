@@ -313,9 +313,11 @@ TEST(ExtensionBlock, EverySectionIsCheckedAndWhatIsNotReadIsCarried) {
         const Sections out = Sections_Of(written.substr(records.size()));
         for (const auto& section :
              row.version == 1 ? row.sections : Sections{{kKeptBlockSection, block}}) {
-            if (section.first == kViewSection || section.first == kFormulaSection) continue;
-            EXPECT_NE(std::find(out.begin(), out.end(), section), out.end())
-                << row.what << ": section " << section.first << " lost";
+            const bool read = section.first == kViewSection || section.first == kFormulaSection;
+            const auto kept = std::find_if(out.begin(), out.end(), [&](const auto& written) {
+                return read ? written.first == section.first : written == section;
+            });
+            EXPECT_NE(kept, out.end()) << row.what << ": section " << section.first << " lost";
         }
         const Listing reopened = Open_Listing(again);
         EXPECT_EQ(reopened.err, "") << row.what;
