@@ -1,8 +1,11 @@
 // The extension block after a document's records, on arbitrary bytes: usually as a payload
-// under a correct header and checksum (so that the sections and the view they restore are
-// reached), sometimes as the raw bytes after the records. The records are those of a real
-// document with a series and a legend. Whatever the block holds, opening may warn but must
-// not crash, leak or overrun.
+// under a correct header and checksum (so that every section's reader is reached: the view,
+// the formula list, sections this version only carries), sometimes as the raw bytes after the
+// records. The records are those of a real document with two series and a legend. The file
+// is opened as plotari-cli opens it, with the formula hooks its session installs, as the
+// window's do. Whatever the block holds, opening may warn but must not crash, leak or
+// overrun, and what opened must save and open again as the same state: records, view,
+// formula list and the sections carried.
 #include <QGuiApplication>
 #include <zlib.h>
 
@@ -19,7 +22,7 @@
 #include "document/graph_on_win.h"
 #include "fuzz_qt_app.h"
 #include "fuzz_support.h"
-#include "platform/qt/image_window.h"
+#include "input/formula_list_state.h"
 
 namespace {
 
@@ -35,6 +38,31 @@ std::string& Records() {
 
 void Put(std::string* bytes, uint64_t value, int width) {
     for (int i = 0; i < width; ++i) bytes->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// What an opened document is, beyond the file name.
+struct State {
+    std::string records, view, formulas, carried;
+    bool operator==(const State& other) const {
+        return records == other.records && view == other.view && formulas == other.formulas &&
+               carried == other.carried;
+    }
+};
+
+// Runs plotari-cli's actions in-process; the state of the document they leave.
+State Run(const std::vector<std::string>& args) {
+    std::vector<CliAction> actions;
+    std::string reason;
+    if (!Parse_CliActions(args, &actions, &reason)) __builtin_trap();
+    std::ostringstream out, err;
+    State state;
+    Run_CliActions(actions, out, err, [&state](GraphOnWin& graph) {
+        graph.DocumentBytes(&state.records, true);
+        graph.ViewState(&state.view);
+        state.formulas = FormulaList_Bytes();
+        state.carried = graph.carried_extension;
+    });
+    return state;
 }
 
 }  // namespace
@@ -80,14 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bytes += payload;
     }
     const std::string path = Path(".dat");
+    const std::string again = Path(".again.dat");
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
-    HeadlessWindow paper(1123, 794);
-    GraphOnWin graph(&paper, 0, 0, 16838, 11906, nullptr, 0, 0, 100, nullptr, nullptr, nullptr,
-                     nullptr, nullptr, nullptr);
-    graph.OpenGraphFile(path, 0, 0);
+    // Open, save, open again: the same state.
+    const State opened = Run({"--open", path, "--save", again});
+    if (access(again.c_str(), F_OK) == 0) {
+        const State reopened = Run({"--open", again});
+        if (!(reopened == opened)) __builtin_trap();
+    }
     std::remove(path.c_str());
+    std::remove(again.c_str());
     return 0;
 }

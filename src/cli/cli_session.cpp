@@ -289,8 +289,8 @@ public:
         Edit(kCmdLineProp, "--line");
     }
     void DeleteLine(const std::string&) { Edit(kCmdDeleteLine, "--delete-line"); }
-    void Undo(const std::string&) { Edit(kCmdUndo, "--undo"); }
-    void Redo(const std::string&) { Edit(kCmdRedo, "--redo"); }
+    void Undo(const std::string&) { Edit(kCmdUndo, "--undo", "nothing to undo"); }
+    void Redo(const std::string&) { Edit(kCmdRedo, "--redo", "nothing to redo"); }
 
     // Analysis of the current formula.
     void Roots(const std::string&) {
@@ -436,13 +436,14 @@ private:
         runner_.Clear();
     }
 
-    // An editing command of the menus, when the menus offer it now.
-    void Edit(int command, const char* what) {
+    // An editing command of the menus, when the menus offer it now; why names what it needs
+    // (by default, its element selected).
+    void Edit(int command, const char* what, const char* why = "select its element first") {
         MenuState menus;
         Update_MenuState(&document_, &menus, commands_.History().CanUndo(),
                          commands_.History().CanRedo());
         if (!menus.enabled[command]) {
-            Refuse(std::string(what) + " is not available now (select its element first)");
+            Refuse(std::string(what) + " is not available now (" + why + ")");
             runner_.Clear();
             return;
         }

@@ -52,6 +52,7 @@ std::string Extension_Bytes(const ExtensionContent& content) {
         Put(&payload, section.bytes.size(), 4);
         payload += section.bytes;
     }
+    payload += content.carried;
     std::string block(kExtensionMagic, sizeof kExtensionMagic);
     Put(&block, kExtensionVersion, 4);
     Put(&block, payload.size(), 8);
@@ -66,8 +67,16 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
     const size_t magic = std::min(bytes.size(), sizeof kExtensionMagic);
     if (std::memcmp(bytes.data(), kExtensionMagic, magic) != 0) return ExtensionRead::NotOurs;
     if (bytes.size() < kHeaderBytes) return ExtensionRead::Damaged;
-    if (Get(bytes, 8, 4) > kExtensionVersion) return ExtensionRead::Newer;
     const uint64_t length = Get(bytes, 12, 8);
+    if (Get(bytes, 8, 4) > kExtensionVersion) {
+        // Kept for the next save when it is as long as it says and fits one section.
+        if (length == bytes.size() - kHeaderBytes && bytes.size() <= kMaxExtensionBytes / 2) {
+            Put(&content->carried, kKeptBlockSection, 4);
+            Put(&content->carried, bytes.size(), 4);
+            content->carried += bytes;
+        }
+        return ExtensionRead::Newer;
+    }
     if (Get(bytes, 8, 4) == 0 || length != bytes.size() - kHeaderBytes) {
         return ExtensionRead::Damaged;
     }
@@ -82,8 +91,13 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
         const uint64_t size = Get(bytes, at + 4, 4);
         at += 8;
         if (size > bytes.size() - at) return ExtensionRead::Damaged;
-        if (tag == kViewSection) read.view.assign(bytes, at, static_cast<size_t>(size));
-        if (tag == kFormulaSection) read.formulas.assign(bytes, at, static_cast<size_t>(size));
+        if (tag == kViewSection) {
+            read.view.assign(bytes, at, static_cast<size_t>(size));
+        } else if (tag == kFormulaSection) {
+            read.formulas.assign(bytes, at, static_cast<size_t>(size));
+        } else {
+            read.carried.append(bytes, at - 8, static_cast<size_t>(size) + 8);
+        }
         at += static_cast<size_t>(size);
     }
     *content = std::move(read);

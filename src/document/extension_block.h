@@ -5,8 +5,10 @@
 //
 // Layout, all little-endian: magic "PlotariX" (8 bytes), version (uint32, 1), payload length
 // (uint64), CRC-32 of the payload (uint32, zlib's), then the payload: sections, each a tag
-// (uint32), a length (uint32) and that many bytes. Readers pass over the sections they do not
-// know, so later versions of the program can add some.
+// (uint32), a length (uint32) and that many bytes. Later versions of the program may add
+// sections: a reader carries those it does not know and writes them back unchanged after its
+// own, and a block of a later version is carried whole as one section (kKeptBlockSection), so
+// that a save by this version loses nothing a later one wrote.
 #pragma once
 
 #include <cstddef>
@@ -14,12 +16,16 @@
 #include <string>
 
 // Section tags.
-constexpr uint32_t kViewSection = 1;     // GraphOnWin::ViewState
-constexpr uint32_t kFormulaSection = 2;  // the formula list (FormulaListHooks)
+constexpr uint32_t kViewSection = 1;       // GraphOnWin::ViewState
+constexpr uint32_t kFormulaSection = 2;    // the formula list (FormulaListHooks)
+constexpr uint32_t kKeptBlockSection = 3;  // a whole block of a later version, carried
 
 struct ExtensionContent {
     std::string view;      // empty: not there
     std::string formulas;  // empty: not there
+    // The sections this version does not read, each whole (tag, length, bytes), in the order
+    // they came.
+    std::string carried;
 };
 
 // The whole block for content.
@@ -33,7 +39,8 @@ enum class ExtensionRead {
     Damaged,  // our block, cut short or changed
 };
 
-// Reads the bytes that follow the records.
+// Reads the bytes that follow the records. A block of a later version (Newer) that is whole
+// as far as its header tells is put in content->carried as one kKeptBlockSection.
 ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content);
 
 // The largest block read: anything larger is not one this program wrote.

@@ -77,14 +77,11 @@ size_t Expected_FileSize(GraphView* view) {
 
 void Set_FileProgressHook(FileProgressHook hook) { file_progress = std::move(hook); }
 
-namespace {
-FormulaListHooks& Formula_Hooks() {
-    static FormulaListHooks hooks;
-    return hooks;
+void GraphOnWin::StartAnew() {
+    DeleteAllObject();
+    carried_extension.clear();
+    if (formula_hooks.start) formula_hooks.start();
 }
-}  // namespace
-
-void Set_FormulaListHooks(FormulaListHooks hooks) { Formula_Hooks() = std::move(hooks); }
 
 int GraphOnWin::WriteDocument(DocWriter* h_File) {
     if (graph_view->PutGrpLnLink()->Count() > static_cast<size_t>(INT16_MAX)) {
@@ -156,7 +153,7 @@ int GraphOnWin::Savable() {
         MessageBoxA(h_pWnd, "書き込めるデータがありません", "no write date", MB_OK);
         return 0;
     }
-    if (sinfo_flag == 0) {
+    if (RsinfoFlag() == 0) {
         MessageBoxA(h_pWnd, "更新されたものがありません", "no new date", MB_OK);
         return -1;
     }
@@ -181,8 +178,9 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     // After the records, what they do not hold: a reader that knows only them stops before.
     ExtensionContent extension;
     if (!ViewState(&extension.view)) extension.view.clear();
-    if (Formula_Hooks().write) extension.formulas = Formula_Hooks().write();
-    if (!extension.view.empty() || !extension.formulas.empty()) {
+    if (formula_hooks.write) extension.formulas = formula_hooks.write();
+    extension.carried = carried_extension;
+    if (!extension.view.empty() || !extension.formulas.empty() || !extension.carried.empty()) {
         const std::string block = Extension_Bytes(extension);
         writer.PutBytes(block.data(), block.size());
     }
@@ -200,6 +198,7 @@ int GraphOnWin::WriteToFile(const std::string& path) {
         return -2;
     }
     sinfo_flag = 0;
+    if (formula_hooks.saved) formula_hooks.saved();
     return 1;
 }
 
@@ -325,46 +324,56 @@ int GraphOnWin::OpenGraphFile(const std::string& path, LONG h_shift, LONG v_shif
 
 void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRead status,
                                   LONG h_shift, LONG v_shift) {
+    carried_extension = extension.carried;
+    std::string lost;  // a line for each part of a whole block that was not restored
     if (status == ExtensionRead::Read && !extension.view.empty()) {
         // A view that does not fit the document leaves the one opening made.
         std::string opened;
         ViewState(&opened);
         if (!RestoreViewState(extension.view, h_shift, v_shift)) {
             RestoreViewState(opened, h_shift, v_shift);
-            status = ExtensionRead::Damaged;
+            lost +=
+                "\nグリッド線・マーカー間隔・凡例の情報が壊れているか範囲外のため、既定のままです"
+                "。";
         }
     }
-    bool formulas_lost = false;
-    if (status == ExtensionRead::Read && !extension.formulas.empty() && Formula_Hooks().read) {
-        formulas_lost = !Formula_Hooks().read(extension.formulas);
+    // The document's formulas are those its file holds: none when it holds none, or when
+    // they cannot be read.
+    if (formula_hooks.read) {
+        lost +=
+            formula_hooks.read(status == ExtensionRead::Read ? extension.formulas : std::string());
     }
-    const char* text = nullptr;
+    std::string text;
     switch (status) {
         case ExtensionRead::Absent:
         case ExtensionRead::Read:
-            if (!formulas_lost) return;
-            text = "このファイルの数式の一覧が壊れているため、一部しか復元できませんでした。";
+            if (lost.empty()) return;
+            text = "このファイルの追加情報の一部を復元できませんでした。" + lost;
             break;
         case ExtensionRead::NotOurs:
             text =
                 "ファイルの終わりに、このプログラムの知らないデータがありました。\n"
                 "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
-                "数式の一覧は今のままです。";
+                "数式の一覧は空です。";
             break;
         case ExtensionRead::Newer:
             text =
-                "このファイルの追加情報は新しい版のプログラムが書いたもので、読めませんでした。\n"
-                "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
-                "数式の一覧は今のままです。";
+                carried_extension.empty()
+                    ? "このファイルの追加情報は新しい版のプログラムが書いたもので、読めませんでし"
+                      "た。\nグラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
+                      "数式の一覧は空です。"
+                    : "このファイルの追加情報は新しい版のプログラムが書いたもので、読めませんでし"
+                      "た。\nグラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
+                      "数式の一覧は空です。\n保存すると、その追加情報はそのまま残ります。";
             break;
         case ExtensionRead::Damaged:
             text =
                 "このファイルの追加情報が壊れているため、復元できませんでした。\n"
                 "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
-                "数式の一覧は今のままです。";
+                "数式の一覧は空です。";
             break;
     }
-    MessageBoxA(h_pWnd, text, "read warning", MB_OK);
+    MessageBoxA(h_pWnd, text.c_str(), "read warning", MB_OK);
 }
 
 int GraphOnWin::ReplaceFromBytes(const unsigned char* data, size_t size, const std::string& name,

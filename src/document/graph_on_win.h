@@ -52,6 +52,20 @@ void CopyToArrayCls(AxisFrame* frame, ArrayCls<double>* values);
 using FileProgressHook = std::function<bool(double done, bool writing)>;
 void Set_FileProgressHook(FileProgressHook hook);
 
+// The formula list a document keeps in its extension block, as the session that shows the
+// document installs it (without it no list is kept): write gives the document's formulas as
+// bytes (empty: none); read replaces the list by such bytes (empty: a document without
+// formulas) and returns what it could not restore, as lines for the opening's one message;
+// saved says the list now is the one on disk, changed whether it differs from that one; start
+// says a new document starts, to which the formulas listed before it do not belong.
+struct FormulaListHooks {
+    std::function<std::string()> write;
+    std::function<std::string(const std::string&)> read;
+    std::function<void()> saved;
+    std::function<bool()> changed;
+    std::function<void()> start;
+};
+
 class GraphOnWin final : public MoveFrame {
 public:
     GraphOnWin(HWND h_pWnd, LONG left_pos, LONG top_pos, LONG win_width, LONG win_height,
@@ -140,8 +154,15 @@ public:
     // Every element's bitmap copied into target_hdc at the zoom, in drawing order.
     int WriteImageOfGraph(HDC target_hdc, LONG zoom_val, unsigned long wr_mode);
 
-    int RsinfoFlag() const override { return sinfo_flag; }
+    // Changed since opened or saved: the graph, or (with a graph to save) its formulas.
+    int RsinfoFlag() const override {
+        if (sinfo_flag != 0 || !graph_view) return sinfo_flag;
+        return formula_hooks.changed && formula_hooks.changed() ? 1 : 0;
+    }
+    // The graph's own flag; the formulas answer for themselves.
     void SetModified(int flag) { sinfo_flag = flag; }
+    // 新規作成: the graph goes, and with it what the last file held beyond this version.
+    void StartAnew();
     tagRECT PutViewRect() const;
 
     // Selecting and dragging with the mouse (graph_on_win_mouse.cpp). Positions are packed
@@ -286,6 +307,10 @@ public:
     MoveFrame* selectobject = nullptr;
     int move_flag = 0;
     std::string reference_file;  // the document's file, empty when never saved or opened
+    FormulaListHooks formula_hooks;
+    // The extension sections of the file last opened that this version does not read: written
+    // back after its own on every save.
+    std::string carried_extension;
 
 private:
     // The element becomes the one selected, the one selected before losing its border.
@@ -322,15 +347,6 @@ public:
 private:
     std::vector<std::pair<MoveFrame*, int>> hidden_;
 };
-
-// The formula list a document file keeps in its extension block: write gives it as bytes
-// (empty: none), read puts such bytes back (false: not all of it). The window and
-// plotari-cli install them with their input dialog; without them no list is kept.
-struct FormulaListHooks {
-    std::function<std::string()> write;
-    std::function<bool(const std::string&)> read;
-};
-void Set_FormulaListHooks(FormulaListHooks hooks);
 
 // About the size of a document's file (for its buffer): the series' points and room for
 // everything else, so that collecting it seldom needs a second buffer.

@@ -3,9 +3,12 @@
 // marker intervals, the legend), and whether every frame can be saved and read back.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/graph_on_win.h"
 #include "frames/document_limits.h"
+#include "kinds/math_form.h"
 #include "platform/doc_stream.h"
 
 bool GraphOnWin::FitsItsFile(bool with_legend) {
@@ -63,13 +66,22 @@ bool GraphOnWin::RestoreViewState(const std::string& state, LONG h_shift, LONG v
     for (int32_t& flag : grid) reader.Get32(&flag);
     GrpLnLink* lines = graph_view->PutGrpLnLink();
     if (!reader.Get32(&count) || count != static_cast<int32_t>(lines->Count())) return false;
+    for (const int32_t flag : grid) {
+        if (flag != 0 && flag != 1) return false;
+    }
+    // Every value within what the dialogs give before any is taken: a marker interval of at
+    // least 1 (the marker drawing steps by it), a formula id of 0 (none) or one that can be.
+    std::vector<std::pair<int32_t, int32_t>> kept(static_cast<size_t>(count));
+    for (auto& [interval, formula] : kept) {
+        if (!reader.Get32(&interval) || !reader.Get32(&formula) || interval < 1 || formula < 0 ||
+            formula > kMaxFormulaId) {
+            return false;
+        }
+    }
     for (int32_t i = 0; i < count; ++i) {
-        int32_t interval = 0;
-        int32_t formula = 0;
-        if (!reader.Get32(&interval) || !reader.Get32(&formula)) return false;
         if (GraphLine* line = lines->Array(static_cast<short>(i))) {
-            line->MarkerDev() = interval;
-            line->FormulaId() = formula;
+            line->MarkerDev() = kept[static_cast<size_t>(i)].first;
+            line->FormulaId() = kept[static_cast<size_t>(i)].second;
         }
     }
     for (int axis = 0; axis < 4; ++axis) graph_view->GridSwitches()[axis] = grid[axis];

@@ -145,6 +145,12 @@ bool GListFrame::RestoreState(DocReader* state, LONG h_shift, LONG v_shift) {
         lines != grp_link.PutElementNum() || names != ttl_link.PutElementNum()) {
         return false;
     }
+    // Within the document's limits, as every frame of the file is read; the next default
+    // name's number is a short's ("データ32767" the last).
+    if (!Frame_WithinLimits(left, top, width, height) || (shown != 0 && shown != 1) ||
+        next_name < 0 || next_name > INT16_MAX) {
+        return false;
+    }
     tagRECT rect = Twip_Rect(left, top, width, height);
     MoveObjectWithOutMouse(&rect, h_shift, v_shift);
     for (auto& part : grp_link) {

@@ -127,7 +127,7 @@ public:
     // holds a character CP932 cannot (NamesWritable tells which).
     int PrnGraphTableData(std::ostream& output) const;
     // Whether every series name can be written in CP932; if not, *refused (when given) is the
-    // first name that cannot and Cp932_Unwritable() its character.
+    // first name that cannot and Cp932_Unwritable() its characters.
     bool NamesWritable(std::string* refused = nullptr) const;
 
 private:

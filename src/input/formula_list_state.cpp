@@ -3,12 +3,16 @@
 
 #include <array>
 #include <cstring>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "formula/formula_input.h"
+#include "formula/number_text.h"
 #include "input/registration.h"
 #include "kinds/math_form.h"
 #include "platform/doc_stream.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -44,6 +48,89 @@ std::vector<std::pair<std::string, double>> Values_Of(const MathForm& form) {
     return values;
 }
 
+// The registration's own messages (a formula that no longer parses) are not shown while a
+// list is restored: the opening says in one message what was not restored.
+class QuietSink : public MessageSink {
+public:
+    int Show(HWND, const std::string&, const std::string&, UINT style) override {
+        return Default_Answer(style);
+    }
+};
+
+class Quiet {
+public:
+    Quiet() : previous_(Set_MessageSink(&sink_)) {}
+    ~Quiet() { Set_MessageSink(previous_); }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    QuietSink sink_;
+    MessageSink* previous_;
+};
+
+bool Has_Nul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+bool Divisions_Fit(int32_t count) { return count >= MIN_DIVISIONS && count <= MAX_DIVISIONS; }
+
+// One formula as the list keeps it.
+struct Entry {
+    int32_t kind = 0, id = 0, steps = 0, dpnd_steps = 0;
+    std::string x, y, var, dpnd;
+    double min = 0, max = 0, dpnd_min = 0, dpnd_max = 0;
+    std::vector<std::pair<std::string, double>> values;
+};
+
+// The entry's bytes; false when they are not there (the list is broken from here on).
+bool Read_Entry(DocReader* reader, Entry* entry) {
+    int32_t values = 0;
+    if (!reader->Get32(&entry->kind) || !reader->Get32(&entry->id) ||
+        !Get_Text(reader, &entry->x) || !Get_Text(reader, &entry->y) ||
+        !Get_Text(reader, &entry->var) || !reader->GetDouble(&entry->min) ||
+        !reader->GetDouble(&entry->max) || !reader->Get32(&entry->steps) ||
+        !Get_Text(reader, &entry->dpnd) || !reader->GetDouble(&entry->dpnd_min) ||
+        !reader->GetDouble(&entry->dpnd_max) || !reader->Get32(&entry->dpnd_steps) ||
+        !reader->Get32(&values) || values < 0 || !reader->CountFits(values, 12)) {
+        return false;
+    }
+    for (int32_t v = 0; v < values; ++v) {
+        std::string name;
+        double value = 0.0;
+        if (!Get_Text(reader, &name) || !reader->GetDouble(&value)) return false;
+        entry->values.emplace_back(std::move(name), value);
+    }
+    return true;
+}
+
+// Why an entry cannot be listed as it is (null: it can), by the limits the dialog keeps.
+// Ranges and values may be any number, as the dialog's boxes take them (drawing refuses a
+// range that is not finite, with its own message).
+const char* Entry_Fault(const Entry& entry, const std::set<int32_t>& ids) {
+    if (entry.kind != EXPR_EXPLICIT && entry.kind != EXPR_PARAMETRIC &&
+        entry.kind != EXPR_IMPLICIT && entry.kind != EXPR_POLAR) {
+        return "式の形が不明です";
+    }
+    if (entry.id < 1 || entry.id > kMaxFormulaId || ids.count(entry.id) != 0) {
+        return "式の番号が範囲外か、ほかの式と同じです";
+    }
+    if (entry.x.empty() || (entry.kind == EXPR_PARAMETRIC && entry.y.empty())) {
+        return "数式がありません";
+    }
+    if (entry.x.size() >= FORMULA_FIELD_SIZE || entry.y.size() >= FORMULA_FIELD_SIZE) {
+        return "数式が255文字を超えています";
+    }
+    if (entry.var.size() >= VAR_NAME_SIZE || entry.dpnd.size() >= VAR_NAME_SIZE) {
+        return "変数名が79文字を超えています";
+    }
+    if (Has_Nul(entry.x) || Has_Nul(entry.y) || Has_Nul(entry.var) || Has_Nul(entry.dpnd)) {
+        return "数式に文字でないバイトがあります";
+    }
+    if (!Divisions_Fit(entry.steps) || !Divisions_Fit(entry.dpnd_steps)) {
+        return "分割数が1から1000000までの範囲にありません";
+    }
+    return nullptr;
+}
+
 // The line the dialog's list shows for a formula.
 std::string List_Line(const MathForm& form) {
     switch (form.expr_kind) {
@@ -56,14 +143,23 @@ std::string List_Line(const MathForm& form) {
 
 }  // namespace
 
-std::string FormulaList_Bytes() {
-    const int count = g_mathlist.PutElementNum();
-    if (count <= 0) return std::string();
+std::string FormulaList_Bytes(const FormulaBelongs& belongs, bool with_current, bool even_empty) {
+    // Walked by its links: an index costs a walk from the first each time.
+    std::vector<const MathForm*> kept;
+    int current = -1;
+    int index = 0;
+    for (const MathForm* form = g_mathlist.the_first; form != nullptr;
+         form = form->the_next, ++index) {
+        if (belongs && !belongs(form->id)) continue;
+        if (index == g_selLB_item && with_current) current = static_cast<int>(kept.size());
+        kept.push_back(form);
+    }
+    if (kept.empty() && !even_empty) return std::string();
     DocWriter writer;
-    writer.Put32(count);
-    writer.Put32(g_selLB_item);
-    for (int i = 0; i < count; ++i) {
-        const MathForm& form = *g_mathlist[i];
+    writer.Put32(static_cast<int32_t>(kept.size()));
+    writer.Put32(current);
+    for (const MathForm* kept_form : kept) {
+        const MathForm& form = *kept_form;
         writer.Put32(form.expr_kind);
         writer.Put32(form.id);
         Put_Text(&writer, form.text_x);
@@ -86,79 +182,102 @@ std::string FormulaList_Bytes() {
     return writer.Bytes();
 }
 
-bool Restore_FormulaList(DialogControls* dialog, const std::string& bytes) {
-    DocReader reader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    int32_t count = 0;
-    int32_t current = -1;
-    if (dialog == nullptr || !reader.Get32(&count) || !reader.Get32(&current) || count < 0 ||
-        !reader.CountFits(count, 4 * 13)) {
+namespace {
+
+// Registers one entry read from a file as the dialog registers a typed formula; false when
+// its text no longer makes a formula.
+bool Register_Entry(DialogControls* dialog, const Entry& entry) {
+    MathForm probe;
+    probe.expr_kind = entry.kind;
+    probe.text_x = entry.x;
+    probe.text_y = entry.y;
+    const std::string line = List_Line(probe);
+    const int before = g_mathlist.PutElementNum();
+    int made = 0;
+    switch (entry.kind) {
+        case EXPR_EXPLICIT:
+            made = NewRegist_ExplExpr(dialog, entry.x.c_str(), entry.var.c_str(), entry.min,
+                                      entry.max, entry.steps);
+            break;
+        case EXPR_PARAMETRIC:
+            made = NewRegist_ParamExpr(dialog, line.c_str(), entry.x.c_str(), entry.y.c_str(),
+                                       entry.var.c_str(), entry.min, entry.max, entry.steps);
+            break;
+        case EXPR_POLAR:
+            made = NewRegist_PolarExpr(dialog, line.c_str(), entry.x.c_str(), entry.var.c_str(),
+                                       entry.min, entry.max, entry.steps);
+            break;
+        default:
+            made = NewRegist_InplExpr(dialog, line.c_str(), entry.x.c_str(), entry.var.c_str(),
+                                      entry.min, entry.max, entry.steps, entry.dpnd.c_str(),
+                                      entry.dpnd_min, entry.dpnd_max, entry.dpnd_steps);
+            break;
+    }
+    if (!made || g_mathlist.PutElementNum() != before + 1 || g_mathlist.the_last == nullptr) {
         return false;
     }
+    MathForm& form = *g_mathlist.the_last;
+    // The series the formula drew know it by its id.
+    form.id = entry.id;
+    if (entry.id >= g_next_formula_id) g_next_formula_id = entry.id + 1;
+    form.stepnumber_g = entry.steps;
+    form.stepnumber_dpnd = entry.dpnd_steps;
+    for (const auto& [name, value] : entry.values) {
+        // Only the variables the formula has: nothing new is made from a file.
+        if (form.var_array.Find(name.c_str()) != nullptr) form.var_array[name.c_str()] = value;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Restore_FormulaList(DialogControls* dialog, const std::string& bytes) {
+    if (dialog == nullptr) return std::string();
+    const Quiet quiet;
     g_mathlist.Clear();
     g_selLB_item = -1;
     dialog->ListBox_ResetContent(IDC_LIST_BOX);
     Clear_Variables(dialog);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t kind = 0, id = 0, steps = 0, dpnd_steps = 0, values = 0;
-        std::string x, y, var, dpnd;
-        double min = 0, max = 0, dpnd_min = 0, dpnd_max = 0;
-        if (!reader.Get32(&kind) || !reader.Get32(&id) || !Get_Text(&reader, &x) ||
-            !Get_Text(&reader, &y) || !Get_Text(&reader, &var) || !reader.GetDouble(&min) ||
-            !reader.GetDouble(&max) || !reader.Get32(&steps) || !Get_Text(&reader, &dpnd) ||
-            !reader.GetDouble(&dpnd_min) || !reader.GetDouble(&dpnd_max) ||
-            !reader.Get32(&dpnd_steps) || !reader.Get32(&values) || values < 0 ||
-            !reader.CountFits(values, 12)) {
-            return false;
-        }
-        if (var.size() >= VAR_NAME_SIZE || dpnd.size() >= VAR_NAME_SIZE) return false;
-        MathForm probe;
-        probe.expr_kind = kind;
-        probe.text_x = x;
-        probe.text_y = y;
-        const std::string line = List_Line(probe);
-        int made = 0;
-        switch (kind) {
-            case EXPR_EXPLICIT:
-                made = NewRegist_ExplExpr(dialog, x.c_str(), var.c_str(), min, max, steps);
-                break;
-            case EXPR_PARAMETRIC:
-                made = NewRegist_ParamExpr(dialog, line.c_str(), x.c_str(), y.c_str(), var.c_str(),
-                                           min, max, steps);
-                break;
-            case EXPR_POLAR:
-                made = NewRegist_PolarExpr(dialog, line.c_str(), x.c_str(), var.c_str(), min, max,
-                                           steps);
-                break;
-            case EXPR_IMPLICIT:
-                made = NewRegist_InplExpr(dialog, line.c_str(), x.c_str(), var.c_str(), min, max,
-                                          steps, dpnd.c_str(), dpnd_min, dpnd_max, dpnd_steps);
-                break;
-            default: return false;
-        }
-        if (!made || g_mathlist.PutElementNum() != i + 1) return false;
-        MathForm& form = *g_mathlist[i];
-        // The series the formula drew know it by its id.
-        if (id > 0) {
-            form.id = id;
-            if (id >= g_next_formula_id) g_next_formula_id = id + 1;
-        }
-        form.stepnumber_g = steps;
-        form.stepnumber_dpnd = dpnd_steps;
-        for (int32_t v = 0; v < values; ++v) {
-            std::string name;
-            double value = 0.0;
-            if (!Get_Text(&reader, &name) || !reader.GetDouble(&value)) return false;
-            // Only the variables the formula has: nothing new is made from a file.
-            if (form.var_array.Find(name.c_str()) != nullptr) form.var_array[name.c_str()] = value;
-        }
+    if (bytes.empty()) return std::string();
+    DocReader reader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    int32_t count = 0;
+    int32_t current = -1;
+    if (!reader.Get32(&count) || !reader.Get32(&current) || count < 0 || current < -1 ||
+        current >= count || !reader.CountFits(count, 4 * 13)) {
+        return "\n数式の一覧が壊れているため、数式は一つも復元できませんでした。";
     }
-    if (reader.Failed() || reader.Left() != 0) return false;
-    if (current >= 0 && current < count) {
-        dialog->ListBox_SetCurSel(IDC_LIST_BOX, current);
-        g_selLB_item = current;
-        ShowRgst_ExplExpr(dialog, current);
+    std::set<int32_t> ids;
+    int skipped = 0;
+    std::string first_fault;
+    int listed_current = -1;
+    int32_t i = 0;
+    for (; i < count; ++i) {
+        Entry entry;
+        if (!Read_Entry(&reader, &entry)) break;
+        const char* fault = Entry_Fault(entry, ids);
+        if (fault == nullptr && !Register_Entry(dialog, entry)) fault = "式として読めません";
+        if (fault != nullptr) {
+            if (skipped++ == 0) first_fault = Format_CText("%d番目の式は%s", i + 1, fault);
+            continue;
+        }
+        ids.insert(entry.id);
+        if (i == current) listed_current = g_mathlist.PutElementNum() - 1;
     }
-    return true;
+    std::string lost;
+    if (skipped > 0) {
+        lost += Format_CText("\n一覧の数式のうち%d個は復元できませんでした（", skipped) +
+                first_fault + "）。";
+    }
+    if (i < count || reader.Failed() || reader.Left() != 0) {
+        lost += Format_CText(
+            "\n数式の一覧が%d番目の式から壊れているため、それ以降は復元できませんでした。", i + 1);
+    }
+    if (listed_current >= 0) {
+        dialog->ListBox_SetCurSel(IDC_LIST_BOX, listed_current);
+        g_selLB_item = listed_current;
+        ShowRgst_ExplExpr(dialog, listed_current);
+    }
+    return lost;
 }
 
 bool Show_FormulaById(DialogControls* dialog, int id) {

@@ -88,6 +88,9 @@ public:
 extern MathFormList g_mathlist;
 // The id the next formula registered gets; a formula list put back raises it past its own.
 extern int g_next_formula_id;
+// The largest formula id a document file may give: far below the int's end, so that the ids
+// made after it never overflow.
+constexpr int kMaxFormulaId = 1 << 30;
 // Index of the formula the dialog treats as current; -1 for none.
 extern int g_selLB_item;
 

@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace {
 
@@ -75,17 +77,26 @@ bool Utf8_ToCp932(const std::string& utf8, std::string* out) {
         Convert("UTF-8", "CP932", *out, &back, nullptr) && back == utf8) {
         return true;
     }
-    // Character by character: the first that does not come back as itself.
+    // Character by character: each that does not come back as itself, named once (a few
+    // are enough to find them all in the text).
+    constexpr int kNamed = 16;
+    std::vector<std::string> named;
     for (size_t at = 0; at < utf8.size();) {
         const size_t length = Character_Length(static_cast<unsigned char>(utf8[at]));
         const std::string one = utf8.substr(at, length);
+        at += length;
         std::string bytes, again;
-        if (!Convert("CP932", "UTF-8", one, &bytes, nullptr) ||
-            !Convert("UTF-8", "CP932", bytes, &again, nullptr) || again != one) {
-            unwritable = one;
+        if (Convert("CP932", "UTF-8", one, &bytes, nullptr) &&
+            Convert("UTF-8", "CP932", bytes, &again, nullptr) && again == one) {
+            continue;
+        }
+        if (std::find(named.begin(), named.end(), one) != named.end()) continue;
+        if (named.size() == kNamed) {
+            unwritable += "」「…";
             break;
         }
-        at += length;
+        unwritable += (named.empty() ? "" : "」「") + one;
+        named.push_back(one);
     }
     if (unwritable.empty()) unwritable = "?";
     return false;

@@ -11,9 +11,10 @@ int Cp932_ByteLength(const std::string& utf8);
 
 // Converts to CP932; false when a character cannot be converted, or would read back as
 // another character (U+00A5 ¥ would come back as \, U+301C 〜 as ～): out is then
-// incomplete and Cp932_Unwritable() names the character.
+// incomplete and Cp932_Unwritable() names the characters.
 bool Utf8_ToCp932(const std::string& utf8, std::string* out);
-// The first character of the last text Utf8_ToCp932 refused (UTF-8), empty when none was.
+// The characters of the last text Utf8_ToCp932 refused (UTF-8), each once in the order met,
+// separated by "」「" for a message that puts them in 「」; empty when none was refused.
 const std::string& Cp932_Unwritable();
 // The longest start of the text, in whole characters, whose CP932 form has at most
 // max_bytes bytes.

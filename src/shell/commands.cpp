@@ -34,7 +34,7 @@ int Open(const CommandCall& c) {
 // 新規作成: the empty paper of the start, after the save question; the formulas stay.
 int NewDocument(const CommandCall& c) {
     if (c.graph == nullptr || !May_Discard(c.graph, c.owner)) return 0;
-    c.graph->DeleteAllObject();
+    c.graph->StartAnew();
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }

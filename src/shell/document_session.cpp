@@ -1,8 +1,12 @@
 // One open document with what belongs to it (see the header).
 #include "shell/document_session.h"
 
+#include <set>
+#include <utility>
+
 #include "frames/trans_unit.h"
 #include "input/formula_list_state.h"
+#include "kinds/math_form.h"
 
 DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* caption)
     : commands_(host, &state_) {
@@ -18,12 +22,56 @@ DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* captio
 void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     // A curve chosen in the legend makes the formula that drew it the current one.
     commands_.series_chosen = [dialog](int formula) { Show_FormulaById(dialog, formula); };
-    Set_FormulaListHooks(
-        {[] { return FormulaList_Bytes(); },
-         [dialog](const std::string& bytes) { return Restore_FormulaList(dialog, bytes); }});
+    FormulaListHooks hooks;
+    // A file that held a formula list keeps one, if only an empty one (all its formulas
+    // deleted or not restored): no section it held goes.
+    hooks.write = [this] { return FormulaList_Bytes(Owned(), true, file_had_formulas_); };
+    hooks.read = [this, dialog](const std::string& bytes) {
+        file_had_formulas_ = !bytes.empty();
+        std::string lost = Restore_FormulaList(dialog, bytes);
+        first_own_formula_ = 0;  // everything listed now is the file's
+        DropUnlistedLinks();
+        saved_formulas_ = FormulasNow();
+        return lost;
+    };
+    hooks.saved = [this] { saved_formulas_ = FormulasNow(); };
+    hooks.changed = [this] { return FormulasNow() != saved_formulas_; };
+    // The formulas saved stay those of the last file: an undo of 新規作成 brings its graph
+    // back unchanged.
+    hooks.start = [this] {
+        first_own_formula_ = g_next_formula_id;
+        file_had_formulas_ = false;
+    };
+    graph_->formula_hooks = std::move(hooks);
 }
 
-DocumentSession::~DocumentSession() {
-    Set_FormulaListHooks({});
-    graph_.reset();
+std::function<bool(int)> DocumentSession::Owned() const {
+    std::set<int> drawn;
+    if (graph_->graph_view) {
+        GrpLnLink* lines = graph_->graph_view->PutGrpLnLink();
+        for (size_t i = 0; i < lines->Count(); ++i) {
+            GraphLine* line = lines->Array(static_cast<short>(i));
+            if (line != nullptr && line->FormulaId() != 0) drawn.insert(line->FormulaId());
+        }
+    }
+    return [first = first_own_formula_, drawn = std::move(drawn)](int id) {
+        return id >= first || drawn.count(id) != 0;
+    };
 }
+
+std::string DocumentSession::FormulasNow() const { return FormulaList_Bytes(Owned(), false); }
+
+void DocumentSession::DropUnlistedLinks() {
+    if (!graph_->graph_view) return;
+    std::set<int> listed;
+    for (const MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
+        listed.insert(form->id);
+    }
+    GrpLnLink* lines = graph_->graph_view->PutGrpLnLink();
+    for (size_t i = 0; i < lines->Count(); ++i) {
+        GraphLine* line = lines->Array(static_cast<short>(i));
+        if (line != nullptr && listed.count(line->FormulaId()) == 0) line->FormulaId() = 0;
+    }
+}
+
+DocumentSession::~DocumentSession() { graph_.reset(); }

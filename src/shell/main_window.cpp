@@ -471,6 +471,9 @@ bool MainWindow::Start(HINSTANCE instance) {
     InstallGraphReceiver();
     if (Create_ModlsDialog(instance, Paper()) == 0) return false;
     session_->KeepFormulasOf(Input_Dialog());
+    // The input dialog's controls are made as it is shown: its events are looked at as the
+    // application delivers them.
+    qApp->installEventFilter(this);
     // A file dialog with no folder of its own starts beside the document open.
     Set_DocumentFolder([this] {
         const GraphOnWin* graph = Graph();
@@ -581,6 +584,20 @@ void MainWindow::ZoomAround(LONG zoom, QPoint at) {
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        const auto* input = dynamic_cast<const QDialog*>(Input_Dialog());
+        // After the control has acted on the event.
+        if (widget != nullptr && input != nullptr && widget->window() == input) {
+            QMetaObject::invokeMethod(
+                this, [this] { UpdateTitle(); }, Qt::QueuedConnection);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {

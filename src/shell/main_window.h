@@ -118,6 +118,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A formula registered, edited or deleted in the input dialog changes the document: the
+    // title bar says so as soon as a control of the dialog has been used.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A document dropped on the window opens as 開く would open it.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -25,11 +25,12 @@ TEST(Texts, ACharacterThatWouldComeBackChangedIsRefusedByName) {
         const char* typed;
         const char* named;
     } rows[] = {
-        {"¥100", "¥"},     // would come back as a backslash
-        {"波〜線", "〜"},  // WAVE DASH, would come back as FULLWIDTH TILDE
-        {"x−1", "−"},      // MINUS SIGN
-        {"a—b", "—"},      // EM DASH
-        {"雪☃", "☃"},      // not in CP932 at all
+        {"¥100", "¥"},            // would come back as a backslash
+        {"波〜線", "〜"},         // WAVE DASH, would come back as FULLWIDTH TILDE
+        {"x−1", "−"},             // MINUS SIGN
+        {"a—b", "—"},             // EM DASH
+        {"雪☃", "☃"},             // not in CP932 at all
+        {"Grüne 😀 ü", "ü」「😀"},  // every one named, each once
     };
     for (const auto& row : rows) {
         const std::string path = dir / "refused.dat";
@@ -61,12 +62,13 @@ TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
     EXPECT_EQ(std::count(old_table.begin(), old_table.end(), '\n'), 6);
 
     args = two_series;
-    args.insert(args.end(), {"--select-element", "legend-name:1", "--text", "コ¥", "--csv", path});
+    args.insert(args.end(),
+                {"--select-element", "legend-name:1", "--text", "コ¥ü😀", "--csv", path});
     r = Run_Cli(args);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("write error: "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("系列名「コ¥」"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("書けない文字: 「¥」"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("系列名「コ¥ü😀」"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("書けない文字: 「¥」「ü」「😀」"), std::string::npos) << r.err;
     EXPECT_EQ(Read_File(path), old_table);
 }
 

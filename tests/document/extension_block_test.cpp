@@ -5,18 +5,25 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/session_run.h"
 #include "document/extension_block.h"
 #include "document/graph_on_win.h"
 #include "kinds/math_form.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -44,6 +51,280 @@ Opened Open(const std::string& path) {
                      graph.ViewState(&opened.view);
                  }).err;
     return opened;
+}
+
+// Hand-made blocks: little-endian fields as the block's layout gives them.
+void Put(std::string* bytes, uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+void Put_Double(std::string* bytes, double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    Put(bytes, bits, 8);
+}
+void Put_Text(std::string* bytes, const std::string& text) {
+    Put(bytes, text.size(), 4);
+    *bytes += text;
+}
+uint64_t Get(const std::string& bytes, size_t at, int width) {
+    uint64_t value = 0;
+    for (int i = 0; i < width; ++i) {
+        value |= uint64_t(static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]))
+                 << (8 * i);
+    }
+    return value;
+}
+
+using Sections = std::vector<std::pair<uint32_t, std::string>>;
+
+std::string Block(const Sections& sections, uint32_t version = 1) {
+    std::string payload;
+    for (const auto& [tag, bytes] : sections) {
+        Put(&payload, tag, 4);
+        Put(&payload, bytes.size(), 4);
+        payload += bytes;
+    }
+    std::string block = "PlotariX";
+    Put(&block, version, 4);
+    Put(&block, payload.size(), 8);
+    Put(&block, crc32(0, reinterpret_cast<const Bytef*>(payload.data()), payload.size()), 4);
+    return block + payload;
+}
+
+// The sections of a whole block, in their order.
+Sections Sections_Of(const std::string& block) {
+    Sections sections;
+    for (size_t at = 24; at + 8 <= block.size();) {
+        const size_t size = Get(block, at + 4, 4);
+        sections.emplace_back(static_cast<uint32_t>(Get(block, at, 4)), block.substr(at + 8, size));
+        at += 8 + size;
+    }
+    return sections;
+}
+
+struct Formula {
+    std::string x;
+    int32_t id;
+    int32_t steps = 10;
+    int32_t kind = 1;
+};
+
+// A formula section: count, current (none), then each formula with x as its variable.
+std::string Formulas(const std::vector<Formula>& formulas, int32_t count) {
+    std::string bytes;
+    Put(&bytes, static_cast<uint32_t>(count), 4);
+    Put(&bytes, static_cast<uint32_t>(-1), 4);
+    for (const Formula& f : formulas) {
+        Put(&bytes, static_cast<uint32_t>(f.kind), 4);
+        Put(&bytes, static_cast<uint32_t>(f.id), 4);
+        Put_Text(&bytes, f.x);
+        Put_Text(&bytes, "");
+        Put_Text(&bytes, "x");
+        Put_Double(&bytes, -1.0);
+        Put_Double(&bytes, 1.0);
+        Put(&bytes, static_cast<uint32_t>(f.steps), 4);
+        Put_Text(&bytes, "");
+        Put_Double(&bytes, 0.0);
+        Put_Double(&bytes, 0.0);
+        Put(&bytes, 100, 4);
+        Put(&bytes, 0, 4);  // no variable values
+    }
+    return bytes;
+}
+std::string Formulas(const std::vector<Formula>& formulas) {
+    return Formulas(formulas, static_cast<int32_t>(formulas.size()));
+}
+
+struct Listing {
+    std::string err, document, view;
+    std::vector<std::string> formulas;
+};
+
+Listing Open_Listing(const std::string& path, const std::string& save_to = std::string()) {
+    Listing listing;
+    std::vector<std::string> args = {"--open", path};
+    if (!save_to.empty()) args.insert(args.end(), {"--save", save_to});
+    listing.err = session_run::Run(args, [&](GraphOnWin& graph) {
+                      graph.DocumentBytes(&listing.document, true);
+                      graph.ViewState(&listing.view);
+                      for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
+                          listing.formulas.push_back(g_mathlist[i]->text_x);
+                      }
+                  }).err;
+    return listing;
+}
+
+// Inside a whole block every section is read on its own and every value checked against the
+// limits the records and the dialogs keep: a formula that cannot be listed costs only itself,
+// a section out of range only itself, with one message naming the cause. What this version
+// does not read (unknown sections, a newer block) is written back unchanged; what opened
+// saves and opens again the same.
+TEST(ExtensionBlock, EverySectionIsCheckedAndWhatIsNotReadIsCarried) {
+    const support::TempDir dir("sections");
+    const std::string saved = dir / "saved.dat";
+    ASSERT_EQ(session_run::Run({"--plot", "explicit:sin(x):x(-5,5)[50]", "--save", saved}, nullptr)
+                  .status,
+              0);
+    const std::string whole = Read_All(saved);
+    const size_t records_end = whole.find("PlotariX");
+    ASSERT_NE(records_end, std::string::npos);
+    const std::string records = whole.substr(0, records_end);
+    std::string view;
+    for (const auto& [tag, bytes] : Sections_Of(whole.substr(records_end))) {
+        if (tag == kViewSection) view = bytes;
+    }
+    // One series: grid (16), count (4), its marker interval and formula (8), the legend flag
+    // (4), then the legend's kind, left, top, width.
+    ASSERT_GE(view.size(), 52u);
+    const auto view_with = [&view](size_t at, const std::string& bytes) {
+        std::string changed = view;
+        changed.replace(at, bytes.size(), bytes);
+        return changed;
+    };
+    std::string nan_width, huge_left, zero_interval, negative_link;
+    Put_Double(&nan_width, std::nan(""));
+    Put(&huge_left, INT32_MAX, 4);
+    Put(&zero_interval, 0, 4);
+    Put(&negative_link, static_cast<uint32_t>(-1), 4);
+    const std::string two = Formulas({{"x^2", 1}, {"x^3", 2}});
+    Write_All(dir / "records.dat", records);
+    const std::string plain_view = Open_Listing(dir / "records.dat").view;
+
+    const std::string view_lost = "グリッド線・マーカー間隔・凡例の情報";
+    const struct Row {
+        const char* what;
+        Sections sections;
+        uint32_t version;
+        const char* said;  // a part of the one message; empty: none
+        std::vector<std::string> listed;
+        bool view_restored;
+    } rows[] = {
+        {"an unknown section",
+         {{kViewSection, view}, {77, std::string("a\0b", 3)}, {kFormulaSection, two}, {78, ""}},
+         1,
+         "",
+         {"x^2", "x^3"},
+         true},
+        {"a formula that no longer parses",
+         {{kViewSection, view}, {kFormulaSection, Formulas({{"x^2", 1}, {"x+*2", 2}, {"x^3", 3}})}},
+         1,
+         "1個は復元できませんでした（2番目の式は式として読めません）",
+         {"x^2", "x^3"},
+         true},
+        {"a division count of -5",
+         {{kFormulaSection, Formulas({{"x^2", 1, -5}, {"x^3", 2}})}},
+         1,
+         "分割数が1から1000000までの範囲にありません",
+         {"x^3"},
+         false},
+        {"a division count of 10^8",
+         {{kFormulaSection, Formulas({{"x^2", 1, 100000000}})}},
+         1,
+         "分割数",
+         {},
+         false},
+        {"the largest id",
+         {{kFormulaSection, Formulas({{"x^2", INT32_MAX}, {"x^3", 2}})}},
+         1,
+         "式の番号",
+         {"x^3"},
+         false},
+        {"the same id twice",
+         {{kFormulaSection, Formulas({{"x^2", 2}, {"x^3", 2}})}},
+         1,
+         "式の番号",
+         {"x^2"},
+         false},
+        {"256 characters",
+         {{kFormulaSection, Formulas({{std::string(128, 'x') + std::string(128, '1'), 1}})}},
+         1,
+         "数式が255文字を超えています",
+         {},
+         false},
+        {"an unknown form",
+         {{kFormulaSection, Formulas({{"x^2", 1, 10, 9}, {"x^3", 2}})}},
+         1,
+         "式の形が不明です",
+         {"x^3"},
+         false},
+        {"a count of -1",
+         {{kFormulaSection, Formulas({{"x^2", 1}}, -1)}},
+         1,
+         "数式の一覧が壊れている",
+         {},
+         false},
+        {"a list cut short",
+         {{kFormulaSection, two.substr(0, two.size() - 3)}},
+         1,
+         "2番目の式から壊れている",
+         {"x^2"},
+         false},
+        {"a legend width NaN",
+         {{kViewSection, view_with(44, nan_width)}, {kFormulaSection, two}},
+         1,
+         view_lost.c_str(),
+         {"x^2", "x^3"},
+         false},
+        {"a legend at 2^31 - 1",
+         {{kViewSection, view_with(36, huge_left)}, {kFormulaSection, two}},
+         1,
+         view_lost.c_str(),
+         {"x^2", "x^3"},
+         false},
+        {"a marker interval of 0",
+         {{kViewSection, view_with(20, zero_interval)}},
+         1,
+         view_lost.c_str(),
+         {},
+         false},
+        {"a link to id -1",
+         {{kViewSection, view_with(24, negative_link)}},
+         1,
+         view_lost.c_str(),
+         {},
+         false},
+        {"a newer block",
+         {{kViewSection, view}, {kFormulaSection, two}},
+         2,
+         "新しい版のプログラム",
+         {},
+         false},
+    };
+    for (const Row& row : rows) {
+        const std::string block = Block(row.sections, row.version);
+        const std::string path = dir / "hand-made.dat";
+        const std::string again = dir / "again.dat";
+        Write_All(path, records + block);
+        const Listing opened = Open_Listing(path, again);
+        EXPECT_EQ(opened.formulas, row.listed) << row.what;
+        EXPECT_EQ(opened.view != plain_view, row.view_restored) << row.what;
+        if (std::string(row.said).empty()) {
+            EXPECT_EQ(opened.err, "") << row.what;
+        } else {
+            EXPECT_NE(opened.err.find(row.said), std::string::npos)
+                << row.what << ": " << opened.err;
+            EXPECT_EQ(std::count(opened.err.begin(), opened.err.end(), '\n'), 1)
+                << row.what << ": " << opened.err;
+        }
+        // Saved: the records as they were, every section this version does not read carried
+        // byte for byte (a newer block whole), and the same state when opened again.
+        const std::string written = Read_All(again);
+        ASSERT_EQ(written.substr(0, records.size()), records) << row.what;
+        const Sections out = Sections_Of(written.substr(records.size()));
+        for (const auto& section :
+             row.version == 1 ? row.sections : Sections{{kKeptBlockSection, block}}) {
+            const bool read = section.first == kViewSection || section.first == kFormulaSection;
+            const auto kept = std::find_if(out.begin(), out.end(), [&](const auto& written) {
+                return read ? written.first == section.first : written == section;
+            });
+            EXPECT_NE(kept, out.end()) << row.what << ": section " << section.first << " lost";
+        }
+        const Listing reopened = Open_Listing(again);
+        EXPECT_EQ(reopened.err, "") << row.what;
+        EXPECT_EQ(reopened.document, opened.document) << row.what;
+        EXPECT_EQ(reopened.view, opened.view) << row.what;
+        EXPECT_EQ(reopened.formulas, opened.formulas) << row.what;
+    }
 }
 
 TEST(ExtensionBlock, DamageOpensTheRecordsWithOneMessage) {

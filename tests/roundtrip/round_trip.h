@@ -316,6 +316,8 @@ inline std::string Check(const std::vector<Operation>& operations, const std::st
         HeadlessWindow paper(1123, 794);
         GraphOnWin reopened(&paper, 0, 0, Dmm_ToTwip(29700), Dmm_ToTwip(21000), nullptr, 0, 0, 100,
                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        // Its formulas go where the session keeps the document's, as the window's do.
+        reopened.formula_hooks = graph.formula_hooks;
         if (reopened.OpenGraphFile(first, 0, 0) != 1)
             return "the saved file was refused: " + Command_Line(done);
         // What the records do not hold (grid, marker intervals, the legend) comes back too.

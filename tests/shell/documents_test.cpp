@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_choosers.h"
@@ -30,6 +31,21 @@ protected:
         ScriptedChoosers choosers;
         choosers.file_path = Path(name);
         window_->Command(kCmdSaveAs);
+    }
+    // Types a formula into the input dialog and registers it, without drawing it.
+    void Register(const char* formula) {
+        window_->Command(kCmdFormulaInput);
+        auto* box = Item<QPlainTextEdit>(IDC_FORMULA_BOX);
+        ASSERT_NE(box, nullptr);
+        box->clear();
+        QTest::keyClicks(box, formula);
+        QTest::mouseClick(Item<QPushButton>(IDC_REGISTER_BUTTON), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    static std::vector<std::string> Listed() {
+        std::vector<std::string> texts;
+        for (int i = 0; i < g_mathlist.PutElementNum(); ++i) texts.push_back(g_mathlist[i]->text_x);
+        return texts;
     }
     // A drag of the title: a change of the document.
     void MoveTitle() {
@@ -108,6 +124,44 @@ TEST_F(Documents, NewLeavesTheEmptyPaperAndUndoBringsTheDocumentBack) {
     EXPECT_FALSE(Graph().graph_view);
     window_->Command(kCmdUndo);
     EXPECT_EQ(Title(), "*a.dat — Plotari Ver.2.2") << "the change is back, unsaved";
+}
+
+// A document's formulas are its work: registering one is a change that the title bar, 保存
+// and the questions of 開く and 終了 see; after 新規作成 a document keeps only the formulas
+// drawn or registered in it.
+TEST_F(Documents, FormulasAreTheDocumentsWork) {
+    Draw("sin(x):x(-3,3)[30]");
+    SaveAs("a.dat");
+    Register("x^5-3*x");
+    EXPECT_EQ(Title(), "*a.dat — Plotari Ver.2.2");
+    boxes_.Clear();
+    window_->Command(kCmdSave);
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.Lines().front();
+    EXPECT_EQ(Title(), "a.dat — Plotari Ver.2.2");
+    window_->Command(kCmdNew);
+    Draw("cos(x):x(-3,3)[30]");
+    SaveAs("b.dat");
+    Register("x/7");
+    ScriptedChoosers choosers;
+    choosers.file_path = Path("b.dat");
+    boxes_.Clear();
+    boxes_.Script({IDNO});
+    window_->Command(kCmdOpen);
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, "現在のデータを保存しますか?");
+    EXPECT_EQ(Listed(), std::vector<std::string>{"cos(x)"});
+    choosers.file_path = Path("a.dat");
+    window_->Command(kCmdOpen);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"sin(x)", "x^5-3*x"}));
+    Register("x^2");
+    boxes_.Clear();
+    boxes_.Script({IDYES, IDNO});
+    QCloseEvent close;
+    QApplication::sendEvent(window_.get(), &close);
+    EXPECT_TRUE(close.isAccepted());
+    ASSERT_EQ(boxes_.boxes.size(), 2u);
+    EXPECT_EQ(boxes_.boxes[0].text, "終了していいですか？");
+    EXPECT_EQ(boxes_.boxes[1].text, "現在のデータを保存しますか?");
 }
 
 // キャンセル in the save question stops the action that asked: nothing changes.

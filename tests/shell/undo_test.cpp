@@ -132,7 +132,9 @@ TEST_F(Undo, BackAtTheSavedStateTheDocumentIsUnchanged) {
     ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
     window_->ResetUndo();  // as after opening it
     EXPECT_EQ(window_->Graph()->RsinfoFlag(), 0);
-    Draw("cos(x):x(-3,3)[30]");
+    // The same formula drawn again: a series more, no formula registered (which undo would
+    // not take back).
+    Draw("sin(x):x(-3,3)[30]");
     EXPECT_NE(window_->Graph()->RsinfoFlag(), 0);
     window_->Command(kCmdUndo);
     EXPECT_EQ(window_->Graph()->RsinfoFlag(), 0);

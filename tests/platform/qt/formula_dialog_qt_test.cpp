@@ -152,7 +152,7 @@ TEST_F(FormulaDialogQt, ClickingAnEntryOfAListPutBackShowsIt) {
     ASSERT_EQ(list->count(), 2);
     for (const bool put_back : {false, true}) {
         if (put_back) {
-            ASSERT_TRUE(Restore_FormulaList(Input_Dialog(), FormulaList_Bytes()));
+            ASSERT_EQ(Restore_FormulaList(Input_Dialog(), FormulaList_Bytes()), "");
         }
         ASSERT_EQ(g_selLB_item, 1) << put_back;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
