@@ -33,7 +33,7 @@ cmake --build --preset fuzz -j "$JOBS"
 # Each fuzz target for a bounded time from its seeds (fuzz/seeds/TARGET) and what earlier runs
 # found (build-san/fuzz-corpus/TARGET); the DONE line gives its coverage (cov:, ft:).
 FUZZ_SECONDS=${FUZZ_SECONDS:-15}
-for target in formula range lines document extension cli roundtrip; do
+for target in formula range lines document extension cli roundtrip table paste; do
   # Slow unwinding on malloc: the leak suppressions name functions (Qt's font fallbacks keep
   # fontconfig patterns), and fast unwinding stops in the libraries without frame pointers.
   # fuzz_document is the slowest under it, so it runs twice as long.

@@ -1,5 +1,6 @@
 // Seconds per curve fit: Filip's degree-10 polynomial (NIST's hardest linear set, 82
-// points), a cubic through 10^5 points, and exp and model fits of the same size.
+// points), and poly:3, poly:10, exp and a three-parameter model through 10^5 and 10^6 points
+// (bench/fit_peers.py fits the same data with numpy and scipy).
 //   ./build/bench/bench_fit
 #include <benchmark/benchmark.h>
 
@@ -40,11 +41,12 @@ Series Filip() {
     return s;
 }
 
-// A deterministic wobble about the curve, so that the fit is not exact.
-Series Large(double (*curve)(double)) {
+// A deterministic wobble about the curve, so that the fit is not exact (the same data as
+// bench/fit_peers.py makes).
+Series Large(double (*curve)(double), int points) {
     Series s;
-    for (int i = 0; i < 100000; ++i) {
-        const double x = 0.1 + 1e-4 * i;
+    for (int i = 0; i < points; ++i) {
+        const double x = 0.1 + 10.0 * i / points;
         s.x.push_back(x);
         s.y.push_back(curve(x) + 1e-3 * std::sin(37.0 * i));
     }
@@ -70,21 +72,28 @@ void Run(benchmark::State& state, const Series& s, const char* kind_text) {
 }
 
 void BM_Filip_Poly10(benchmark::State& state) { Run(state, Filip(), "poly:10"); }
-void BM_Poly3_100k(benchmark::State& state) {
-    Run(state, Large([](double x) { return 1.0 - 2.0 * x + 0.5 * x * x * x; }), "poly:3");
+double Cubic(double x) { return 1.0 - 2.0 * x + 0.5 * x * x * x; }
+double Decay(double x) { return 2.0 * std::exp(-0.7 * x); }
+double Offset_Decay(double x) { return 2.0 * std::exp(-0.7 * x) + 0.5; }
+
+void BM_Poly3(benchmark::State& state) {
+    Run(state, Large(Cubic, static_cast<int>(state.range(0))), "poly:3");
 }
-void BM_Exp_100k(benchmark::State& state) {
-    Run(state, Large([](double x) { return 2.0 * std::exp(-0.7 * x); }), "exp");
+void BM_Poly10(benchmark::State& state) {
+    Run(state, Large(Cubic, static_cast<int>(state.range(0))), "poly:10");
 }
-void BM_Model_100k(benchmark::State& state) {
-    Run(state, Large([](double x) { return 2.0 * std::exp(-0.7 * x) + 0.5; }),
-        "model:a*exp(-b*x)+c");
+void BM_Exp(benchmark::State& state) {
+    Run(state, Large(Decay, static_cast<int>(state.range(0))), "exp");
+}
+void BM_Model3(benchmark::State& state) {
+    Run(state, Large(Offset_Decay, static_cast<int>(state.range(0))), "model:a*exp(-b*x)+c");
 }
 
 BENCHMARK(BM_Filip_Poly10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Poly3_100k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Exp_100k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Model_100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Poly3)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Poly10)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Exp)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Model3)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The kinds of fit, the choice of solver for each, and the result as the user sees it.
 #include "analysis/curve_fit.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -32,19 +33,40 @@ FitResult Failure(const std::string& why) {
     return result;
 }
 
-// c0+x*(c1+x*(...+x*(c[N-1]+c[N]*x))): the shortest text that keeps every coefficient whole.
-std::string Polynomial_Text(const std::vector<double>& c) {
+// c0+x*(c1+x*(...+x*(c[N-1]+c[N]*x))) with `variable` for x: the shortest text that keeps
+// every coefficient whole (digits 17), or a legend's (6).
+std::string Polynomial_Text(const std::vector<double>& c, const std::string& variable, int digits) {
     const std::size_t last = c.size() - 1;
+    const auto number = [digits](double v) { return Fit_NumberText(v, digits); };
     std::string text;
     for (std::size_t k = 0; k + 1 < last; ++k) {
-        text += Fit_NumberText(c[k]);
-        text += "+x*(";
+        text += number(c[k]);
+        text += "+" + variable + "*(";
     }
-    text += Fit_NumberText(c[last - 1]);
-    text += std::signbit(c[last]) ? "-" + Fit_NumberText(-c[last]) : "+" + Fit_NumberText(c[last]);
-    text += "*x";
+    text += number(c[last - 1]);
+    text += std::signbit(c[last]) ? "-" + number(-c[last]) : "+" + number(c[last]);
+    text += "*" + variable;
     text.append(last - 1, ')');
     return text;
+}
+
+// (x-c)/s as the formula language reads it.
+std::string Centred_Variable(double centre, double scale, int digits) {
+    std::string shifted = "x";
+    if (centre != 0.0) {
+        shifted = std::signbit(centre) ? "(x+" + Fit_NumberText(-centre, digits) + ")"
+                                       : "(x-" + Fit_NumberText(centre, digits) + ")";
+    }
+    return "(" + shifted + "/" + Fit_NumberText(scale, digits) + ")";
+}
+
+// The note for a problem whose scales differ by more than doubles' digits can bear.
+std::string Condition_Note(double condition) {
+    if (!(condition > 1e12)) return "";
+    return Format_CText(
+        "条件の悪い問題です（条件数 %.3g）。係数は最小二乗の解ですが、"
+        "下の桁はデータの丸めで変わります",
+        condition);
 }
 
 double Sum_Of_Squares_About_Mean(const std::vector<double>& y) {
@@ -74,21 +96,24 @@ std::vector<double> Log_Linear_Start(const std::vector<double>& x, const std::ve
         ln_y[i] = std::log(sign * y[i]);
         u[i] = log_x ? std::log(x[i]) : x[i];
     }
+    // A start needs no more than long double's digits.
     LinearSolution line;
-    if (!Solve_LinearColumns({ones, u}, ln_y, &line)) return fallback;
+    if (!Solve_JacobianColumns({ones, u}, ln_y, &line)) return fallback;
     std::vector<double> start = {sign * std::exp(line.beta[0]), line.beta[1]};
     if (!std::isfinite(start[0]) || !std::isfinite(start[1]) || start[0] == 0.0) return fallback;
     return start;
 }
 
 FitResult Finish(const FitKind& kind, const std::vector<double>& beta,
-                 const std::vector<double>& sd, double rss, double tss, std::string formula) {
+                 const std::vector<double>& sd, double rss, double tss, std::string formula,
+                 std::string legend) {
     FitResult result;
     for (std::size_t k = 0; k < beta.size(); ++k) {
         if (!std::isfinite(beta[k])) {
             return Failure("パラメータ " + kind.parameters[k] + " が有限の値になりません");
         }
-        if (!std::isfinite(sd[k])) {
+        // NaN: as many points as parameters, no residual to judge by.
+        if (std::isinf(sd[k])) {
             return Failure("パラメータ " + kind.parameters[k] + " の標準誤差が求まりません");
         }
         result.parameters.push_back({kind.parameters[k], beta[k], sd[k]});
@@ -102,6 +127,7 @@ FitResult Finish(const FitKind& kind, const std::vector<double>& beta,
     // Constant data fitted exactly: all of the (zero) variation is explained.
     result.r2 = tss > 0.0 ? 1.0 - rss / tss : (rss == 0.0 ? 1.0 : 0.0);
     result.formula = std::move(formula);
+    result.legend = std::move(legend);
     return result;
 }
 
@@ -114,7 +140,8 @@ FitResult Fit_Nonlinear_Model(const std::vector<double>& x, const std::vector<do
     NonlinearSolution solution;
     if (!Solve_Nonlinear(model, x, y, beta0, &solution, &why)) return Failure(why);
     return Finish(kind, solution.beta, solution.sd, solution.rss, Sum_Of_Squares_About_Mean(y),
-                  model.Fitted_Text(solution.beta.data()));
+                  model.Fitted_Text(solution.beta.data()),
+                  model.Fitted_Text(solution.beta.data(), 6));
 }
 
 }  // namespace
@@ -137,8 +164,13 @@ bool Parse_FitKind(const std::string& text, FitKind* kind, std::string* why) {
         for (long k = 0; k <= degree; ++k) kind->parameters.push_back(Format_CText("a%ld", k));
         return true;
     }
-    if (text == "exp" || text == "power" || text == "log") {
-        kind->type = text == "exp" ? FitKind::EXP : text == "power" ? FitKind::POWER : FitKind::LOG;
+    if (text == "exp" || text == "power" || text == "log" || text == "exp:log" ||
+        text == "power:log") {
+        kind->type = text == "exp"       ? FitKind::EXP
+                     : text == "power"   ? FitKind::POWER
+                     : text == "log"     ? FitKind::LOG
+                     : text == "exp:log" ? FitKind::EXP_LOG
+                                         : FitKind::POWER_LOG;
         kind->parameters = {"a", "b"};
         return true;
     }
@@ -174,57 +206,106 @@ bool Parse_FitKind(const std::string& text, FitKind* kind, std::string* why) {
         kind->parameters = model.Parameters();
         return true;
     }
-    *why = "回帰の種類が違います（poly:N, exp, power, log, model:式 のどれかです）: " + text;
+    *why =
+        "回帰の種類が違います（poly:N, exp, power, log, exp:log, power:log, model:式 "
+        "のどれかです）: " +
+        text;
     return false;
 }
 
-FitResult Fit_Series(const std::vector<double>& x_series, const std::vector<double>& y_series,
-                     const FitKind& kind, const std::map<std::string, double>& start) {
-    std::vector<double> x;
-    std::vector<double> y;
-    for (std::size_t i = 0; i < x_series.size() && i < y_series.size(); ++i) {
-        if (std::isfinite(x_series[i]) && std::isfinite(y_series[i])) {
-            x.push_back(x_series[i]);
-            y.push_back(y_series[i]);
+namespace {
+
+// y = a exp(b x) or a x^b through the straight line of ln y over x (or ln x), as
+// spreadsheets' trendlines fit them; rss and r2 are the line's.
+FitResult Fit_LogLine(const std::vector<double>& x, const std::vector<double>& y,
+                      const FitKind& kind) {
+    const bool power = kind.type == FitKind::POWER_LOG;
+    std::vector<double> u(x.size()), ln_y(y.size()), ones(x.size(), 1.0);
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        if (!(y[i] > 0.0)) {
+            return Failure(Format_CText(
+                "y が 0 以下の点 (y = %.17g) があるため ln y の直線は当てはめられません", y[i]));
         }
+        ln_y[i] = std::log(y[i]);
+        u[i] = power ? std::log(x[i]) : x[i];
     }
+    LinearSolution line;
+    if (!Solve_LinearColumns({ones, u}, ln_y, &line)) {
+        return Failure("問題が特異です（点の x の値の種類が少なすぎて係数が定まりません）");
+    }
+    const double a = std::exp(line.beta[0]);
+    const std::vector<double> beta = {a, line.beta[1]};
+    // The standard error of a = exp(a0) from that of a0, to first order.
+    const std::vector<double> sd = {a * line.sd[0], line.sd[1]};
+    FitModel model;
+    std::string why;
+    model.Load(power ? POWER_MODEL : EXP_MODEL, &why);
+    FitResult result = Finish(kind, beta, sd, line.rss, line.tss, model.Fitted_Text(beta.data()),
+                              model.Fitted_Text(beta.data(), 6));
+    result.note = Condition_Note(line.condition);
+    return result;
+}
+
+FitResult Fit_Points(const std::vector<double>& x, const std::vector<double>& y,
+                     const FitKind& kind, const std::map<std::string, double>& start) {
     const std::size_t p = kind.parameters.size();
     if (p == 0) return Failure("当てはめるパラメータがありません");
-    if (x.size() <= p) {
+    if (x.size() < p) {
         return Failure(
             Format_CText("点が足りません（パラメータ %zu 個に対して点が %zu 個です。"
-                         "パラメータより多く要ります）",
+                         "パラメータと同じ数だけ要ります）",
                          p, x.size()));
     }
-    if (kind.type == FitKind::POWER || kind.type == FitKind::LOG) {
+    if (kind.type == FitKind::POWER || kind.type == FitKind::LOG ||
+        kind.type == FitKind::POWER_LOG) {
         for (double v : x) {
             if (!(v > 0.0)) {
                 return Failure(
                     Format_CText("x が 0 以下の点 (x = %.17g) があるため %s は当てはめられません",
-                                 v, kind.type == FitKind::POWER ? "a·x^b" : "a + b·ln(x)"));
+                                 v, kind.type == FitKind::LOG ? "a + b·ln(x)" : "a·x^b"));
             }
         }
     }
     switch (kind.type) {
-        case FitKind::POLY:
+        case FitKind::POLY: {
+            LinearSolution solution;
+            if (!Solve_Polynomial(x, y, kind.degree, &solution)) {
+                return Failure("問題が特異です（点の x の値の種類が少なすぎて係数が定まりません）");
+            }
+            // Far from the origin the powers of x cancel in doubles: the curve is then
+            // registered in the centred powers the fit solved in.
+            std::string text, legend;
+            if (solution.powers_hold) {
+                text = Polynomial_Text(solution.beta, "x", 17);
+                legend = Polynomial_Text(solution.beta, "x", 6);
+            } else {
+                text = Polynomial_Text(solution.centred,
+                                       Centred_Variable(solution.centre, solution.scale, 17), 17);
+                // The centre in full: six digits of 1000000.995 would name another curve.
+                legend = Polynomial_Text(solution.centred,
+                                         Centred_Variable(solution.centre, solution.scale, 17), 6);
+            }
+            FitResult result =
+                Finish(kind, solution.beta, solution.sd, solution.rss, solution.tss, text, legend);
+            result.note = Condition_Note(solution.condition);
+            return result;
+        }
         case FitKind::LOG: {
             LinearSolution solution;
-            const bool solved = kind.type == FitKind::POLY
-                                    ? Solve_Polynomial(x, y, kind.degree, &solution)
-                                    : Solve_Logarithmic(x, y, &solution);
-            if (!solved)
+            if (!Solve_Logarithmic(x, y, &solution)) {
                 return Failure("問題が特異です（点の x の値の種類が少なすぎて係数が定まりません）");
-            std::string text;
-            if (kind.type == FitKind::POLY) {
-                text = Polynomial_Text(solution.beta);
-            } else {
-                FitModel model;
-                std::string why;
-                model.Load(LOG_MODEL, &why);
-                text = model.Fitted_Text(solution.beta.data());
             }
-            return Finish(kind, solution.beta, solution.sd, solution.rss, solution.tss, text);
+            FitModel model;
+            std::string why;
+            model.Load(LOG_MODEL, &why);
+            FitResult result = Finish(kind, solution.beta, solution.sd, solution.rss, solution.tss,
+                                      model.Fitted_Text(solution.beta.data()),
+                                      model.Fitted_Text(solution.beta.data(), 6));
+            result.note = Condition_Note(solution.condition);
+            return result;
         }
+        case FitKind::EXP_LOG:
+        case FitKind::POWER_LOG: return Fit_LogLine(x, y, kind);
         case FitKind::EXP:
             return Fit_Nonlinear_Model(x, y, kind, EXP_MODEL, Log_Linear_Start(x, y, false));
         case FitKind::POWER:
@@ -247,6 +328,25 @@ FitResult Fit_Series(const std::vector<double>& x_series, const std::vector<doub
     return Failure("回帰の種類が違います");
 }
 
+}  // namespace
+
+FitResult Fit_Series(const std::vector<double>& x_series, const std::vector<double>& y_series,
+                     const FitKind& kind, const std::map<std::string, double>& start) {
+    std::vector<double> x;
+    std::vector<double> y;
+    const std::size_t count = std::min(x_series.size(), y_series.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::isfinite(x_series[i]) && std::isfinite(y_series[i])) {
+            x.push_back(x_series[i]);
+            y.push_back(y_series[i]);
+        }
+    }
+    FitResult result = Fit_Points(x, y, kind, start);
+    result.n = x.size();
+    result.skipped = count - x.size();
+    return result;
+}
+
 std::string Fit_Report(const FitResult& result) {
     std::string text;
     for (const auto& parameter : result.parameters) {
@@ -255,6 +355,8 @@ std::string Fit_Report(const FitResult& result) {
     }
     text += Format_CText("rss %.17g\n", result.rss);
     text += Format_CText("r2 %.17g\n", result.r2);
+    text += Format_CText("n %zu\n", result.n);
+    text += Format_CText("skipped %zu\n", result.skipped);
     text += "formula " + result.formula + "\n";
     return text;
 }

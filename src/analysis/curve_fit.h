@@ -3,6 +3,7 @@
 // formula as the formula list registers it.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 constexpr int FIT_MAX_DEGREE = 10;
 
 struct FitKind {
-    enum Type { POLY, EXP, POWER, LOG, MODEL };
+    // EXP_LOG and POWER_LOG: the straight line through ln y (over x, or ln x) that
+    // spreadsheets' trendlines fit; EXP and POWER are least squares in y itself.
+    enum Type { POLY, EXP, POWER, LOG, MODEL, EXP_LOG, POWER_LOG };
     Type type = POLY;
     int degree = 1;       // POLY: 1 ... FIT_MAX_DEGREE
     std::string formula;  // MODEL: the formula in x, blanks removed
@@ -24,7 +27,7 @@ struct FitKind {
 struct FitParameter {
     std::string name;
     double value = 0.0;
-    double sd = 0.0;  // standard error
+    double sd = 0.0;  // standard error; NaN when undefined (no residual left to judge by)
 };
 
 struct FitResult {
@@ -33,21 +36,33 @@ struct FitResult {
     std::vector<FitParameter> parameters;
     double rss = 0.0;  // residual sum of squares
     double r2 = 0.0;   // 1 - rss / (sum of squares about the mean)
+    // exp:log and power:log: rss and r2 are those of the line through ln y, which is what
+    // those fits make least.
+    std::size_t n = 0;        // points used
+    std::size_t skipped = 0;  // points left out because x or y has no value
+    // Empty, or what the user should know of a fit made: a problem so ill-conditioned that
+    // the coefficients' last digits are the data's rounding.
+    std::string note;
     // The fitted curve in the formula language, every value written with 17 significant
     // digits so that it reads back to the same doubles.
     std::string formula;
+    // The same curve with 6 significant digits, for the legend.
+    std::string legend;
 };
 
-// "poly:N", "exp", "power", "log" or "model:FORMULA". False with the reason in *why.
+// "poly:N", "exp", "power", "log", "exp:log", "power:log" or "model:FORMULA". False with
+// the reason in *why.
 bool Parse_FitKind(const std::string& text, FitKind* kind, std::string* why);
 
-// Least squares over the points whose x and y are both finite (a gap in a series is skipped).
+// Least squares over the points whose x and y are both finite (a gap in a series is skipped
+// and counted); as many points as parameters fit exactly, with undefined standard errors.
 // start gives a model's starting values by name; a parameter not named there starts at 1.
-// Linear kinds are solved exactly in extended precision; exp, power and model by a
-// trust-region Levenberg-Marquardt on the residuals of y itself.
+// Linear kinds are solved exactly in extended precision (polynomials in powers of x centred
+// on and scaled to the points); exp, power and model by a trust-region Levenberg-Marquardt
+// on the residuals of y itself.
 FitResult Fit_Series(const std::vector<double>& x, const std::vector<double>& y,
                      const FitKind& kind, const std::map<std::string, double>& start);
 
-// The lines a fit prints: "coef NAME VALUE SD" per parameter, "rss VALUE", "r2 VALUE" and
-// "formula TEXT", every number in %.17g, each line ending in "\n".
+// The lines a fit prints: "coef NAME VALUE SD" per parameter, "rss VALUE", "r2 VALUE",
+// "n N", "skipped K" and "formula TEXT", every number in %.17g, each line ending in "\n".
 std::string Fit_Report(const FitResult& result);

@@ -126,9 +126,9 @@ bool Holds_Summation(const CompForm* elements, int count) {
 
 }  // namespace
 
-std::string Fit_NumberText(double value) {
+std::string Fit_NumberText(double value, int significant) {
     if (value == 0.0) return "0";  // also for -0
-    std::string text = Format_CText("%.17g", value);
+    std::string text = Format_CText("%.*g", significant, value);
     const std::size_t e = text.find('e');
     if (e == std::string::npos) return text;
     std::size_t digits = e + 1;
@@ -183,6 +183,7 @@ bool FitModel::Load(const std::string& text, std::string* why) {
         return false;
     }
     exact_ = !Holds_Summation(elements_.get(), count_);
+    closed_ = text == "a*exp(b*x)" ? Closed::EXP : text == "a*x^b" ? Closed::POWER : Closed::NONE;
     return true;
 }
 
@@ -192,6 +193,8 @@ void FitModel::Set_Cells(double x, const double* parameters) {
 }
 
 double FitModel::Value(double x, const double* parameters) {
+    if (closed_ == Closed::EXP) return parameters[0] * std::exp(parameters[1] * x);
+    if (closed_ == Closed::POWER) return parameters[0] * std::pow(x, parameters[1]);
     Set_Cells(x, parameters);
     int flag = 1;
     const double value = BinTreeFunc(root_, &flag, table_, g_ufunc_list, EmptyArray);
@@ -202,6 +205,14 @@ bool FitModel::Gradient(double x, const double* parameters, double* value, doubl
     const std::size_t p = cells_.size();
     *value = Value(x, parameters);
     if (!std::isfinite(*value)) return false;
+    if (closed_ != Closed::NONE) {
+        // d/da = value / a is wrong at a = 0: the factor itself instead.
+        const double factor =
+            closed_ == Closed::EXP ? std::exp(parameters[1] * x) : std::pow(x, parameters[1]);
+        gradient[0] = factor;
+        gradient[1] = closed_ == Closed::EXP ? *value * x : *value * std::log(x);
+        return std::isfinite(gradient[0]) && std::isfinite(gradient[1]);
+    }
     Dual dual;
     if (exact_ && Differentiator(cells_).Walk(root_, &dual)) {
         for (std::size_t k = 0; k < p; ++k) gradient[k] = dual.d[k];
@@ -227,7 +238,7 @@ bool FitModel::Gradient(double x, const double* parameters, double* value, doubl
     return true;
 }
 
-std::string FitModel::Fitted_Text(const double* parameters) const {
+std::string FitModel::Fitted_Text(const double* parameters, int digits) const {
     std::string text;
     for (int i = 0; i < count_; ++i) {
         const CompForm& element = elements_[i];
@@ -245,7 +256,7 @@ std::string FitModel::Fitted_Text(const double* parameters) const {
             bool replaced = false;
             for (std::size_t k = 0; k < cells_.size() && !replaced; ++k) {
                 if (cells_[k] != element.number_source) continue;
-                const std::string number = Fit_NumberText(parameters[k]);
+                const std::string number = Fit_NumberText(parameters[k], digits);
                 text += number[0] == '-' ? "(" + number + ")" : number;
                 replaced = true;
             }

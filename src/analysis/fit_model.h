@@ -33,7 +33,8 @@ public:
 
     // The formula with each parameter replaced by its value (17 significant digits, in
     // parentheses when negative); unary signs written as typed.
-    std::string Fitted_Text(const double* parameters) const;
+    // digits: significant digits of each value (17 keeps every one; 6 for a legend).
+    std::string Fitted_Text(const double* parameters, int digits = 17) const;
 
 private:
     void Set_Cells(double x, const double* parameters);
@@ -46,8 +47,12 @@ private:
     std::vector<std::string> names_;
     std::vector<double*> cells_;  // of the parameters, in the order of names_
     bool exact_ = true;           // no summation: forward differentiation applies
+    // The built-in kinds' models, evaluated in closed form: a fit of many points calls them
+    // millions of times, and the tree walk would cost most of the fit.
+    enum class Closed { NONE, EXP, POWER };
+    Closed closed_ = Closed::NONE;
 };
 
 // A double as the formula language reads it back to the same value: %.17g with the
 // exponent's leading zeros dropped (the language's exponents start with 1 ... 9).
-std::string Fit_NumberText(double value);
+std::string Fit_NumberText(double value, int digits = 17);

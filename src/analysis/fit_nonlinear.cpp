@@ -143,6 +143,61 @@ bool Run_Strategy(const Strategy& strategy, Problem* problem, const std::vector<
     return std::isfinite(*rss);
 }
 
+// A standard error, or 0 where none is defined (as many points as parameters).
+double Known(double sd) { return std::isnan(sd) ? 0.0 : sd; }
+
+}  // namespace
+
+namespace {
+
+// Gauss-Newton steps from best while they keep shrinking: near the minimum each one adds
+// correct digits that the trust region, which judges steps by the rounded sum of squares,
+// cannot see. A step that grows, or that climbs above the rounding of that sum, ends them.
+// Then whether best is a minimum: false with why when it is not (or not finite).
+bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+            std::vector<double>* best_point, double* best_rss, LinearSolution* step,
+            std::string* why) {
+    std::vector<double>& best = *best_point;
+    const std::size_t p = best.size();
+    double last_size = INFINITY;
+    for (int polish = 0; polish < POLISH_STEPS; ++polish) {
+        if (!Newton_Step(model, x, y, best, step)) break;
+        double size = 0.0;
+        for (std::size_t k = 0; k < p; ++k) {
+            size = std::max(size,
+                            std::fabs(step->beta[k]) / (std::fabs(best[k]) + Known(step->sd[k])));
+        }
+        if (!(size < last_size)) break;
+        std::vector<double> trial = best;
+        for (std::size_t k = 0; k < p; ++k) trial[k] += step->beta[k];
+        const double rss = Rss(model, x, y, trial);
+        if (!(rss <= *best_rss * (1.0 + 1e-12))) break;
+        best = trial;
+        *best_rss = rss;
+        last_size = size;
+        if (size == 0.0) break;
+    }
+    for (std::size_t k = 0; k < p; ++k) {
+        if (!std::isfinite(best[k])) {
+            *why = "パラメータ " + model.Parameters()[k] + " が有限の値になりません";
+            return false;
+        }
+    }
+    if (!Newton_Step(model, x, y, best, step)) {
+        *why = "パラメータが点から定まりません（ヤコビ行列が特異です）";
+        return false;
+    }
+    // At a minimum the Gauss-Newton step vanishes; one still as large as a tenth of a
+    // millionth of the parameter (or of its standard error) means the search stopped short.
+    for (std::size_t k = 0; k < p; ++k) {
+        if (!(std::fabs(step->beta[k]) <= 1e-7 * (std::fabs(best[k]) + Known(step->sd[k])))) {
+            *why = "収束しませんでした（最小点に達しません）";
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
@@ -159,6 +214,21 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
         }
     }
     Problem problem{&model, &x, &y, p};
+    LinearSolution step;
+    // Plain Levenberg-Marquardt reaches most minima: when its end polishes to one, the other
+    // strategies (for valleys where it stalls) are not needed.
+    {
+        std::vector<double> beta;
+        double rss = INFINITY;
+        std::string ignored;
+        if (Run_Strategy(STRATEGIES[0], &problem, beta0, &beta, &rss) && rss < FAILED_RESIDUAL &&
+            Polish(model, x, y, &beta, &rss, &step, &ignored)) {
+            solution->beta = beta;
+            solution->sd = step.sd;
+            solution->rss = rss;
+            return true;
+        }
+    }
     std::vector<double> best;
     double best_rss = INFINITY;
     for (const Strategy& strategy : STRATEGIES) {
@@ -173,45 +243,7 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
         *why = "収束しませんでした（どの方法でも残差が減りません）";
         return false;
     }
-    // Gauss-Newton steps while they keep shrinking: near the minimum each one adds correct
-    // digits that the trust region, which judges steps by the rounded sum of squares, cannot
-    // see. A step that grows, or that climbs above the rounding of that sum, ends them.
-    LinearSolution step;
-    double last_size = INFINITY;
-    for (int polish = 0; polish < POLISH_STEPS; ++polish) {
-        if (!Newton_Step(model, x, y, best, &step)) break;
-        double size = 0.0;
-        for (std::size_t k = 0; k < p; ++k) {
-            size = std::max(size, std::fabs(step.beta[k]) / (std::fabs(best[k]) + step.sd[k]));
-        }
-        if (!(size < last_size)) break;
-        std::vector<double> trial = best;
-        for (std::size_t k = 0; k < p; ++k) trial[k] += step.beta[k];
-        const double rss = Rss(model, x, y, trial);
-        if (!(rss <= best_rss * (1.0 + 1e-12))) break;
-        best = trial;
-        best_rss = rss;
-        last_size = size;
-        if (size == 0.0) break;
-    }
-    for (std::size_t k = 0; k < p; ++k) {
-        if (!std::isfinite(best[k])) {
-            *why = "パラメータ " + model.Parameters()[k] + " が有限の値になりません";
-            return false;
-        }
-    }
-    if (!Newton_Step(model, x, y, best, &step)) {
-        *why = "パラメータが点から定まりません（ヤコビ行列が特異です）";
-        return false;
-    }
-    // At a minimum the Gauss-Newton step vanishes; one still as large as a tenth of a
-    // millionth of the parameter (or of its standard error) means the search stopped short.
-    for (std::size_t k = 0; k < p; ++k) {
-        if (!(std::fabs(step.beta[k]) <= 1e-7 * (std::fabs(best[k]) + step.sd[k]))) {
-            *why = "収束しませんでした（最小点に達しません）";
-            return false;
-        }
-    }
+    if (!Polish(model, x, y, &best, &best_rss, &step, why)) return false;
     solution->beta = best;
     solution->sd = step.sd;
     solution->rss = best_rss;

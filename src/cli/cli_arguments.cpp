@@ -125,7 +125,8 @@ bool Check_FitKind(const std::string& a, std::string* reason) {
     std::string why;
     if (Parse_FitKind(a, &kind, &why)) return true;
     // The reason names what is wrong with this one ("式に x がありません").
-    *reason = "takes poly:N (N 1 to 10), exp, power, log or model:FORMULA: " + why;
+    *reason =
+        "takes poly:N (N 1 to 10), exp, power, log, exp:log, power:log or model:FORMULA: " + why;
     return false;
 }
 

@@ -157,6 +157,7 @@ public:
     void Open(const std::string& a) { WithFile(a, 1, kCmdOpen); }
     void SaveAs(const std::string& a) { WithFile(a, 1, kCmdSaveAs); }
     void ExportData(const std::string& a) { WithFile(a, 1, kCmdExportData); }
+    void ExportExact(const std::string& a) { WithFile(a, 2, kCmdExportData); }
     void Import(const std::string& a) { WithFile(a, 1, kCmdImportData); }
     // 図を保存 with the file and the filter of its kind.
     void Bmp(const std::string& a) { WithFile(a, 1, kCmdSavePicture); }
@@ -396,7 +397,9 @@ public:
         out_.flush();
         double low = 0.0, high = 0.0;
         Fit_Range(x, &low, &high);
-        Register_AndDraw(&dialog_, result.formula, low, high);
+        Register_AndDraw(&dialog_, result.formula, low, high, result.legend);
+        if (!result.note.empty())
+            MessageBoxA(nullptr, result.note.c_str(), FIT_NOTE_CAPTION, MB_OK);
     }
 
     int Reported() const { return sink_.shown + refused_; }
@@ -559,13 +562,17 @@ const ActionRow kActions[] = {
     {"--save", "FILE", Check_File, &Session::SaveAs,
      "名前をつけて保存, choosing FILE"},
     {"--csv", "FILE", Check_File, &Session::ExportData,
-     "グラフデータ出力, choosing FILE"},
+     "グラフデータ出力, choosing FILE (numbers with 6 significant digits)"},
+    {"--csv-exact", "FILE", Check_File, &Session::ExportExact,
+     "the same with every digit (the shortest text that reads\n"
+     "                              back as the same double)"},
     {"--import", "FILE", Check_File, &Session::Import,
      "データの読み込み, choosing FILE: a table of numbers,\n"
      "                              each column after the first a series of markers"},
     {"--fit", "KIND", Check_FitKind, &Session::Fit,
      "回帰曲線 on the selected series (else the last drawn): poly:N\n"
-     "                              (N 1 to 10), exp, power, log or model:FORMULA"},
+     "                              (N 1 to 10), exp, power, log or model:FORMULA, least\n"
+     "                              squares in y; exp:log, power:log: the line through ln y"},
     {"--start", "NAME=V,...", Check_Starts, &Session::Start,
      "the starting values of the next --fit model: (1 for others)"},
     {"--bmp", "FILE", Check_File, &Session::Bmp,
@@ -648,8 +655,9 @@ std::vector<std::string> Cli_ActionNames() {
 }
 
 bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliAction>* actions,
-                      std::string* reason) {
+                      std::string* reason, bool* argument_refused) {
     actions->clear();
+    if (argument_refused != nullptr) *argument_refused = false;
     if (args.empty()) {
         *reason = "no action given";
         return false;
@@ -671,6 +679,7 @@ bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliActio
             if (row->check != nullptr && !row->check(action.argument, reason)) {
                 // A check shared by several actions names none of them.
                 if (reason->compare(0, 6, "takes ") == 0) *reason = action.name + " " + *reason;
+                if (argument_refused != nullptr) *argument_refused = true;
                 return false;
             }
         }

@@ -14,9 +14,10 @@ struct CliAction {
     std::string argument;  // empty for actions without one
 };
 
-// Reads the command line. False with a reason when it is wrong (nothing is run then).
+// Reads the command line. False with a reason when it is wrong (nothing is run then);
+// *argument_refused tells that an action's argument was (the reason then says all).
 bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliAction>* actions,
-                      std::string* reason);
+                      std::string* reason, bool* argument_refused = nullptr);
 
 std::string Cli_Usage();
 // The names of every action, in the order --help lists them.

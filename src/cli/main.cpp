@@ -44,8 +44,13 @@ int main(int argc, char** argv) {
     }
     std::vector<CliAction> actions;
     std::string reason;
-    if (!Parse_CliActions(args, &actions, &reason)) {
-        std::cerr << "plotari-cli: " << reason << "\n" << Cli_Usage();
+    bool argument_refused = false;
+    if (!Parse_CliActions(args, &actions, &reason, &argument_refused)) {
+        // A refused argument: its reason says what the action takes; the whole list of
+        // actions would bury it.
+        std::cerr << "plotari-cli: " << reason << "\n"
+                  << (argument_refused ? "usage: plotari-cli ACTION... (--help lists them)\n"
+                                       : Cli_Usage());
         return 2;
     }
     // No display needed: Qt draws offscreen unless a display is there.

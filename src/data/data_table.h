@@ -20,14 +20,24 @@ struct DataTable {
     std::vector<DataSeries> series;
     std::string x_name;  // the first column's name, in a table of one x column
     size_t rows = 0;     // data rows read
+    // Empty, or the one message that says what was not read as written: how many cells were
+    // left as gaps, in which columns, the first of them with its line; x taken as row numbers.
+    std::string warning;
 };
 
-// Reads text in UTF-8 (with or without a byte-order mark) or CP932. Fields are separated by
-// commas, tabs or semicolons, or else by runs of spaces; a line starting with '#' is a
-// comment; a first row whose fields are not all numbers names the columns. False with why
-// (in Japanese, naming the line and the column where reading stopped) when the text is not
-// such a table.
-bool Read_DataTable(const std::string& text, DataTable* table, std::string* why);
+// Reads text in UTF-8 (with or without a byte-order mark), CP932, or UTF-16 (with a
+// byte-order mark, or plainly so). Fields are separated by tabs, semicolons or commas, or
+// else by runs of blanks, and may be quoted as RFC 4180 says; a line, or the rest of a line
+// after a blank, starting with '#' is a comment; the first row names the columns when one of
+// its fields is a word over a column of numbers. Besides numbers as strtod reads them a field
+// may hold grouped thousands (1,000), a decimal comma (where the separator is ';' or a tab
+// and the column writes its numbers so), a percentage (5% is 0.05), a Fortran exponent
+// (1.5D+00) or a date (2024-01-31, as days since 1899-12-30, the spreadsheets' serial
+// number); NA, NaN, ?, - and empty fields are gaps. At most max_columns columns. False with
+// why (in Japanese, naming the line, the column and the cause) when the text is not such a
+// table.
+bool Read_DataTable(const std::string& text, DataTable* table, std::string* why,
+                    size_t max_columns = kMaxTableColumns);
 
 // A field's number as strtod reads it, whatever the locale, and only when the whole field
 // (blanks around it aside) is that number.

@@ -354,7 +354,9 @@ size_t Expected_FileSize(GraphView* view);
 
 // The CSV table of the graph's series into path: 1 written, 0 the file cannot be made, -1
 // writing failed (the old file stays); failure_note receives the cause.
+// exact: every number as the shortest text that reads back as the same double.
 int Write_GraphTable(GraphOnWin* graph, const std::string& path,
-                     std::string* failure_note = nullptr);
+                     std::string* failure_note = nullptr, bool exact = false);
 // グラフデータ出力: asks for the file and writes the table; 1 written, 0 not (after a message).
+// The dialog's second file type writes every digit.
 int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph);

@@ -15,7 +15,8 @@ int GraphOnWin::PrnGraphTableData(std::ostream& output) {
     return graph_view->PutGrpLnLink()->PrnGraphTableData(output);
 }
 
-int Write_GraphTable(GraphOnWin* graph, const std::string& path, std::string* failure_note) {
+int Write_GraphTable(GraphOnWin* graph, const std::string& path, std::string* failure_note,
+                     bool exact) {
     ReplacingFile file;
     if (!file.Begin(path)) {
         if (failure_note != nullptr) *failure_note = file.FailureNote();
@@ -23,7 +24,10 @@ int Write_GraphTable(GraphOnWin* graph, const std::string& path, std::string* fa
     }
     std::ostringstream output;
     output.imbue(std::locale::classic());
-    if (graph->PrnGraphTableData(output) != 1) return 0;
+    if (!graph->graph_view ||
+        graph->graph_view->PutGrpLnLink()->PrnGraphTableData(output, exact) != 1) {
+        return 0;
+    }
     if (output.good() && file.Write(output.str()) && file.Commit()) return 1;
     if (failure_note != nullptr) *failure_note = file.FailureNote();
     return -1;
@@ -34,7 +38,8 @@ int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
     char title[64] = "";
     int filter = 0;
     if (graph == nullptr || !graph->graph_view ||
-        !Save_FilePath(hWnd, csv_name, title, &filter, "csv files(*.csv)\0*.csv\0", "csv",
+        !Save_FilePath(hWnd, csv_name, title, &filter,
+                       "csv files(*.csv)\0*.csv\0csv files, every digit(*.csv)\0*.csv\0", "csv",
                        "グラフデータ出力先", sizeof csv_name)) {
         MessageBoxA(hWnd, "出力先のオープンに失敗", "file open fail", MB_OK);
         return 0;
@@ -51,7 +56,7 @@ int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
     }
     // A stream that cannot be opened or written is reported too, with its cause.
     std::string failure;
-    const int written = Write_GraphTable(graph, csv_name, &failure);
+    const int written = Write_GraphTable(graph, csv_name, &failure, filter == 2);
     if (written == 0) {
         MessageBoxA(hWnd, ("出力先のオープンに失敗" + failure).c_str(), "file open fail", MB_OK);
         return 0;

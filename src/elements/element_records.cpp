@@ -1,5 +1,7 @@
 // The records the plot elements write into the document file and the CSV table of the
 // series; the document file's layout is fixed to the byte.
+#include <array>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -128,6 +130,14 @@ std::string Table_Name(const GraphLine& line) {
     const char* name = line.PutDateTitle();
     return name != nullptr && name[0] != '\0' ? name : "0";
 }
+
+// The shortest text that reads back as the same double (nan and inf as the stream has them).
+void Put_Shortest(std::ostream& output, double value) {
+    std::array<char, 32> text{};
+    const std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), value);
+    output.write(text.data(), written.ptr - text.data());
+}
 }  // namespace
 
 bool GrpLnLink::NamesWritable(std::string* refused) const {
@@ -142,7 +152,7 @@ bool GrpLnLink::NamesWritable(std::string* refused) const {
     return true;
 }
 
-int GrpLnLink::PrnGraphTableData(std::ostream& output) const {
+int GrpLnLink::PrnGraphTableData(std::ostream& output, bool exact) const {
     // Every name is converted before anything is written: a table is in one encoding or is
     // not written at all.
     std::vector<std::string> names;
@@ -164,7 +174,14 @@ int GrpLnLink::PrnGraphTableData(std::ostream& output) const {
         for (const auto& line : lines) {
             const PointArray* points = line->PutPointArray();
             if (points->ArrayNum() > r) {
-                output << points->Points()[r].x << "," << points->Points()[r].y << ",";
+                if (exact) {
+                    Put_Shortest(output, points->Points()[r].x);
+                    output << ",";
+                    Put_Shortest(output, points->Points()[r].y);
+                    output << ",";
+                } else {
+                    output << points->Points()[r].x << "," << points->Points()[r].y << ",";
+                }
             } else {
                 output << " "
                        << ","

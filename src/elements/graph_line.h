@@ -124,8 +124,10 @@ public:
     int PrintGData(DocWriter* h_File, short num_element, GraphLine** target_obj) const;
     // The series as a CSV table (name and a blank per series, then x, y per point), the names
     // in CP932 as every file of the program. 1 written; 0 nothing written, because a name
-    // holds a character CP932 cannot (NamesWritable tells which).
-    int PrnGraphTableData(std::ostream& output) const;
+    // holds a character CP932 cannot (NamesWritable tells which). Numbers as the stream
+    // writes them (6 significant digits), or, exact, the shortest text that reads back as
+    // the same double.
+    int PrnGraphTableData(std::ostream& output, bool exact = false) const;
     // Whether every series name can be written in CP932; if not, *refused (when given) is the
     // first name that cannot and Cp932_Unwritable() its characters.
     bool NamesWritable(std::string* refused = nullptr) const;

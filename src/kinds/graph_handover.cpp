@@ -11,6 +11,8 @@ ProgressHook progress_hook;
 
 void Set_GraphReceiver(GraphReceiver receiver) { graph_receiver = std::move(receiver); }
 
+GraphReceiver Graph_Receiver() { return graph_receiver; }
+
 void Set_ProgressHook(ProgressHook hook) { progress_hook = std::move(hook); }
 
 int Hand_ToReceiver(GraphRequest& request) {

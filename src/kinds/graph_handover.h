@@ -32,6 +32,8 @@ struct GraphRequest {
 // offsets); installed by the program that owns the document. Returns what it returns.
 using GraphReceiver = std::function<int(GraphRequest& request)>;
 void Set_GraphReceiver(GraphReceiver receiver);
+// The receiver installed (empty when none), for a caller that wraps it for one hand-over.
+GraphReceiver Graph_Receiver();
 
 // Sampling tells the installed hook how far it is: 0 as it starts, 1 as it ends (whatever the
 // outcome), and the fraction done every few hundred samples. A hook that answers false

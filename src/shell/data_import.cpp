@@ -101,7 +101,7 @@ int Import(HWND owner, const std::string& text, const std::string& title, const 
     DataTable table;
     std::string why;
     try {
-        if (!Read_DataTable(text, &table, &why)) {
+        if (!Read_DataTable(text, &table, &why, MAX_TABLE_SERIES)) {
             MessageBoxA(owner, why.c_str(), IMPORT_CAPTION, MB_OK);
             return 0;
         }
@@ -110,7 +110,13 @@ int Import(HWND owner, const std::string& text, const std::string& title, const 
             MessageBoxA(owner, "表が大きすぎるため読めません", IMPORT_CAPTION, MB_OK);
             return 0;
         }
-        return Hand_Table(table, title, step_name);
+        const std::string warning = table.warning;
+        const int handed = Hand_Table(table, title, step_name);
+        // Nothing left out goes unsaid: the cells read as gaps, the x made of row numbers.
+        if (handed != 0 && !warning.empty()) {
+            MessageBoxA(owner, warning.c_str(), IMPORT_WARNING_CAPTION, MB_OK);
+        }
+        return handed;
     } catch (const std::bad_alloc&) {
         MessageBoxA(owner, "メモリが足りないため、このデータは読めません。", IMPORT_CAPTION, MB_OK);
         return 0;

@@ -3,13 +3,19 @@
 // (composing or widening the graph, one undoable step, the document's limits).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/win_types.h"
 
 // Why a table could not be read is shown with this caption.
 inline constexpr char IMPORT_CAPTION[] = "read error";
+// What a table read with cells it could not read, or read otherwise than written, says.
+inline constexpr char IMPORT_WARNING_CAPTION[] = "import warning";
 inline constexpr char NO_TABLE_ON_CLIPBOARD_MESSAGE[] = "クリップボードに数の表がありません";
+// The most series one table makes: a new graph's legend, in its default font, holds 95 rows
+// within the span the document file stores (96 would be undone as too large).
+inline constexpr size_t MAX_TABLE_SERIES = 95;
 // A file larger than this is refused before it is read (1 GiB of text is some 30 million
 // rows); the memory a table needs is checked as well.
 inline constexpr long long MAX_TABLE_FILE_BYTES = 1LL << 30;

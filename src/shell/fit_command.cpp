@@ -13,6 +13,7 @@
 #include "document/graph_on_win.h"
 #include "document/graph_readout.h"
 #include "input/formula_dialog.h"
+#include "kinds/graph_handover.h"
 #include "input/registration.h"
 #include "platform/message_box.h"
 
@@ -26,6 +27,7 @@ std::string Number(const char* format, double v) {
 
 // What the dialog edits: the points, and the last fit it made of them.
 struct FitDialogState {
+    std::string series;  // the name of the series fitted
     const std::vector<double>* x = nullptr;
     const std::vector<double>* y = nullptr;
     FitResult result;
@@ -91,7 +93,13 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
         return false;
     }
     state->computed = true;
-    hdlg->SetDlgItemText(IDC_FIT_RESULT, Fit_ShownText(state->result));
+    std::string shown = Fit_ShownText(state->result, state->series);
+    // Spreadsheets' trendlines fit these through ln y: say why their numbers differ.
+    if (kind.type == FitKind::EXP || kind.type == FitKind::POWER) {
+        shown += "\n（y の値そのものの最小二乗です。表計算ソフトの近似曲線は ln y の直線です）";
+    }
+    if (!state->result.note.empty()) shown += "\n" + state->result.note;
+    hdlg->SetDlgItemText(IDC_FIT_RESULT, shown);
     return true;
 }
 
@@ -129,8 +137,20 @@ bool Fit_Range(const std::vector<double>& x, double* low, double* high) {
     return *low <= *high;
 }
 
-std::string Fit_ShownText(const FitResult& result) {
+std::string Fit_SeriesName(GraphOnWin* graph, int series) {
+    if (graph == nullptr || !graph->graph_view) return std::string();
+    GraphLine* line = graph->graph_view->PutGrpLnLink()->Array(static_cast<short>(series));
+    const char* name = line != nullptr ? line->PutDateTitle() : nullptr;
+    return name != nullptr ? name : std::string();
+}
+
+std::string Fit_ShownText(const FitResult& result, const std::string& series) {
     std::string text;
+    if (!series.empty()) text += "「" + series + "」に当てはめました\n";
+    text += "点の数 = " + std::to_string(result.n);
+    if (result.skipped > 0)
+        text += "（値のない点 " + std::to_string(result.skipped) + " 個を除く）";
+    text += "\n";
     for (const FitParameter& p : result.parameters) {
         text += p.name + " = " + Number("%.10g", p.value) + " ± " + Number("%.3g", p.sd) + "\n";
     }
@@ -140,7 +160,8 @@ std::string Fit_ShownText(const FitResult& result) {
     return text;
 }
 
-int Register_AndDraw(DialogControls* input, const std::string& formula, double low, double high) {
+int Register_AndDraw(DialogControls* input, const std::string& formula, double low, double high,
+                     const std::string& legend) {
     if (input == nullptr) return 0;
     input->CheckRadioButton(IDC_FORM_EXPLICIT, IDC_FORM_POLAR, IDC_FORM_EXPLICIT);
     Handle_Dialog_Command(input, MAKEWPARAM(IDC_FORM_EXPLICIT, BN_CLICKED));
@@ -154,7 +175,18 @@ int Register_AndDraw(DialogControls* input, const std::string& formula, double l
         g_mathlist.PutElementNum() == before) {
         return 0;
     }
+    // The drawn series is named for the legend on its way to the document.
+    const GraphReceiver receiver = Graph_Receiver();
+    if (!legend.empty() && receiver) {
+        Set_GraphReceiver([&](GraphRequest& request) {
+            if (request.data != nullptr && request.data->ArrayNum() == 1) {
+                (*request.data)[0].SetTheName(legend.c_str());
+            }
+            return receiver(request);
+        });
+    }
     Handle_Dialog_Command(input, MAKEWPARAM(IDC_OK_BUTTON, BN_CLICKED));
+    if (!legend.empty() && receiver) Set_GraphReceiver(receiver);
     return 1;
 }
 
@@ -199,6 +231,10 @@ INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lPa
         case WM_INITDIALOG:
             hdlg->CheckRadioButton(IDC_FIT_POLY, IDC_FIT_MODEL, IDC_FIT_POLY);
             hdlg->SetDlgItemText(IDC_FIT_DEGREE, "1");
+            // Which series the fit is of, before anything is computed.
+            if (state != nullptr && !state->series.empty()) {
+                hdlg->SetDlgItemText(IDC_FIT_RESULT, "「" + state->series + "」に当てはめます");
+            }
             return 1;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
@@ -229,6 +265,7 @@ int Fit_Command(HWND owner, GraphOnWin* graph) {
     std::vector<double> x, y;
     Fit_Points(graph, series, &x, &y);
     FitDialogState state;
+    state.series = Fit_SeriesName(graph, series);
     state.x = &x;
     state.y = &y;
     if (DialogBoxParamA(win_Inst, Fit_Dialog_Template(), owner, FitDlgProc,
@@ -238,5 +275,10 @@ int Fit_Command(HWND owner, GraphOnWin* graph) {
     }
     double low = 0.0, high = 0.0;
     Fit_Range(x, &low, &high);
-    return Register_AndDraw(Input_Dialog(), state.result.formula, low, high);
+    const int drawn =
+        Register_AndDraw(Input_Dialog(), state.result.formula, low, high, state.result.legend);
+    if (drawn != 0 && !state.result.note.empty()) {
+        MessageBoxA(owner, state.result.note.c_str(), FIT_NOTE_CAPTION, MB_OK);
+    }
+    return drawn;
 }

@@ -12,6 +12,8 @@
 class GraphOnWin;
 
 inline constexpr char FIT_CAPTION[] = "fit error";
+// A fit made, with something the user should know of it (FitResult::note).
+inline constexpr char FIT_NOTE_CAPTION[] = "fit warning";
 inline constexpr char FIT_NO_SERIES_MESSAGE[] = "回帰曲線を求める線がありません";
 
 // The series a fit works on: the one selected in the legend, else the last; -1 for none.
@@ -20,14 +22,18 @@ int Fit_SeriesIndex(GraphOnWin* graph);
 void Fit_Points(GraphOnWin* graph, int series, std::vector<double>* x, std::vector<double>* y);
 // The range of the finite x of the points; false when there is none.
 bool Fit_Range(const std::vector<double>& x, double* low, double* high);
-// The result as the dialog shows and copies it: one parameter a line with its standard
-// error, then the residual sum of squares and R².
-std::string Fit_ShownText(const FitResult& result);
+// The result as the dialog shows and copies it: the series fitted (when named) and the points
+// used, one parameter a line with its standard error, then the residual sum of squares and R².
+std::string Fit_ShownText(const FitResult& result, const std::string& series = std::string());
+// The name a series is shown by in the fit dialog.
+std::string Fit_SeriesName(GraphOnWin* graph, int series);
 
 // The input dialog registers formula as an explicit formula in x over low ... high and draws
 // it, as 登録 then OK would (a fitted formula may be longer than the formula box holds). 1 when
-// it was registered.
-int Register_AndDraw(DialogControls* input, const std::string& formula, double low, double high);
+// it was registered. legend, when given, names the drawn series (the fit with 6 significant
+// digits) while the registered formula keeps every digit.
+int Register_AndDraw(DialogControls* input, const std::string& formula, double low, double high,
+                     const std::string& legend = std::string());
 
 // The whole command in the window: the dialog, then the fitted formula registered and drawn.
 int Fit_Command(HWND owner, GraphOnWin* graph);

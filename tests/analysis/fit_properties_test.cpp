@@ -123,6 +123,10 @@ TEST(FitText, TheReportReadsBackToTheSameNumbers) {
     lines >> word >> value;
     EXPECT_EQ(word + std::to_string(std::strtod(value.c_str(), nullptr) == fit.r2), "r21");
     lines >> word >> value;
+    EXPECT_EQ(word + value, "n5");
+    lines >> word >> value;
+    EXPECT_EQ(word + value, "skipped0");
+    lines >> word >> value;
     EXPECT_EQ(word + value, "formula" + fit.formula);
 }
 
@@ -144,6 +148,14 @@ TEST(FitExact, DataOnACurveGivesBackItsParameters) {
         {"exp", {{"a", -2.0}, {"b", 0.2}}, [](double x) { return -2.0 * std::exp(0.2 * x); }, {}},
         {"power", {{"a", 1.5}, {"b", 2.5}}, [](double x) { return 1.5 * std::pow(x, 2.5); }, {}},
         {"log", {{"a", -1.0}, {"b", 3.0}}, [](double x) { return -1.0 + 3.0 * std::log(x); }, {}},
+        {"exp:log",
+         {{"a", 4.0}, {"b", -0.3}},
+         [](double x) { return 4.0 * std::exp(-0.3 * x); },
+         {}},
+        {"power:log",
+         {{"a", 1.5}, {"b", 2.5}},
+         [](double x) { return 1.5 * std::pow(x, 2.5); },
+         {}},
         {"model:a*sin(w*x+f)",
          {{"a", 2.0}, {"w", 1.3}, {"f", 0.4}},
          [](double x) { return 2.0 * std::sin(1.3 * x + 0.4); },
@@ -175,6 +187,91 @@ TEST(FitExact, DataOnACurveGivesBackItsParameters) {
     }
 }
 
+// A cubic in x - 10^6 with noise, over x = 10^6 + i * step: the statistics agree with an
+// 80-digit solution of the same doubles (mpmath, normal equations) to 1e-8, for a few points
+// (solved in 50 digits) and for many (in doubles, refined in long double); the registered
+// curve is the fitted one, not the powers' rounding; gaps are counted.
+TEST(FitFar, StatisticsHoldFarFromTheOrigin) {
+    const struct {
+        int points;
+        double step;
+        double rss, r2, value[4], sd[4];
+    } rows[] = {
+        {200,
+         1.0 / 100,
+         0.0068246940563087606739,
+         0.99997173595663355976,
+         {-251515106597620011.48, 754544815163.10339136, -754544.3105353507761,
+          0.25151460196986739722},
+         {2760354710924920.7203, 8281055893.126869357, 8281.0476534857554297,
+          0.0027603464712838067918}},
+        {30000,
+         1.0 / 10000,
+         1.0200277765496695323,
+         0.99999316365000698833,
+         {-250001502911967059.62, 750004008726.51808743, -750003.50871913500141,
+          0.2500010029045839746},
+         {65982825439571.294476, 197948179.40648852271, 197.94788249463216349,
+          0.000065982528527714935155}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.points);
+        std::vector<double> x, y;
+        for (int i = 0; i < row.points; ++i) {
+            const double d = i * row.step;
+            const double noise = ((i * 37) % 101) / 50.0 - 1.0;
+            x.push_back(1e6 + d);
+            y.push_back(1.0 + 2.0 * d - 0.5 * d * d + 0.25 * d * d * d + 0.01 * noise);
+        }
+        x.push_back(NAN);
+        y.push_back(1.0);
+        FitKind kind;
+        std::string why;
+        ASSERT_TRUE(Parse_FitKind("poly:3", &kind, &why));
+        const FitResult fit = Fit_Series(x, y, kind, {});
+        ASSERT_TRUE(fit.ok) << fit.why;
+        const auto near = [](double value, double truth) {
+            return std::fabs(value - truth) <= 1e-8 * std::fabs(truth);
+        };
+        EXPECT_PRED2(near, fit.rss, row.rss);
+        EXPECT_PRED2(near, fit.r2, row.r2);
+        for (size_t k = 0; k < 4; ++k) {
+            EXPECT_PRED2(near, fit.parameters[k].value, row.value[k]) << k;
+            EXPECT_PRED2(near, fit.parameters[k].sd, row.sd[k]) << k;
+        }
+        EXPECT_EQ(fit.note, "");  // far from the origin, but well conditioned in t
+        EXPECT_EQ(fit.n, static_cast<size_t>(row.points));
+        EXPECT_EQ(fit.skipped, 1u);
+        // The registered formula stays within the noise of the data it was fitted to.
+        for (int i = 0; i < row.points; i += 97)
+            EXPECT_NEAR(Evaluate(fit.formula, x[i]), y[i], 0.011);
+    }
+}
+
+// Two clusters of three points 10^-7 wide under a quartic: the fit is made, and says that its
+// coefficients' last digits are the data's rounding.
+TEST(FitFar, AnIllConditionedFitSaysSo) {
+    FitKind kind;
+    std::string why;
+    ASSERT_TRUE(Parse_FitKind("poly:4", &kind, &why));
+    const FitResult fit =
+        Fit_Series({0, 1e-7, 2e-7, 1, 1.0000001, 1.0000002}, {1, 2, 1.5, 3, 2.5, 4}, kind, {});
+    ASSERT_TRUE(fit.ok) << fit.why;
+    EXPECT_NE(fit.note.find("条件の悪い問題です"), std::string::npos) << fit.note;
+}
+
+// As many points as parameters: the curve through them, nothing left to judge errors by.
+TEST(FitFar, AsManyPointsAsParametersFitExactly) {
+    FitKind kind;
+    std::string why;
+    ASSERT_TRUE(Parse_FitKind("poly:2", &kind, &why));
+    const FitResult fit = Fit_Series({1, 2, 4}, {1, 4, 16}, kind, {});
+    ASSERT_TRUE(fit.ok) << fit.why;
+    EXPECT_NEAR(fit.rss, 0.0, 1e-28);
+    for (const auto& parameter : fit.parameters) EXPECT_TRUE(std::isnan(parameter.sd));
+    EXPECT_NEAR(fit.parameters[2].value, 1.0, 1e-14);
+}
+
 struct FailureRow {
     const char* what;
     std::vector<double> x;
@@ -185,8 +282,9 @@ struct FailureRow {
 
 TEST(FitFailure, AFitThatCannotBeMadeSaysWhyAndGivesNothing) {
     const FailureRow rows[] = {
-        {"no more points than parameters", {1, 2, 3, 4}, {1, 4, 9, 16}, "poly:3", {}},
-        {"gaps leave too few points", {1, 2, NAN, 4}, {1, INFINITY, 9, 16}, "poly:1", {}},
+        {"fewer points than parameters", {1, 2, 3}, {1, 4, 9}, "poly:3", {}},
+        {"gaps leave too few points", {1, 2, NAN, 4}, {1, INFINITY, 9, 16}, "poly:2", {}},
+        {"ln y of y = 0", {1, 2, 3}, {1, 0, 3}, "exp:log", {}},
         {"two x values for a parabola", {1, 1, 1, 2, 2, 2}, {1, 2, 3, 4, 5, 6}, "poly:2", {}},
         {"power at x = 0", {0, 1, 2, 3}, {0, 1, 4, 9}, "power", {}},
         {"log at negative x", {-1, 1, 2, 3}, {0, 1, 4, 9}, "log", {}},
@@ -223,6 +321,9 @@ TEST(FitKindText, KindsAndTheirParameters) {
         {"exp", true, {"a", "b"}},
         {"power", true, {"a", "b"}},
         {"log", true, {"a", "b"}},
+        {"exp:log", true, {"a", "b"}},
+        {"power:log", true, {"a", "b"}},
+        {"log:log", false, {}},
         {"model: k * exp(-x/T) + c + k", true, {"k", "T", "c"}},
         {"model:sigma[n(1,3),c*n*x]", true, {"c"}},
         {"poly:0", false, {}},

@@ -54,6 +54,16 @@ TEST(FitActions, KnownCurvesComeBackAndAFailedFitRegistersNothing) {
          {"--fit", "power"},
          {{"coef a", 3}, {"coef b", 2}},
          ""},
+        {"a gap counted",
+         "0,1\n1,6\n2,NA\n3,34\n4,57\n5,86\n",
+         {"--fit", "poly:2"},
+         {{"coef a2", 3}, {"n", 5}, {"skipped", 1}},
+         ""},
+        {"a trendline's line through ln y",
+         "0,2\n1,3.2974425414002564\n2,5.4365636569180902\n3,8.9633781407727108\n",
+         {"--fit", "exp:log"},
+         {{"coef a", 2}, {"coef b", 0.5}, {"n", 4}, {"skipped", 0}},
+         ""},
         {"too few points", "0,1\n1,2\n", {"--fit", "poly:3"}, {}, "fit error: "},
     };
     for (const auto& row : rows) {
@@ -84,6 +94,25 @@ TEST(FitActions, KnownCurvesComeBackAndAFailedFitRegistersNothing) {
             EXPECT_EQ(printed.out, "") << row.name;
         }
     }
+}
+
+// The legend names the curve with 6 significant digits of the least-squares line through
+// (1, 2.1), (2, 3.9), (3, 6.2), (4, 7.8), which is 0.15 + 1.94 x; the registered formula keeps
+// every digit of the doubles.
+TEST(FitActions, TheLegendShowsSixDigitsTheFormulaAll) {
+    support::TempDir dir("legend");
+    const std::string table = dir / "t.csv";
+    std::ofstream(table) << "1,2.1\n2,3.9\n3,6.2\n4,7.8\n";
+    std::string legend;
+    const session_run::Printed printed =
+        session_run::Run({"--import", table, "--fit", "poly:1"}, [&](GraphOnWin& graph) {
+            GrpLnLink* lines = graph.graph_view->PutGrpLnLink();
+            legend = lines->Array(static_cast<short>(lines->Count() - 1))->PutDateTitle();
+        });
+    EXPECT_EQ(legend, "0.15+1.94*x");
+    const size_t formula = printed.out.find("\nformula ");
+    ASSERT_NE(formula, std::string::npos);
+    EXPECT_NE(printed.out.substr(formula + 9), legend + "\n");
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // lengths), whatever documents made it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,32 @@ TEST(Import, WhatCsvWritesReadsBackAsTheSameSeries) {
         ASSERT_EQ(session_run::Run({"--import", first, "--csv", second}, nullptr).status, 0)
             << round;
         EXPECT_EQ(Read_All(first), Read_All(second)) << "round " << round;
+    }
+}
+
+// --csv-exact keeps every digit: values that 6 digits would merge, the smallest subnormal and
+// negative zero come back bit for bit.
+TEST(Import, CsvExactKeepsEveryDigit) {
+    const double values[] = {
+        1000000.01,          1000000.02, 1000000.04, 0.1, 1.0 / 3.0, 4.9406564584124654e-324,
+        -123456789.12345678, -0.0};
+    support::TempDir dir("exact");
+    const std::string table = dir.Path() + "/t.csv", written = dir.Path() + "/e.csv";
+    std::string text = "x,y\n";
+    for (size_t i = 0; i < std::size(values); ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%zu,%.17g\n", i, values[i]);
+        text += row;
+    }
+    std::ofstream(table) << text;
+    ASSERT_EQ(session_run::Run({"--import", table, "--csv-exact", written}, nullptr).status, 0);
+    std::istringstream lines(Read_All(written));
+    std::string line;
+    std::getline(lines, line);  // the names
+    for (double value : values) {
+        ASSERT_TRUE(std::getline(lines, line));
+        const double read = std::strtod(line.c_str() + line.find(',') + 1, nullptr);
+        EXPECT_EQ(std::memcmp(&read, &value, sizeof read), 0) << line;
     }
 }
 

@@ -30,34 +30,79 @@ std::string Shape(const DataTable& table) {
     return shape;
 }
 
+// The bytes of a literal, NULs included.
+template <size_t N>
+std::string Bytes(const char (&text)[N]) {
+    return std::string(text, N - 1);
+}
+
 TEST(DataTable, LayoutsSeparatorsAndGaps) {
     const struct {
         const char* name;
         std::string text;
         const char* shape;  // empty: refused
-        const char* why;
+        const char* why;    // the refusal, or the warning of a table read
     } rows[] = {
         {"commas with a header", "t,a,b\n0,1,2\n1,3,4\n", "a:0,1;1,3|b:0,2;1,4|", ""},
         {"tabs from a spreadsheet", "x\ty\r\n1\t2\r\n3\t4\r\n", "y:1,2;3,4|", ""},
+        {"line ends in CR alone", "x,y\r1,2\r3,4\r", "y:1,2;3,4|", ""},
         {"semicolons", "x;y\n1;2\n", "y:1,2|", ""},
         {"runs of spaces, no header", "  1   2  3\n4 5 6\n", ":1,2;4,5|:1,3;4,6|", ""},
-        {"comments and blank lines", "# measured\n\nx,y\n# again\n1,2\n", "y:1,2|", ""},
-        {"empty and unreadable fields are gaps", "x,y\n1,\n2,abc\n3,4\n", "y:1,nan;2,nan;3,4|", ""},
+        {"comments, blank lines and empty rows", "# measured\n\nx,y\n# again\n,,\n1,2\n", "y:1,2|",
+         ""},
+        {"a comment after data", "0 1.0 # start\n1 2\n", ":0,1;1,2|", ""},
+        {"empty and unreadable fields are gaps, and said", "x,y\n1,\n2,abc\n3,4\n",
+         "y:1,nan;2,nan;3,4|",
+         "「y」の 1 個のセルが数として読めないため空けました（3 行目 \"abc\"）"},
+        {"a row of words", "x,売上\n1,2\nfoo,bar\n", "売上:1,2;nan,nan|",
+         "「x」、「売上」の 2 個のセルが数として読めないため空けました（3 行目 \"foo\"）"},
         {"the program's own export", "a, ,b, ,\r\n0,1,5,6,\r\n0.5,2, , ,\r\n", "a:0,1;0.5,2|b:5,6|",
          ""},
         {"its names may hold commas", "log(2,x), ,y, ,\n1,0,2,3,\n", "log(2,x):1,0|y:2,3|", ""},
+        {"or a semicolon", "V;mA, ,\n1,2,\n", "V;mA:1,2|", ""},
+        {"or its own separator", "a, ,b, ,\n1,2,\n", "a, ,b:1,2|", ""},
+        {"or start as a comment or a quote", "\n#a, ,\"q, ,\n1,2,3,4,\n", "#a:1,2|\"q:3,4|", ""},
+        {"blank-padded fields", "x, y, , ,\n1, 2, 3, 4\n", "y:1,2|:1,3|:1,4|", ""},
         {"numbers as strtod reads them", "x,y\n+1e3,-.5\n0x10,inf\n", "y:1000,-0.5;16,inf|", ""},
         {"out of range", "x,y\n1,1e999\n2,1e-999\n", "y:1,inf;2,0|", ""},
+        {"below the smallest double, and no sign after 0x",
+         "x,y\n1,0." + std::string(400, '0') + "1\n2,0x1p-2000\n3,0x-1\n", "y:1,0;2,0;3,nan|",
+         "「y」の 1 個のセルが数として読めないため空けました（4 行目 \"0x-1\"）"},
+        {"quoted fields", "x,y,z\n1,\"1,234\",5\n", "y:1,1234|z:1,5|", ""},
+        {"quoted names and numbers", "\"x\",\"say \"\"hi\"\"\",\"a\nb\"\n\"1\",\"2\",\"3\"\n",
+         "say \"hi\":1,2|a\nb:1,3|", ""},
+        {"grouped thousands, quoted", "\"n\",\"売上\"\n\"1\",\"1,000\"\n\"2\",\"12,345,678\"\n",
+         "売上:1,1000;2,1.23457e+07|", ""},
+        {"irregular grouping is no number", "x,y\n1,\"1,00\"\n2,3\n", "y:1,nan;2,3|",
+         "「y」の 1 個のセルが数として読めないため空けました（2 行目 \"1,00\"）"},
+        {"a copied range: grouping and percentages", "a\tb\tc\n1\t1,000\t5%\n2\t2,500\t12.5%\n",
+         "b:1,1000;2,2500|c:1,0.05;2,0.125|", ""},
+        {"a decimal comma after semicolons", "x;y\n1;2,5\n2;1,000\n", "y:1,2.5;2,1|", ""},
+        {"a decimal comma after tabs", "x\ty\n1\t2,5\n2\t1,000\n", "y:1,2.5;2,1|", ""},
+        {"Fortran exponents", "1 1.5D+00\n2 2d-1\n", ":1,1.5;2,0.2|", ""},
+        {"a first row of gaps is data", "5,NA,NA\n6,1,2\n", ":5,nan;6,1|:5,nan;6,2|", ""},
+        {"gnuplot's missing value", "0 ?\n1 2\n2 -\n", ":0,nan;1,2;2,nan|", ""},
+        {"R's row names are x", "\"\",\"speed\",\"dist\"\n\"1\",4,2\n\"2\",4,10\n",
+         "speed:1,4;2,4|dist:1,2;2,10|", ""},
+        {"R's write.table", "\"time (s)\" \"temp (C)\"\n\"1\" 0.5 20.1\n\"2\" 1 20.3\n",
+         "time (s):1,0.5;2,1|temp (C):1,20.1;2,20.3|", ""},
+        {"dates", "\"\",\"d\",\"v\"\n\"1\",\"2020-01-05\",3\n\"2\",\"2024/1/31 12:00\",4\n",
+         "d:1,43835;2,45322.5|v:1,3;2,4|", ""},
+        {"a pivot table's corner", ",2019,2020\nA,10,20\nB,30,40\n",
+         "2019:1,10;2,30|2020:1,20;2,40|",
+         "1 列目は数でないため、x を行の番号（1, 2, 3, …）にしました"},
+        {"rows longer than the header", "a\tb\n1\t2\t\t9\n7\t8\n", "b:1,2;7,8|:1,9;7,nan|", ""},
+        {"one column: y over the row number", "1\n2\n", ":1,1;2,2|", ""},
         {"a byte-order mark", "\xEF\xBB\xBFx,y\n1,2\n", "y:1,2|", ""},
         {"CP932 names", std::string("x,\x91\xAA\x92\xE8\n1,2\n"), "測定:1,2|", ""},
+        {"UTF-16LE", Bytes("\xFF\xFEx\0,\0y\0\n\0001\0,\0002\0\n\0"), "y:1,2|", ""},
+        {"UTF-16BE", Bytes("\xFE\xFF\0x\0,\0y\0\n\0001\0,\0002\0\n"), "y:1,2|", ""},
+        {"UTF-16 without a mark", Bytes("x\0,\0y\0\n\0001\0,\0002\0\n\0"), "y:1,2|", ""},
         {"a comma inside a tab-separated name", "x\tlog(2,x)\n1\t0\n", "log(2,x):1,0|", ""},
         {"a gap in the first row names nothing", "1,,3\n2,5,6\n", ":1,nan;2,5|:1,3;2,6|", ""},
-        {"below the smallest double, and no sign after 0x",
-         "x,y\n1,0." + std::string(400, '0') + "1\n2,0x1p-2000\n3,0x-1\n", "y:1,0;2,0;3,nan|", ""},
         {"a byte-order mark before bytes that are not UTF-8", "\xEF\xBB\xBFx,\x82\xA0\n1,2\n", "",
          "文字コードが UTF-8 でも CP932 でもないため読めません"},
-        {"a row of words", "x,y\n1,2\nfoo,bar\n", "", "3 行目の 1 列目が数ではありません"},
-        {"one column", "1\n2\n", "", "2 列以上の表ではありません (1 行目)"},
+        {"a quote left open", "x,y\n1,\"2\n", "", "2 行目の 2 列目の引用符 \" が閉じていません"},
         {"nothing but a header", "x,y\n", "", "数の並んだ行がありません"},
         {"not text", std::string("x,y\n1,2\0\n", 9), "",
          "文字でないものが含まれているため読めません"},
@@ -69,10 +114,27 @@ TEST(DataTable, LayoutsSeparatorsAndGaps) {
         EXPECT_EQ(read, row.shape[0] != '\0') << row.name << ": " << why;
         if (read) {
             EXPECT_EQ(Shape(table), row.shape) << row.name;
+            EXPECT_EQ(table.warning, row.why) << row.name;
         } else {
             EXPECT_EQ(why, row.why) << row.name;
         }
     }
+}
+
+// A table wider than a graph holds is refused before its rows are read, saying what fits.
+TEST(DataTable, WidthIsBounded) {
+    DataTable table;
+    std::string why;
+    EXPECT_TRUE(Read_DataTable("a,b,c,d\n1,2,3,4\n", &table, &why, 3)) << why;
+    EXPECT_FALSE(Read_DataTable("a,b,c,d\n1,2,3,4,5\n", &table, &why, 3));
+    EXPECT_EQ(why,
+              "2 行目の列が多すぎるため読めません（1 つのグラフに描ける列は、x の列のほか 3 "
+              "列までです）");
+    // Ten million names: refused at the header, without holding them.
+    std::string names;
+    for (int i = 0; i < 10000000; ++i) names += "n,";
+    EXPECT_FALSE(Read_DataTable(names + "\n1\n", &table, &why, 100));
+    EXPECT_EQ(why.rfind("1 行目の列が多すぎる", 0), 0u) << why;
 }
 
 // Every double written with 17 digits reads back as itself, whatever the locale would say.

@@ -40,7 +40,8 @@ TEST_F(FitWindow, OkRegistersAndDrawsTheCurveARefusedFitRegistersNothing) {
     window_->Command(kCmdFitCurve);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].name, "FITDLG");
-    for (const char* line : {"a0 = 1 ± ", "a1 = 2 ± ", "a2 = 3 ± ", "R² = 1"}) {
+    for (const char* line :
+         {"「y」に当てはめました", "点の数 = 6", "a0 = 1 ± ", "a1 = 2 ± ", "a2 = 3 ± ", "R² = 1"}) {
         EXPECT_NE(shown.find(line), std::string::npos) << line << " in\n" << shown;
     }
     EXPECT_EQ(g_mathlist.PutElementNum(), 1);

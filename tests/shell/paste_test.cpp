@@ -27,14 +27,12 @@ TEST_F(Paste, RowsBecomeSeriesOfMarkersOrAreRefused) {
          {"電圧", "電流"},
          ""},
         {"no header", "0\t1\n1\t2\n2\t4\n", {"列2"}, ""},
-        {"a sentence",
-         "これは表ではありません",
-         {},
-         "read error: 2 列以上の表ではありません (1 行目)"},
-        {"a row of words",
+        {"a sentence", "これは表ではありません", {}, "read error: 数の並んだ行がありません"},
+        {"a row of words: gaps, and said so",
          "x\ty\n1\t2\nfoo\tbar\n",
-         {},
-         "read error: 3 行目の 1 列目が数ではありません"},
+         {"y"},
+         "import warning: 「x」、「y」の 2 個のセルが数として読めないため空けました（3 行目 "
+         "\"foo\"）"},
         {"nothing", "", {}, "read error: クリップボードに数の表がありません"},
     };
     for (const auto& row : rows) {
@@ -58,7 +56,9 @@ TEST_F(Paste, RowsBecomeSeriesOfMarkersOrAreRefused) {
             EXPECT_EQ(line->LineInfo()->PutMarker(), -1) << row.name;  // markers, no line
             EXPECT_EQ(line->MarkerDev(), 1) << row.name;  // every measured point marked
         }
-        EXPECT_TRUE(boxes_.boxes.empty()) << row.name;
+        const std::vector<std::string> told =
+            row.told[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{row.told};
+        EXPECT_EQ(boxes_.Lines(), told) << row.name;
     }
 }
 
