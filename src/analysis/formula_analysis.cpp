@@ -515,6 +515,24 @@ private:
                         (between == Singularity::Pole && Toward_Zero(x0, x1, s[j].state))) {
                         Push({x0, x1, Kind::Unknown, false, 0});
                     }
+                } else if (proved(j) != proved(j + 1) &&
+                           !std::isfinite(s[proved(j) ? j + 1 : j].v) && !Gap_MayHoldZero(x0, x1)) {
+                    // Beside the end of a domain (ln(3x-1) near 1/3): a zero lies between
+                    // when f heads from the defined end towards 0 as it nears the other.
+                    const size_t defined = proved(j) ? j : j + 1;
+                    const double x = s[defined].x;
+                    const double away = defined == j ? Down(x) : Up(x);
+                    // In the balls' values: the doubles' own may have rounded to the edge.
+                    auto ball_value = [this](double at) {
+                        const IntervalValue p = iv_.Evaluate(at, at, 0);
+                        return p.defined ? p.lo[0] + (p.hi[0] - p.lo[0]) / 2 : NAN;
+                    };
+                    const double v = ball_value(x), w = ball_value(away);
+                    if (std::isfinite(v) && std::isfinite(w) && std::fabs(v) < std::fabs(w) &&
+                        iv_.Between(x0, x1) != Singularity::Pole &&
+                        iv_.Between(x0, x1) != Singularity::SignFlip) {
+                        Push({x0, x1, Kind::Unknown, false, 0});
+                    }
                 } else if ((proved(j) || proved(j + 1)) && Gap_MayHoldZero(x0, x1)) {
                     const double at = s[j].v == 0.0 ? x0 : s[j + 1].v == 0.0 ? x1 : NAN;
                     if (std::isnan(at)) {
@@ -598,6 +616,8 @@ private:
 Findings Scan_Zeros(CountedValues& value, double a, double b, FindingKind kind) {
     Findings out;
     out.sampled = true;
+    // Samples decide nothing between them: the range stays undecided beside what they find.
+    out.list.push_back({FindingKind::Unknown, a, 0.0, b, false});
     const long samples = value.Samples();
     double x_prev = a, v_prev = value(a);
     if (v_prev == 0.0) out.list.push_back({kind, a, 0.0, a, false});
@@ -750,6 +770,7 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
         // The double evaluator's samples: a strict local extremum among three neighbours, as
         // far as the work limit allows.
         out.sampled = true;
+        out.list.push_back({FindingKind::Unknown, a, 0.0, b, false});
         CountedValues counted([&values](double x) { return values(x); }, Terms_PerValue(f));
         const long n = counted.Samples();
         auto x_at = [&](long i) {

@@ -219,11 +219,18 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
         result.error = HUGE_VAL;
         // Undefined somewhere, or only unbounded (a pole, an end the panels cannot bound).
         result.trouble = IntegralTrouble::Singular;
+        // Undefined only where f shows it has no value: the balls may reach out of a domain
+        // that f never leaves (sqrt(1-sin(x)^2)).
         for (const Piece& p : all) {
             if (p.value.Finite()) continue;
             const IntervalValue v = iv.Evaluate(p.lo, p.hi, 0);
-            if (v.nowhere || v.partial) result.trouble = IntegralTrouble::Undefined;
+            if (v.nowhere) result.trouble = IntegralTrouble::Undefined;
+            for (int k = 0; k <= 32 && v.partial; ++k) {
+                const double x = k == 32 ? p.hi : p.lo + (p.hi - p.lo) * k / 32;
+                if (std::isnan(Double_At(f, x))) result.trouble = IntegralTrouble::Undefined;
+            }
         }
+        if (f.cell != nullptr) *f.cell = saved;
         return result;
     }
     const double mid = total.lo + (total.hi - total.lo) / 2;

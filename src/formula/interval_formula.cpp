@@ -751,8 +751,10 @@ struct IntervalFormula::Impl {
         const Node& node = nodes[static_cast<size_t>(i)];
         switch (node.op) {
             case Op::Const: return node.value >= 0.0;
-            case Op::Add:
-            case Op::Mul: return Never_Negative(node.a) && Never_Negative(node.b);
+            case Op::Add: return Never_Negative(node.a) && Never_Negative(node.b);
+            case Op::Mul:
+                return Same_Node(node.a, node.b) ||
+                       (Never_Negative(node.a) && Never_Negative(node.b));
             case Op::Function:
                 return node.code == OP_ABS || node.code == OP_SQRT || node.code == OP_EXP ||
                        node.code == OP_COSH;
@@ -766,6 +768,20 @@ struct IntervalFormula::Impl {
             }
             default: return false;
         }
+    }
+
+    // Whether two nodes compute the same thing (x*x is a square).
+    bool Same_Node(int i, int j) const {
+        if (i < 0 || j < 0) return i == j;
+        if (i == j) return true;
+        const Node& p = nodes[static_cast<size_t>(i)];
+        const Node& q = nodes[static_cast<size_t>(j)];
+        if (p.op != q.op || p.code != q.code || p.cell != q.cell || p.local != q.local ||
+            p.first != q.first || p.last != q.last || p.uses != q.uses ||
+            (p.op == Op::Const && !(p.value == q.value))) {
+            return false;
+        }
+        return Same_Node(p.a, q.a) && Same_Node(p.b, q.b);
     }
 
     // Whether the node reads a summation's counter below `slot` (one of a summation around).

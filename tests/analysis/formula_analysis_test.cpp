@@ -144,6 +144,9 @@ TEST(FormulaAnalysis, EverySolutionIsListedOrUndecided) {
         {"tan(x)", -2, 2, 1e17, {-kPi / 2 + 1e-17, kPi / 2 - 1e-17}},
         {"1/(x-1/3)^2", 0, 1, 1e40, {1.0 / 3 - 1e-20, 1.0 / 3 + 1e-20}},
         {"1/(x-1/3)^2", 0, 1, 0, {}},
+        {"ln(3*x-1)", 0, 1, -40, {(1 + std::exp(-40.0)) / 3}},  // beside the end of ln's domain
+        // A summation too long for the balls, whose body has x: samples decide nothing.
+        {"(x-1/3)^2-1e-12+sigma[n(1,200000),0*n*x]", -1, 1, 0, {1.0 / 3 - 1e-6, 1.0 / 3 + 1e-6}},
     };
     for (const auto& c : cases) {
         Formula f(c.formula);
@@ -260,6 +263,7 @@ TEST(FormulaAnalysis, IntegralsHoldTheExactValueWithinTheirBound) {
         {"x^(1/3)", 0, 1, 0.75},
         {"x^(1+1)", -2, 2, 16.0 / 3},  // a whole exponent written as an expression
         {"x^(-2)", 1, 2, 0.5},
+        {"sqrt(x*x)", -1, 1, 1},  // a square is never negative, though its ball may be
     };
     for (const auto& c : cases) {
         Formula f(c.formula);
