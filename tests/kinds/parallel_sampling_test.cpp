@@ -167,7 +167,14 @@ TEST(RunChunks, TheCallerWaitingForAChunkAsksWhetherToGoOn) {
         if (!helper_started) GTEST_SKIP() << "no helper thread could be started";
         EXPECT_GT(asked.load(), 0);
         EXPECT_EQ(completed, go_on);
-        EXPECT_EQ(reported.size(), go_on ? 2u : 1u);
+        // Stopped, the chunk the caller waited for is not reported, nor any after it: in
+        // order, at most the first (whichever thread took which chunk).
+        if (go_on) {
+            EXPECT_EQ(reported.size(), 2u);
+        } else {
+            EXPECT_LE(reported.size(), 1u);
+            EXPECT_TRUE(reported.empty() || reported[0] == 0u);
+        }
     }
 }
 
