@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 struct Bounds {
     double lo = 0.0;
@@ -46,6 +47,13 @@ inline Bounds operator*(Bounds a, Bounds b) {
     for (int i = 0; i < 4; ++i) {
         const double p = xs[i] * ys[i];
         if (std::isnan(p)) return {-HUGE_VAL, HUGE_VAL};
+        if (std::fabs(p) < std::numeric_limits<double>::min() && xs[i] != 0.0 && ys[i] != 0.0) {
+            // Among the subnormals the remainder may itself be lost (or the product be no
+            // double at all): one step to either side holds it.
+            lo = std::min(lo, Down(p));
+            hi = std::max(hi, Up(p));
+            continue;
+        }
         const double e = std::isfinite(p) ? Mul_Error(xs[i], ys[i], p) : 0.0;
         lo = std::min(lo, e < 0.0 ? Down(p) : p);
         hi = std::max(hi, e > 0.0 ? Up(p) : p);
@@ -60,7 +68,9 @@ inline Bounds operator/(Bounds a, Bounds b) {
     for (int i = 0; i < 4; ++i) {
         const double q = xs[i] / ys[i];
         // Exact when q * y gives x back exactly.
-        const bool exact = std::isfinite(q) && std::fma(q, ys[i], -xs[i]) == 0.0;
+        // Among the subnormals the remainder may be lost: never taken as exact there.
+        const bool exact = std::isfinite(q) && std::fma(q, ys[i], -xs[i]) == 0.0 &&
+                           (xs[i] == 0.0 || std::fabs(q) >= std::numeric_limits<double>::min());
         lo = std::min(lo, exact ? q : Down(q));
         hi = std::max(hi, exact ? q : Up(q));
     }
