@@ -193,20 +193,10 @@ void Run_Range(const Lane& lane, size_t begin, size_t end, int depth) {
                 Each(top, Cell_Operand(lane, pc), n, [](double a, double b) { return a / b; });
                 break;
             case POW_V: Power_Lane(top, Cell_Operand(lane, pc), n); break;
-            case F_SIN:
-            case F_COS:
-            case F_TAN:
-            case F_EXP:
-            case F_LOG10:
-            case F_LN:
-            case F_ABS:
-            case F_ASIN:
-            case F_ACOS:
-            case F_ATAN:
-            case F_SINH:
-            case F_COSH:
-            case F_TANH:
-            case F_SQRT: Builtin_Of(OP_SIN + (in.op - F_SIN))->block(top, nullptr, n); break;
+            // The one-argument functions, in the built-in table's order.
+            case F_SIN ... F_SQRT:
+                Builtin_Of(OP_SIN + (in.op - F_SIN))->block(top, nullptr, n);
+                break;
             case F_LOGA:
                 // log(base, value): the base lies below the value.
                 Builtin_Of(OP_LOGA)->block(lane.Slot(--depth), top, n);

@@ -243,20 +243,10 @@ Run_Formula(const CompiledFormula& program) {
             case MUL_V: acc = acc * *in.cell; break;
             case DIV_V: acc = acc / *in.cell; break;
             case POW_V: acc = Builtin_Of(OP_POWER)->value(acc, *in.cell); break;
-            case F_SIN:
-            case F_COS:
-            case F_TAN:
-            case F_EXP:
-            case F_LOG10:
-            case F_LN:
-            case F_ABS:
-            case F_ASIN:
-            case F_ACOS:
-            case F_ATAN:
-            case F_SINH:
-            case F_COSH:
-            case F_TANH:
-            case F_SQRT: acc = Builtin_Of(OP_SIN + (in.op - F_SIN))->value(acc, 0.0); break;
+            // The one-argument functions, in the built-in table's order.
+            case F_SIN ... F_SQRT:
+                acc = Builtin_Of(OP_SIN + (in.op - F_SIN))->value(acc, 0.0);
+                break;
             case F_LOGA: acc = Builtin_Of(OP_LOGA)->value(*under--, acc); break;
             case F_LOGA_C: acc = std::log(acc) / in.value; break;
             // The compiler above emits no other code: no range check before the jump.
