@@ -41,6 +41,20 @@ QStringList Qt_Filters(const char* filter) {
         if (*p == '\0') break;
         QString patterns = QString::fromUtf8(p).replace(';', ' ');
         p += std::strlen(p) + 1;
+        // A description that names its patterns already ("date files(*.dat)", "JPEG
+        // files(*.JPG,*.JPEG)") gives that part up to the patterns Qt reads, so that each
+        // pattern is named once.
+        const int open = static_cast<int>(description.lastIndexOf('('));
+        if (open > 0 && description.endsWith(')')) {
+            const QStringList named = description.mid(open + 1, description.size() - open - 2)
+                                          .split(QRegularExpression("[,; ]"), Qt::SkipEmptyParts);
+            const QStringList own = patterns.split(' ', Qt::SkipEmptyParts);
+            bool same = !named.isEmpty();
+            for (const QString& pattern : named) {
+                same = same && own.contains(pattern, Qt::CaseInsensitive);
+            }
+            if (same) description = description.left(open).trimmed();
+        }
         filters << QString("%1 (%2)").arg(description, patterns);
     }
     return filters;
@@ -163,8 +177,8 @@ int File_Dialog(OPENFILENAMEA* ofn, bool save) {
     // A name typed without an extension gets the chosen filter's own, not always the default
     // one ("graph" with the bitmap filter is graph.bmp).
     auto follow_filter = [&dialog, ofn](const QString& filter) {
-        // The patterns are the last parenthesised part ("JPEG files(*.JPG,*.JPEG) (*.jpg
-        // *.jpeg)"): its first extension.
+        // The patterns are the last parenthesised part ("JPEG files (*.jpg *.jpeg)"): its
+        // first extension.
         const int star = filter.indexOf("*.", filter.lastIndexOf('('));
         QString suffix;
         for (int i = star + 2; star >= 0 && i < filter.size(); ++i) {

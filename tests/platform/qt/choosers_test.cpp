@@ -67,8 +67,8 @@ TEST(QtChoosers, SaveFileNameFillsPathTitleAndFilter) {
     ofn.lpstrDefExt = "dat";
     When_Shown<QFileDialog>([&](QFileDialog* dialog) {
         EXPECT_EQ(dialog->nameFilters().size(), 2);
-        EXPECT_EQ(dialog->selectedNameFilter(),
-                  QString::fromUtf8("グラフファイル (*.dat) (*.dat)"));
+        // Each pattern named once, though the description names it too.
+        EXPECT_EQ(dialog->selectedNameFilter(), QString::fromUtf8("グラフファイル (*.dat)"));
         dialog->selectFile(path);
         static_cast<QDialog*>(dialog)->accept();  // as the dialog's own button does
     });
