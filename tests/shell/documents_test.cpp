@@ -32,16 +32,6 @@ protected:
         choosers.file_path = Path(name);
         window_->Command(kCmdSaveAs);
     }
-    // Types a formula into the input dialog and registers it, without drawing it.
-    void Register(const char* formula) {
-        window_->Command(kCmdFormulaInput);
-        auto* box = Item<QPlainTextEdit>(IDC_FORMULA_BOX);
-        ASSERT_NE(box, nullptr);
-        box->clear();
-        QTest::keyClicks(box, formula);
-        QTest::mouseClick(Item<QPushButton>(IDC_REGISTER_BUTTON), Qt::LeftButton);
-        QCoreApplication::processEvents();
-    }
     static std::vector<std::string> Listed() {
         std::vector<std::string> texts;
         for (int i = 0; i < g_mathlist.PutElementNum(); ++i) texts.push_back(g_mathlist[i]->text_x);

@@ -69,14 +69,19 @@ protected:
     W* Item(int id) {
         return InputDialog()->findChild<W*>(QString("item%1").arg(id));
     }
-    // Types a formula into the input dialog, registers and draws it.
-    void Draw(const char* formula) {
+    // Types a formula into the input dialog and registers it, without drawing it.
+    void Register(const char* formula) {
         window_->Command(kCmdFormulaInput);
         auto* box = Item<QPlainTextEdit>(IDC_FORMULA_BOX);
         ASSERT_NE(box, nullptr);
         box->clear();
         QTest::keyClicks(box, formula);
         QTest::mouseClick(Item<QPushButton>(IDC_REGISTER_BUTTON), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // Types a formula into the input dialog, registers and draws it.
+    void Draw(const char* formula) {
+        Register(formula);
         QTest::mouseClick(Item<QPushButton>(IDC_OK_BUTTON), Qt::LeftButton);
         QCoreApplication::processEvents();
         window_->Paper()->Paint();
