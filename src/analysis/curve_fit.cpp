@@ -90,16 +90,28 @@ std::vector<double> Log_Linear_Start(const std::vector<double>& x, const std::ve
     const double sign = y[0] < 0.0 ? -1.0 : 1.0;
     std::vector<double> ln_y(y.size());
     std::vector<double> u(x.size());
-    std::vector<double> ones(x.size(), 1.0);
+    double u_mean = 0.0;
+    double v_mean = 0.0;
     for (std::size_t i = 0; i < y.size(); ++i) {
         if (!(sign * y[i] > 0.0)) return fallback;
         ln_y[i] = std::log(sign * y[i]);
         u[i] = log_x ? std::log(x[i]) : x[i];
+        u_mean += u[i];
+        v_mean += ln_y[i];
     }
-    // A start needs no more than long double's digits.
-    LinearSolution line;
-    if (!Solve_JacobianColumns({ones, u}, ln_y, &line)) return fallback;
-    std::vector<double> start = {sign * std::exp(line.beta[0]), line.beta[1]};
+    u_mean /= static_cast<double>(u.size());
+    v_mean /= static_cast<double>(u.size());
+    // A start needs a few digits only: the centred straight line in doubles.
+    double spread = 0.0;
+    double together = 0.0;
+    for (std::size_t i = 0; i < u.size(); ++i) {
+        spread += (u[i] - u_mean) * (u[i] - u_mean);
+        together += (u[i] - u_mean) * (ln_y[i] - v_mean);
+    }
+    if (!(spread > 0.0)) return fallback;
+    const double slope = together / spread;
+    const double level = v_mean - slope * u_mean;
+    std::vector<double> start = {sign * std::exp(level), slope};
     if (!std::isfinite(start[0]) || !std::isfinite(start[1]) || start[0] == 0.0) return fallback;
     return start;
 }

@@ -2,6 +2,7 @@
 // the text of the fitted curve.
 #include "analysis/fit_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -234,6 +235,204 @@ bool FitModel::Gradient(double x, const double* parameters, double* value, doubl
     }
     for (std::size_t k = 0; k < p; ++k) {
         if (!std::isfinite(gradient[k])) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Points per block: the lanes of a small tree stay in the first-level cache.
+constexpr std::size_t LANE = 256;
+
+}  // namespace
+
+double* FitModel::Lanes_Of(const CompForm* node) {
+    const std::ptrdiff_t index = node - elements_.get();
+    if (index < 0 || index >= count_) return nullptr;
+    return lanes_.data() + static_cast<std::size_t>(index) * (cells_.size() + 1) * LANE;
+}
+
+// The same rules as Differentiator, each over a lane of points; the node's slot holds its
+// values, then one lane of derivatives per parameter.
+bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, bool derivatives) {
+    if (node == nullptr) return false;
+    double* out = Lanes_Of(node);
+    if (out == nullptr) return false;
+    const std::size_t p = derivatives ? cells_.size() : 0;
+    const auto d = [&](double* lanes, std::size_t k) { return lanes + (k + 1) * LANE; };
+    switch (node->kind) {
+        case KIND_NUMBER: {
+            double value = 0.0;
+            if (C_To_Double(node->CompArray, &value) != 1) return false;
+            std::fill(out, out + n, value);
+            for (std::size_t k = 0; k < p; ++k) std::fill(d(out, k), d(out, k) + n, 0.0);
+            return true;
+        }
+        case KIND_VARIABLE: {
+            if (node->argm_num == -1 || node->number_source == nullptr) return false;
+            const auto* cell = static_cast<const double*>(node->number_source);
+            if (cell == x_cell_) {
+                std::copy(x, x + n, out);
+            } else {
+                std::fill(out, out + n, *cell);
+            }
+            for (std::size_t k = 0; k < p; ++k) {
+                std::fill(d(out, k), d(out, k) + n, cells_[k] == cell ? 1.0 : 0.0);
+            }
+            return true;
+        }
+        case KIND_OPERATOR: {
+            const int code = node->operator_kind;
+            if (code < OP_PLUS || code > OP_POWER) return false;
+            if (!Walk_Lanes(node->left, x, n, derivatives) ||
+                !Walk_Lanes(node->right, x, n, derivatives)) {
+                return false;
+            }
+            const double* u = Lanes_Of(node->left);
+            const double* v = Lanes_Of(node->right);
+            std::copy(u, u + n, out);
+            Builtin_Of(code)->block(out, v, n);
+            for (std::size_t k = 0; k < p; ++k) {
+                const double* du = d(const_cast<double*>(u), k);
+                const double* dv = d(const_cast<double*>(v), k);
+                double* dout = d(out, k);
+                switch (code) {
+                    case OP_PLUS:
+                        for (std::size_t i = 0; i < n; ++i) dout[i] = du[i] + dv[i];
+                        break;
+                    case OP_MINUS:
+                        for (std::size_t i = 0; i < n; ++i) dout[i] = du[i] - dv[i];
+                        break;
+                    case OP_MULTI:
+                        for (std::size_t i = 0; i < n; ++i) {
+                            dout[i] = du[i] * v[i] + u[i] * dv[i];
+                        }
+                        break;
+                    case OP_DIVIDE:
+                        for (std::size_t i = 0; i < n; ++i) {
+                            dout[i] = (du[i] * v[i] - u[i] * dv[i]) / (v[i] * v[i]);
+                        }
+                        break;
+                    default:  // OP_POWER
+                        for (std::size_t i = 0; i < n; ++i) {
+                            dout[i] =
+                                (du[i] == 0.0 ? 0.0 : v[i] * std::pow(u[i], v[i] - 1.0) * du[i]) +
+                                (dv[i] == 0.0 ? 0.0 : out[i] * std::log(u[i]) * dv[i]);
+                        }
+                        break;
+                }
+            }
+            return true;
+        }
+        case KIND_FUNCTION: {
+            const int code = node->operator_kind;
+            if (code < OP_SIN || code > OP_LOGA) return false;
+            const int arguments = code == OP_LOGA ? 2 : 1;
+            CFList& slots = const_cast<CFList&>(node->list_fnarg);
+            if (slots.PutElementNum() < arguments) return false;
+            if (!Walk_Lanes(slots[0], x, n, derivatives)) return false;
+            if (arguments == 2 && !Walk_Lanes(slots[1], x, n, derivatives)) return false;
+            double* a = Lanes_Of(slots[0]);
+            double* b = arguments == 2 ? Lanes_Of(slots[1]) : nullptr;
+            std::copy(a, a + n, out);
+            Builtin_Of(code)->block(out, b, n);
+            const Builtin* row = Builtin_Of(code);
+            for (std::size_t k = 0; k < p; ++k) {
+                const double* da = d(a, k);
+                double* dout = d(out, k);
+                if (code == OP_LOGA) {
+                    const double* db = d(b, k);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const double ln_a = std::log(a[i]);
+                        dout[i] =
+                            (db[i] == 0.0 ? 0.0 : db[i] / (b[i] * ln_a)) +
+                            (da[i] == 0.0 ? 0.0 : -std::log(b[i]) * da[i] / (a[i] * ln_a * ln_a));
+                    }
+                } else {
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const double factor =
+                            row->slope != nullptr ? row->slope(a[i], out[i]) : 0.0;
+                        dout[i] = da[i] == 0.0 ? 0.0 : factor * da[i];
+                    }
+                }
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void FitModel::Values(const double* x, std::size_t count, const double* parameters,
+                      double* values) {
+    if (closed_ == Closed::EXP || closed_ == Closed::POWER || !exact_) {
+        for (std::size_t i = 0; i < count; ++i) values[i] = Value(x[i], parameters);
+        return;
+    }
+    lanes_.resize(static_cast<std::size_t>(count_) * (cells_.size() + 1) * LANE);
+    for (std::size_t k = 0; k < cells_.size(); ++k) *cells_[k] = parameters[k];
+    for (std::size_t start = 0; start < count; start += LANE) {
+        const std::size_t n = std::min(LANE, count - start);
+        if (Walk_Lanes(root_, x + start, n, false)) {
+            const double* lane = Lanes_Of(root_);
+            std::copy(lane, lane + n, values + start);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) values[start + i] = Value(x[start + i], parameters);
+        }
+    }
+}
+
+bool FitModel::Gradients(const double* x, std::size_t count, const double* parameters,
+                         double* values, double* jacobian) {
+    const std::size_t p = cells_.size();
+    if (closed_ != Closed::NONE) {
+        // One exp or pow per point: the value is the factor times a.
+        bool finite = true;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double factor = closed_ == Closed::EXP ? std::exp(parameters[1] * x[i])
+                                                         : std::pow(x[i], parameters[1]);
+            const double value = parameters[0] * factor;
+            values[i] = value;
+            jacobian[i] = factor;
+            jacobian[count + i] = closed_ == Closed::EXP ? value * x[i] : value * std::log(x[i]);
+            finite = finite && std::isfinite(value) && std::isfinite(factor) &&
+                     std::isfinite(jacobian[count + i]);
+        }
+        return finite;
+    }
+    if (!exact_) {
+        std::array<double, FIT_MAX_PARAMETERS> gradient{};
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!Gradient(x[i], parameters, &values[i], gradient.data())) return false;
+            for (std::size_t k = 0; k < p; ++k) jacobian[k * count + i] = gradient[k];
+        }
+        return true;
+    }
+    lanes_.resize(static_cast<std::size_t>(count_) * (p + 1) * LANE);
+    for (std::size_t k = 0; k < p; ++k) *cells_[k] = parameters[k];
+    for (std::size_t start = 0; start < count; start += LANE) {
+        const std::size_t n = std::min(LANE, count - start);
+        if (!Walk_Lanes(root_, x + start, n, true)) {
+            std::array<double, FIT_MAX_PARAMETERS> gradient{};
+            for (std::size_t i = start; i < start + n; ++i) {
+                if (!Gradient(x[i], parameters, &values[i], gradient.data())) return false;
+                for (std::size_t k = 0; k < p; ++k) jacobian[k * count + i] = gradient[k];
+            }
+            continue;
+        }
+        const double* lane = Lanes_Of(root_);
+        bool finite = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            values[start + i] = lane[i];
+            finite = finite && std::isfinite(lane[i]);
+        }
+        for (std::size_t k = 0; k < p; ++k) {
+            const double* dk = lane + (k + 1) * LANE;
+            for (std::size_t i = 0; i < n; ++i) {
+                jacobian[k * count + start + i] = dk[i];
+                finite = finite && std::isfinite(dk[i]);
+            }
+        }
+        if (!finite) return false;
     }
     return true;
 }

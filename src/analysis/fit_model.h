@@ -31,6 +31,15 @@ public:
     // stand in. False where either is not finite.
     bool Gradient(double x, const double* parameters, double* value, double* gradient);
 
+    // The same over many points at once, in blocks that walk the tree once per block:
+    // values[i] at x[i] (NaN where the model has none), and for Gradients also
+    // jacobian[k * count + i], the derivative in parameter k. Gradients is false where a
+    // value or a derivative is not finite. Each value and derivative is the one Value and
+    // Gradient give at that point.
+    void Values(const double* x, std::size_t count, const double* parameters, double* values);
+    bool Gradients(const double* x, std::size_t count, const double* parameters, double* values,
+                   double* jacobian);
+
     // The formula with each parameter replaced by its value (17 significant digits, in
     // parentheses when negative); unary signs written as typed.
     // digits: significant digits of each value (17 keeps every one; 6 for a legend).
@@ -38,6 +47,10 @@ public:
 
 private:
     void Set_Cells(double x, const double* parameters);
+    bool Walk_Lanes(const CompForm* node, const double* x, std::size_t count, bool derivatives);
+    double* Lanes_Of(const CompForm* node);
+
+    std::vector<double> lanes_;  // per tree node: its value and derivatives over one block
 
     std::unique_ptr<CompForm[]> elements_;
     int count_ = 0;

@@ -7,6 +7,7 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_multifit_nlinear.h>
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,10 +78,176 @@ double Rss(FitModel& model, const std::vector<double>& x, const std::vector<doub
     return sum;
 }
 
+// Beyond this many points the search is first a Levenberg-Marquardt over the normal
+// equations, summed block by block without keeping the Jacobian, and the Gauss-Newton steps
+// solve those equations in long double: GSL's driver, which keeps and factors the whole
+// Jacobian, costs ten times as much there. Smaller sets (NIST's among them) go through GSL's
+// strategies and the orthogonal factorisation.
+constexpr std::size_t MANY_POINTS = 20000;
+constexpr std::size_t BLOCK_POINTS = 1024;
+
+template <class T>
+using Square = Eigen::Matrix<T, Eigen::Dynamic, Eigen::Dynamic>;
+template <class T>
+using Column = Eigen::Matrix<T, Eigen::Dynamic, 1>;
+
+// J'J, J'r and r'r at beta, with r = y - f; false where the model or a derivative has no
+// value at some point.
+template <class T>
+struct Normal {
+    Square<T> gram;
+    Column<T> slope;
+    T rss = 0;
+};
+
+template <class T>
+bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+                const std::vector<double>& beta, Normal<T>* out) {
+    const std::size_t p = beta.size();
+    const auto size = static_cast<Eigen::Index>(p);
+    out->gram = Square<T>::Zero(size, size);
+    out->slope = Column<T>::Zero(size);
+    out->rss = 0;
+    std::vector<double> values(BLOCK_POINTS);
+    std::vector<double> jacobian(BLOCK_POINTS * p);
+    // Each block's sums in doubles (a thousand terms lose a few units of the last place),
+    // the blocks' sums in T.
+    const auto dot = [](const double* a, const double* b, std::size_t n) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < n; ++i) sum += a[i] * b[i];
+        return sum;
+    };
+    for (std::size_t start = 0; start < x.size(); start += BLOCK_POINTS) {
+        const std::size_t n = std::min(BLOCK_POINTS, x.size() - start);
+        if (!model.Gradients(x.data() + start, n, beta.data(), values.data(), jacobian.data())) {
+            return false;
+        }
+        for (std::size_t i = 0; i < n; ++i) values[i] = y[start + i] - values[i];
+        out->rss += T(dot(values.data(), values.data(), n));
+        for (std::size_t j = 0; j < p; ++j) {
+            const double* column = jacobian.data() + j * n;
+            const auto row = static_cast<Eigen::Index>(j);
+            out->slope(row) += T(dot(column, values.data(), n));
+            for (std::size_t k = 0; k <= j; ++k) {
+                out->gram(row, static_cast<Eigen::Index>(k)) +=
+                    T(dot(column, jacobian.data() + k * n, n));
+            }
+        }
+    }
+    out->gram = out->gram.template selfadjointView<Eigen::Lower>();
+    return true;
+}
+
+// The residual sum of squares at beta summed block by block, or +inf where the model has no
+// value.
+double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+                 const std::vector<double>& beta) {
+    std::vector<double> values(BLOCK_POINTS);
+    long double sum = 0.0L;
+    for (std::size_t start = 0; start < x.size(); start += BLOCK_POINTS) {
+        const std::size_t n = std::min(BLOCK_POINTS, x.size() - start);
+        model.Values(x.data() + start, n, beta.data(), values.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            const long double r = static_cast<long double>(y[start + i]) - values[i];
+            sum += r * r;
+        }
+    }
+    return std::isfinite(sum) ? static_cast<double>(sum) : INFINITY;
+}
+
+// Levenberg-Marquardt with Marquardt's scaling by the diagonal of J'J and Nielsen's update of
+// the damping, from beta0 until a step no longer shrinks the residual. False when the model
+// has no value at the start.
+bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+               const std::vector<double>& beta0, std::vector<double>* beta, double* rss) {
+    const std::size_t p = beta0.size();
+    const auto size = static_cast<Eigen::Index>(p);
+    *beta = beta0;
+    Normal<double> normal;
+    if (!Accumulate(model, x, y, *beta, &normal)) return false;
+    *rss = normal.rss;
+    double damping = 1e-3;
+    double growth = 2.0;
+    for (std::size_t iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
+        Column<double> scale = normal.gram.diagonal();
+        for (Eigen::Index k = 0; k < size; ++k) {
+            if (!(scale(k) > 0.0)) scale(k) = 1.0;
+        }
+        Square<double> damped = normal.gram;
+        damped.diagonal() += damping * scale;
+        const Column<double> h = damped.ldlt().solve(normal.slope);
+        bool settled = true;
+        std::vector<double> trial = *beta;
+        for (Eigen::Index k = 0; k < size; ++k) {
+            const auto index = static_cast<std::size_t>(k);
+            settled = settled && std::fabs(h(k)) <= 1e-15 * std::fabs((*beta)[index]);
+            trial[index] += h(k);
+        }
+        if (settled || !h.allFinite()) break;
+        const double trial_rss = Block_Rss(model, x, y, trial);
+        const double predicted = h.dot(damping * scale.cwiseProduct(h) + normal.slope);
+        const double gain = (*rss - trial_rss) / predicted;
+        if (trial_rss < *rss && gain > 0.0) {
+            Normal<double> moved;
+            if (!Accumulate(model, x, y, trial, &moved)) break;
+            const double shrink = *rss - trial_rss;
+            *beta = trial;
+            *rss = trial_rss;
+            normal = moved;
+            damping *= std::max(1.0 / 3.0, 1.0 - std::pow(2.0 * gain - 1.0, 3));
+            growth = 2.0;
+            // Near the minimum the Gauss-Newton steps that follow converge faster.
+            if (shrink <= 1e-10 * trial_rss) break;
+        } else {
+            damping *= growth;
+            growth *= 2.0;
+            if (!(damping < 1e30)) break;
+        }
+    }
+    return std::isfinite(*rss);
+}
+
+// The Gauss-Newton step of many points from the normal equations in long double, scaled to
+// unit diagonal; false when they are too badly conditioned for long double's 19 digits to
+// give the step (the orthogonal factorisation decides then).
+bool Normal_Step(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
+                 const std::vector<double>& beta, LinearSolution* step) {
+    using Wide = long double;
+    Normal<Wide> normal;
+    if (!Accumulate(model, x, y, beta, &normal)) return false;
+    const Eigen::Index size = normal.gram.rows();
+    Column<Wide> scale(size);
+    for (Eigen::Index k = 0; k < size; ++k) {
+        if (!(normal.gram(k, k) > 0)) return false;
+        scale(k) = 1 / std::sqrt(normal.gram(k, k));
+    }
+    const Square<Wide> scaled = scale.asDiagonal() * normal.gram * scale.asDiagonal();
+    const Eigen::SelfAdjointEigenSolver<Square<Wide>> eigen(scaled);
+    if (eigen.info() != Eigen::Success) return false;
+    const Column<Wide>& values = eigen.eigenvalues();
+    if (!(values(0) > 1e-10L * values(size - 1))) return false;
+    const Square<Wide> inverse = scale.asDiagonal() * eigen.eigenvectors() *
+                                 values.cwiseInverse().asDiagonal() *
+                                 eigen.eigenvectors().transpose() * scale.asDiagonal();
+    const Column<Wide> h = inverse * normal.slope;
+    const Wide variance = normal.rss / static_cast<Wide>(x.size() - beta.size());
+    step->beta.assign(beta.size(), 0.0);
+    step->sd.assign(beta.size(), 0.0);
+    for (Eigen::Index k = 0; k < size; ++k) {
+        step->beta[static_cast<std::size_t>(k)] = static_cast<double>(h(k));
+        step->sd[static_cast<std::size_t>(k)] =
+            static_cast<double>(std::sqrt(variance * inverse(k, k)));
+    }
+    step->rss = static_cast<double>(normal.rss);
+    step->condition = static_cast<double>(std::sqrt(values(size - 1) / values(0)));
+    return true;
+}
+
 // One Gauss-Newton step from beta, solved in extended precision; its linearisation also
 // gives the standard errors. False where the Jacobian is singular or has no value.
 bool Newton_Step(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
                  const std::vector<double>& beta, LinearSolution* step) {
+    if (x.size() > MANY_POINTS && Normal_Step(model, x, y, beta, step)) return true;
     const std::size_t p = beta.size();
     std::vector<std::vector<double>> columns(p, std::vector<double>(x.size()));
     std::vector<double> minus_r(x.size());
@@ -160,8 +327,10 @@ bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<dou
     std::vector<double>& best = *best_point;
     const std::size_t p = best.size();
     double last_size = INFINITY;
+    bool step_at_best = false;  // step holds the linearisation at best
     for (int polish = 0; polish < POLISH_STEPS; ++polish) {
-        if (!Newton_Step(model, x, y, best, step)) break;
+        step_at_best = Newton_Step(model, x, y, best, step);
+        if (!step_at_best) break;
         double size = 0.0;
         for (std::size_t k = 0; k < p; ++k) {
             size = std::max(size,
@@ -170,10 +339,12 @@ bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<dou
         if (!(size < last_size)) break;
         std::vector<double> trial = best;
         for (std::size_t k = 0; k < p; ++k) trial[k] += step->beta[k];
-        const double rss = Rss(model, x, y, trial);
+        const double rss =
+            x.size() > MANY_POINTS ? Block_Rss(model, x, y, trial) : Rss(model, x, y, trial);
         if (!(rss <= *best_rss * (1.0 + 1e-12))) break;
         best = trial;
         *best_rss = rss;
+        step_at_best = false;
         last_size = size;
         if (size == 0.0) break;
     }
@@ -183,7 +354,7 @@ bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<dou
             return false;
         }
     }
-    if (!Newton_Step(model, x, y, best, step)) {
+    if (!step_at_best && !Newton_Step(model, x, y, best, step)) {
         *why = "パラメータが点から定まりません（ヤコビ行列が特異です）";
         return false;
     }
@@ -207,14 +378,30 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
     static gsl_error_handler_t* const previous = gsl_set_error_handler_off();
     (void)previous;
     const std::size_t p = beta0.size();
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (!std::isfinite(model.Value(x[i], beta0.data()))) {
-            *why = Format_CText("始値では x = %.17g で式の値が求まりません", x[i]);
-            return false;
+    {
+        std::vector<double> values(x.size());
+        model.Values(x.data(), x.size(), beta0.data(), values.data());
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (!std::isfinite(values[i])) {
+                *why = Format_CText("始値では x = %.17g で式の値が求まりません", x[i]);
+                return false;
+            }
         }
     }
     Problem problem{&model, &x, &y, p};
     LinearSolution step;
+    if (x.size() > MANY_POINTS) {
+        std::vector<double> beta;
+        double rss = INFINITY;
+        std::string ignored;
+        if (Marquardt(model, x, y, beta0, &beta, &rss) &&
+            Polish(model, x, y, &beta, &rss, &step, &ignored)) {
+            solution->beta = beta;
+            solution->sd = step.sd;
+            solution->rss = rss;
+            return true;
+        }
+    }
     // Plain Levenberg-Marquardt reaches most minima: when its end polishes to one, the other
     // strategies (for valleys where it stalls) are not needed.
     {

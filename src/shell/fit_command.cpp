@@ -66,8 +66,11 @@ bool Read_Starts(const std::string& text, std::map<std::string, double>* start, 
 
 // The kind chosen in the dialog, as the command line writes it.
 std::string Kind_Text(DialogControls* hdlg) {
-    if (hdlg->IsDlgButtonChecked(IDC_FIT_EXP) == BST_CHECKED) return "exp";
-    if (hdlg->IsDlgButtonChecked(IDC_FIT_POWER) == BST_CHECKED) return "power";
+    // The straight line through ln y, as spreadsheets' trendlines fit these two.
+    const std::string space =
+        hdlg->IsDlgButtonChecked(IDC_FIT_LOG_SPACE) == BST_CHECKED ? ":log" : "";
+    if (hdlg->IsDlgButtonChecked(IDC_FIT_EXP) == BST_CHECKED) return "exp" + space;
+    if (hdlg->IsDlgButtonChecked(IDC_FIT_POWER) == BST_CHECKED) return "power" + space;
     if (hdlg->IsDlgButtonChecked(IDC_FIT_LOG) == BST_CHECKED) return "log";
     if (hdlg->IsDlgButtonChecked(IDC_FIT_MODEL) == BST_CHECKED) {
         return "model:" + hdlg->GetDlgItemText(IDC_FIT_FORMULA);
@@ -97,6 +100,8 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
     // Spreadsheets' trendlines fit these through ln y: say why their numbers differ.
     if (kind.type == FitKind::EXP || kind.type == FitKind::POWER) {
         shown += "\n（y の値そのものの最小二乗です。表計算ソフトの近似曲線は ln y の直線です）";
+    } else if (kind.type == FitKind::EXP_LOG || kind.type == FitKind::POWER_LOG) {
+        shown += "\n（ln y の直線です。表計算ソフトの近似曲線と同じ式です）";
     }
     if (!state->result.note.empty()) shown += "\n" + state->result.note;
     hdlg->SetDlgItemText(IDC_FIT_RESULT, shown);
@@ -207,6 +212,8 @@ const DialogTemplate& Fit_Dialog_Template() {
             {R, IDC_FIT_EXP, "指数 a·exp(b·x)(&E)", 16, 32, 120, 10},
             {R, IDC_FIT_POWER, "べき a·x^b(&W)", 16, 46, 120, 10},
             {R, IDC_FIT_LOG, "対数 a + b·ln(x)(&L)", 16, 60, 120, 10},
+            {ControlKind::CheckBox, IDC_FIT_LOG_SPACE, "指数・べきを ln y の直線で(&T)", 136, 39,
+             112, 10},
             {R, IDC_FIT_MODEL, "式(&F)", 16, 76, 34, 10},
             {S, IDC_STATIC, "次数", 100, 19, 24, 10},
             {E, IDC_FIT_DEGREE, "1", 126, 17, 24, 12, 0, 2},

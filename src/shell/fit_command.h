@@ -50,6 +50,7 @@ enum FitDialogId : int {
     IDC_FIT_COMPUTE = 7140,
     IDC_FIT_RESULT = 7145,
     IDC_FIT_COPY = 7150,
+    IDC_FIT_LOG_SPACE = 7155,
 };
 const DialogTemplate& Fit_Dialog_Template();  // "FITDLG"
 INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -187,6 +187,110 @@ TEST(FitExact, DataOnACurveGivesBackItsParameters) {
     }
 }
 
+// The block walk gives each point's value and derivatives bit for bit, at the ends of a
+// block (255, 256, 257 points) and where the model has no value.
+TEST(FitBlock, BlockEqualsPoint) {
+    const struct {
+        const char* formula;
+        std::vector<double> parameters;
+    } rows[] = {
+        {"a*exp(-b*x)+c", {2.0, 0.7, 0.5}},
+        {"a*x^b", {1.5, -2.5}},                        // the closed form
+        {"(x-a)^b/c", {0.3, 2.0, -3.0}},               // a whole power of a negative base
+        {"a*sqrt(x-b)+log(c,x+2)", {1.0, 0.25, 3.0}},  // no value below b
+        {"sin(a*x)/(x-b)", {1.3, 0.5}},                // a pole at a sample
+        {"a^x+tanh(b*x)*x^2", {-2.0, 0.4}},            // a negative base to powers of x
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.formula);
+        FitModel model;
+        std::string why;
+        ASSERT_TRUE(model.Load(row.formula, &why)) << why;
+        const std::size_t p = row.parameters.size();
+        ASSERT_EQ(model.Parameters().size(), p);
+        for (std::size_t count : {1u, 255u, 256u, 257u, 600u}) {
+            std::vector<double> x(count);
+            for (std::size_t i = 0; i < count; ++i) x[i] = -1.0 + 0.5 * static_cast<double>(i);
+            std::vector<double> values(count);
+            std::vector<double> jacobian(count * p);
+            model.Values(x.data(), count, row.parameters.data(), values.data());
+            bool all_finite = true;
+            for (std::size_t i = 0; i < count; ++i) {
+                const double one = model.Value(x[i], row.parameters.data());
+                ASSERT_TRUE(Bits(one) == Bits(values[i]) ||
+                            (std::isnan(one) && std::isnan(values[i])))
+                    << "x = " << x[i] << ": " << one << " / " << values[i];
+                double value = 0.0;
+                double gradient[FIT_MAX_PARAMETERS] = {};
+                all_finite =
+                    model.Gradient(x[i], row.parameters.data(), &value, gradient) && all_finite;
+            }
+            const bool block_finite = model.Gradients(x.data(), count, row.parameters.data(),
+                                                      values.data(), jacobian.data());
+            ASSERT_EQ(block_finite, all_finite) << count << " points";
+            if (!all_finite) continue;
+            for (std::size_t i = 0; i < count; ++i) {
+                double value = 0.0;
+                double gradient[FIT_MAX_PARAMETERS] = {};
+                ASSERT_TRUE(model.Gradient(x[i], row.parameters.data(), &value, gradient));
+                EXPECT_EQ(Bits(value), Bits(values[i])) << "x = " << x[i];
+                for (std::size_t k = 0; k < p; ++k) {
+                    EXPECT_EQ(Bits(gradient[k]), Bits(jacobian[k * count + i]))
+                        << "x = " << x[i] << ", d/d" << model.Parameters()[k];
+                }
+            }
+        }
+    }
+}
+
+// Many points take another search and other arithmetic than a few: the same points each
+// given twice cross from one to the other, and must give the same minimum, twice the rss
+// and standard errors scaled by sqrt((n - p) / (2n - p)).
+TEST(FitBlock, ManyPointsFindTheMinimumOfFew) {
+    const struct {
+        const char* kind;
+        std::function<double(double)> curve;
+        std::map<std::string, double> start;
+    } rows[] = {
+        {"exp", [](double x) { return 2.0 * std::exp(-0.7 * x); }, {}},
+        {"power", [](double x) { return 1.5 * std::pow(x, 0.8); }, {}},
+        {"model:a*exp(-b*x)+c", [](double x) { return 2.0 * std::exp(-0.7 * x) + 0.5; }, {}},
+        {"model:a*sin(w*x+f)",
+         [](double x) { return 2.0 * std::sin(1.3 * x + 0.4); },
+         {{"a", 1.0}, {"w", 1.25}, {"f", 0.0}}},
+    };
+    constexpr int FEW = 12000;  // twice this is past the many-point search's threshold
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        std::vector<double> x;
+        std::vector<double> y;
+        for (int i = 0; i < FEW; ++i) {
+            x.push_back(0.1 + 10.0 * i / FEW);
+            y.push_back(row.curve(x.back()) + 1e-2 * std::sin(37.0 * i));
+        }
+        std::vector<double> x2 = x;
+        std::vector<double> y2 = y;
+        x2.insert(x2.end(), x.begin(), x.end());
+        y2.insert(y2.end(), y.begin(), y.end());
+        FitKind kind;
+        std::string why;
+        ASSERT_TRUE(Parse_FitKind(row.kind, &kind, &why)) << why;
+        const FitResult few = Fit_Series(x, y, kind, row.start);
+        const FitResult many = Fit_Series(x2, y2, kind, row.start);
+        ASSERT_TRUE(few.ok) << few.why;
+        ASSERT_TRUE(many.ok) << many.why;
+        EXPECT_NEAR(many.rss, 2.0 * few.rss, 1e-10 * few.rss);
+        const double p = static_cast<double>(few.parameters.size());
+        const double sd_ratio = std::sqrt((FEW - p) / (2.0 * FEW - p));
+        for (std::size_t k = 0; k < few.parameters.size(); ++k) {
+            const FitParameter& a = few.parameters[k];
+            const FitParameter& b = many.parameters[k];
+            EXPECT_NEAR(b.value, a.value, 1e-9 * a.sd) << a.name;
+            EXPECT_NEAR(b.sd, a.sd * sd_ratio, 1e-8 * a.sd) << a.name;
+        }
+    }
+}
+
 // A cubic in x - 10^6 with noise, over x = 10^6 + i * step: the statistics agree with an
 // 80-digit solution of the same doubles (mpmath, normal equations) to 1e-8, for a few points
 // (solved in 50 digits) and for many (in doubles, refined in long double); the registered

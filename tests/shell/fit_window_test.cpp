@@ -47,6 +47,23 @@ TEST_F(FitWindow, OkRegistersAndDrawsTheCurveARefusedFitRegistersNothing) {
     EXPECT_EQ(g_mathlist.PutElementNum(), 1);
     EXPECT_EQ(lines->Count(), 2u);
 
+    // The ln y line is a fit of its own: other numbers, said to be the trendline's.
+    std::string in_y, in_ln_y;
+    dialogs.Then([&](MemoryDialog& d) {
+        d.CheckRadioButton(IDC_FIT_POLY, IDC_FIT_MODEL, IDC_FIT_EXP);
+        d.Click(IDC_FIT_COMPUTE);
+        in_y = d.GetDlgItemText(IDC_FIT_RESULT);
+        d.CheckDlgButton(IDC_FIT_LOG_SPACE, BST_CHECKED);
+        d.Click(IDC_FIT_COMPUTE);
+        in_ln_y = d.GetDlgItemText(IDC_FIT_RESULT);
+        d.Click(IDCANCEL);
+    });
+    window_->Command(kCmdFitCurve);
+    EXPECT_NE(in_y.find("y の値そのものの最小二乗"), std::string::npos) << in_y;
+    EXPECT_NE(in_ln_y.find("ln y の直線です"), std::string::npos) << in_ln_y;
+    EXPECT_NE(in_y.substr(0, in_y.find('\n', in_y.find("a = "))),
+              in_ln_y.substr(0, in_ln_y.find('\n', in_ln_y.find("a = "))));
+
     dialogs.Then([](MemoryDialog& d) { d.Click(IDCANCEL); });
     window_->Command(kCmdFitCurve);
     EXPECT_EQ(g_mathlist.PutElementNum(), 1);
