@@ -22,13 +22,57 @@ void AnalysisResults::Show(AnalysisResult result) {
     result_ = std::move(result);
     marks_shown_ = std::any_of(result_.rows.begin(), result_.rows.end(),
                                [](const AnalysisRow& row) { return row.marked; });
+    curves_seen_ = false;
+    if (changed) changed();
+}
+
+void AnalysisResults::Clear() {
+    result_ = AnalysisResult();
+    marks_shown_ = false;
+    curves_seen_ = false;
     if (changed) changed();
 }
 
 void AnalysisResults::Forget() {
-    result_ = AnalysisResult();
-    marks_shown_ = false;
-    if (changed) changed();
+    last_drawn_ = 0;
+    selected_at_drawing_ = -1;
+    chosen_after_drawing_ = false;
+    Clear();
+}
+
+namespace {
+
+bool Has_CurveOf(const GraphOnWin* graph, int formula_id) {
+    if (graph == nullptr || !graph->graph_view) return false;
+    GrpLnLink* lines = graph->graph_view->PutGrpLnLink();
+    for (size_t i = 0; i < lines->Count(); ++i) {
+        GraphLine* line = lines->Array(static_cast<short>(i));
+        if (line != nullptr && line->FormulaId() == formula_id) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AnalysisResults::Follow(const GraphOnWin* graph) {
+    if (result_.formula_ids.empty()) return;
+    const bool all_there = std::all_of(result_.formula_ids.begin(), result_.formula_ids.end(),
+                                       [graph](int id) { return Has_CurveOf(graph, id); });
+    if (all_there) {
+        curves_seen_ = true;
+    } else if (curves_seen_) {
+        Clear();
+    }
+}
+
+void AnalysisResults::Drawn(int formula_id, int selected) {
+    last_drawn_ = formula_id;
+    selected_at_drawing_ = selected;
+    chosen_after_drawing_ = false;
+    if (std::find(result_.formula_ids.begin(), result_.formula_ids.end(), formula_id) !=
+        result_.formula_ids.end()) {
+        Clear();
+    }
 }
 
 void AnalysisResults::ClearMarks() {
@@ -107,14 +151,25 @@ std::vector<AnalysisRow> Finding_Rows(const Findings& found) {
     return rows;
 }
 
-MathForm* Analysed_Formula(GraphOnWin* graph) {
+namespace {
+
+MathForm* Registered(int id) {
+    for (int i = 0; id > 0 && i < g_mathlist.PutElementNum(); ++i) {
+        if (g_mathlist[i]->id == id) return g_mathlist[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MathForm* Analysed_Formula(GraphOnWin* graph, const AnalysisResults* results) {
     const int series = Selected_Series(graph);
-    if (series >= 0) {
+    if (series >= 0 && (results == nullptr || results->ChosenAfterDrawing(series))) {
         GraphLine* line = graph->graph_view->PutGrpLnLink()->Array(static_cast<short>(series));
-        const int id = line != nullptr ? line->FormulaId() : 0;
-        for (int i = 0; id > 0 && i < g_mathlist.PutElementNum(); ++i) {
-            if (g_mathlist[i]->id == id) return g_mathlist[i];
-        }
+        if (MathForm* form = Registered(line != nullptr ? line->FormulaId() : 0)) return form;
+    }
+    if (results != nullptr) {
+        if (MathForm* form = Registered(results->LastDrawn())) return form;
     }
     if (g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum()) {
         return g_mathlist[g_selLB_item];
@@ -122,7 +177,14 @@ MathForm* Analysed_Formula(GraphOnWin* graph) {
     return nullptr;
 }
 
-bool Analysis_Available(GraphOnWin* graph) { return Analysed_Formula(graph) != nullptr; }
+std::string Analysed_Name(GraphOnWin* graph, const AnalysisResults* results) {
+    const MathForm* form = Analysed_Formula(graph, results);
+    return form != nullptr ? "y = " + form->text_x : std::string();
+}
+
+bool Analysis_Available(GraphOnWin* graph, const AnalysisResults* results) {
+    return Analysed_Formula(graph, results) != nullptr;
+}
 
 // --- the dialog ---------------------------------------------------------------------------
 
@@ -228,7 +290,7 @@ void Tell(const Call& c, const char* text) { MessageBoxA(c.owner, text, ANALYSIS
 
 // The formula to work on as analysis/ takes it, or false after saying why not.
 bool Formula_ToAnalyse(const Call& c, MathForm** form, FormulaOfX* f) {
-    *form = Analysed_Formula(c.graph);
+    *form = Analysed_Formula(c.graph, c.host != nullptr ? c.host->Results() : nullptr);
     if (*form == nullptr) {
         Tell(c, NO_FORMULA_MESSAGE);
         return false;
@@ -246,13 +308,16 @@ std::string Named(const char* what, const MathForm* form) {
 }
 
 void Publish(const Call& c, AnalysisResult result) {
-    if (c.host != nullptr && c.host->Results() != nullptr)
+    if (c.host != nullptr && c.host->Results() != nullptr) {
         c.host->Results()->Show(std::move(result));
+        c.host->Results()->Follow(c.graph);
+    }
     if (c.host != nullptr) c.host->InvalidateAll();
 }
 
-void Publish_Findings(const Call& c, std::string title, const Findings& found) {
-    Publish(c, AnalysisResult{std::move(title), Finding_Rows(found)});
+void Publish_Findings(const Call& c, std::string title, const Findings& found,
+                      std::vector<int> formula_ids) {
+    Publish(c, AnalysisResult{std::move(title), Finding_Rows(found), std::move(formula_ids)});
     if (found.more) Tell(c, MORE_FINDINGS_MESSAGE);
     if (found.cut_short) Tell(c, SEARCH_CUT_MESSAGE);
     if (found.sampled) Tell(c, SAMPLED_FINDINGS_MESSAGE);
@@ -303,7 +368,7 @@ int Intersect(const Call& c, MathForm* form, const FormulaOfX& f) {
         return 1;
     }
     Publish_Findings(c, "交点 (" + form->text_x + ", " + other->text_x + ")",
-                     Find_Crossings(f, g, lo, hi));
+                     Find_Crossings(f, g, lo, hi), {form->id, other->id});
     return 1;
 }
 
@@ -322,7 +387,7 @@ int Integral(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.y = result.bounded ? Shown_Number(result.value) : "inf";
     row.status = Status_Name(result.bounded);
     row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
-    Publish(c, AnalysisResult{Named("定積分", form), {row}});
+    Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}});
     if (!result.bounded) Tell(c, Integral_Message(result.trouble));
     return 1;
 }
@@ -352,7 +417,7 @@ int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.marked = true;
     row.mark_x = x;
     row.mark_y = y;
-    Publish(c, AnalysisResult{Named("接線", form), {row}});
+    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}});
     Draw_Tangent(form, line, x);
     return 1;
 }
@@ -401,10 +466,12 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
     if (!Formula_ToAnalyse(c, &form, &f)) return 1;
     switch (action) {
         case AnalysisAction::Roots:
-            Publish_Findings(c, Named("零点", form), Find_Roots(f, form->var_min, form->var_max));
+            Publish_Findings(c, Named("零点", form), Find_Roots(f, form->var_min, form->var_max),
+                             {form->id});
             return 1;
         case AnalysisAction::Extrema:
-            Publish_Findings(c, Named("極値", form), Find_Extrema(f, form->var_min, form->var_max));
+            Publish_Findings(c, Named("極値", form), Find_Extrema(f, form->var_min, form->var_max),
+                             {form->id});
             return 1;
         case AnalysisAction::Intersect: return Intersect(c, form, f);
         case AnalysisAction::Solve: {
@@ -414,7 +481,8 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
             question.texts = {"0"};
             if (!Ask(c, &question)) return 1;
             Publish_Findings(c, "解 " + form->text_x + " = " + Shown_Number(question.value[0]),
-                             Find_Solutions(f, question.value[0], form->var_min, form->var_max));
+                             Find_Solutions(f, question.value[0], form->var_min, form->var_max),
+                             {form->id});
             return 1;
         }
         case AnalysisAction::Integral: return Integral(c, form, f);

@@ -45,15 +45,18 @@ struct AnalysisRow {
 struct AnalysisResult {
     std::string title;  // "零点 (x^2-2)": the list's heading and the marks' series name
     std::vector<AnalysisRow> rows;
+    std::vector<int> formula_ids;  // of the formulas analysed (two for 交点)
 };
 
-// The result of the last analysis and whether its marks are on the paper. The window shows
-// it; each new analysis replaces it.
+// The result of the last analysis and whether its marks are on the paper, and which formula
+// the next analysis is of. The window shows the result; each new analysis replaces it. Both
+// belong to the document on the paper.
 class AnalysisResults {
 public:
     void Show(AnalysisResult result);
     void ClearMarks();
-    // Forgets the result and its marks: they belong to a document put away (新規作成, 開く).
+    // Forgets the result, its marks and the last drawing: they belong to a document put away
+    // (新規作成, 開く).
     void Forget();
     const AnalysisResult& Result() const { return result_; }
     bool MarksShown() const { return marks_shown_; }
@@ -61,9 +64,30 @@ public:
     std::vector<const AnalysisRow*> Marks() const;
     std::function<void()> changed;
 
+    // After every change to graph: a result lasts while the curves of its formulas that were
+    // on the paper stay there (a curve deleted, or taken back, takes it away).
+    void Follow(const GraphOnWin* graph);
+    // A formula drew a curve: a result of it no longer describes what the paper shows.
+    // selected: the series selected once it was drawn.
+    void Drawn(int formula_id, int selected);
+    // The user chose a series (in the legend) after the last drawing.
+    void Chosen() { chosen_after_drawing_ = true; }
+    // The formula most recently drawn in this document; 0 for none.
+    int LastDrawn() const { return last_drawn_; }
+    // Whether the series selected now was chosen after the last drawing.
+    bool ChosenAfterDrawing(int selected) const {
+        return selected >= 0 && (chosen_after_drawing_ || selected != selected_at_drawing_);
+    }
+
 private:
+    void Clear();
+
     AnalysisResult result_;
     bool marks_shown_ = false;
+    bool curves_seen_ = false;  // the analysed formulas' curves were on the paper
+    int last_drawn_ = 0;
+    int selected_at_drawing_ = -1;
+    bool chosen_after_drawing_ = false;
 };
 
 // The rows of findings: one per finding, in ascending x.
@@ -72,8 +96,12 @@ std::vector<AnalysisRow> Finding_Rows(const Findings& found);
 std::string Shown_Number(double value);
 
 // The formula the 解析 commands work on: the selected series' formula when it was drawn from
-// one still registered, else the input dialog's current formula; null for none.
-MathForm* Analysed_Formula(GraphOnWin* graph);
+// one still registered and chosen after the last drawing, else the formula most recently
+// drawn, else the input dialog's current formula; null for none. Without results, the
+// selected series' formula whenever there is one.
+MathForm* Analysed_Formula(GraphOnWin* graph, const AnalysisResults* results);
+// "y = x^2-1": the target as the menu names it; empty for none.
+std::string Analysed_Name(GraphOnWin* graph, const AnalysisResults* results);
 
 // The values the analysis dialogs ask for: up to two numbers (their labels and the texts
 // they start with) or one choice of a list. On OK, value and chosen hold what was given.
@@ -110,4 +138,4 @@ enum class AnalysisAction {
 // shown in the host's list. Returns 1.
 int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND owner);
 // 解析 is offered when there is a formula to work on.
-bool Analysis_Available(GraphOnWin* graph);
+bool Analysis_Available(GraphOnWin* graph, const AnalysisResults* results);

@@ -69,7 +69,7 @@ int ExportData(const CommandCall& c) {
 }
 
 int FitCurve(const CommandCall& c) {
-    Fit_Command(c.owner, c.graph);
+    Fit_Command(c.owner, c.graph, c.host != nullptr ? c.host->Results() : nullptr);
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
@@ -499,7 +499,8 @@ int SetGridMenu(GraphOnWin* graph, MenuHandle* menu) {
 }
 
 void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool can_redo,
-                      bool marks_shown) {
+                      const AnalysisResults* results) {
+    const bool marks_shown = results != nullptr && results->MarksShown();
     const int kind = graph != nullptr ? graph->GetSelObjectKind() : -1;
     DisEnaSwitch_GraphMenuItem(kind, menu);
     if (graph != nullptr) {
@@ -518,7 +519,7 @@ void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool c
     const int printable = CanPrint(graph);
     DisEnaSwitch_EditMenuItem(printable, menu);
     DisEnaSwitch_FileMenuItem(printable, menu);
-    const bool formula = Analysis_Available(graph);
+    const bool formula = Analysis_Available(graph, results);
     for (const CommandRow& row : Command_Table()) {
         if (row.rule == R::Formula) menu->EnableMenuItem(row.id, formula);
         if (row.rule == R::MarksShown) menu->EnableMenuItem(row.id, marks_shown);

@@ -148,6 +148,8 @@ struct Accelerator {
 const Accelerator* Graph_Accelerators(int* count);
 
 // A menu's items by command id.
+class AnalysisResults;
+
 class MenuHandle {
 public:
     virtual ~MenuHandle() = default;
@@ -163,9 +165,10 @@ void DisEnaSwitch_FileMenuItem(int flag, MenuHandle* menu);
 // when a tick frame is selected, else 0 (the menu untouched). For the main and pop-up menus.
 int SetGridMenu(GraphOnWin* graph, MenuHandle* menu);
 // Every rule of the table, as when a menu opens; can_undo enables 元に戻す, can_redo やり直し,
-// marks_shown the items on an analysis' marks.
+// results (the document's analysis results, when given) the 解析 items and those on an
+// analysis' marks.
 void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo = false,
-                      bool can_redo = false, bool marks_shown = false);
+                      bool can_redo = false, const AnalysisResults* results = nullptr);
 // The items the window adds to an element's pop-up menu after those of "OBJMENU": the 解析
 // commands for a line of the legend.
 std::vector<MenuEntry> PopUp_Additions(const MenuEntry& submenu);

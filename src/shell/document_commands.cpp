@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/graph_on_win.h"
+#include "document/graph_readout.h"
 #include "kinds/math_form.h"
 #include "platform/message_box.h"
 #include "shell/analysis_menu.h"
@@ -81,7 +82,17 @@ int Within_Memory(PaperHost* host, Run run) {
 }  // namespace
 
 int DocumentCommands::Command(GraphOnWin* graph, int id) {
-    return Within_Memory(host_, [&] { return RunCommand(graph, id); });
+    const int result = Within_Memory(host_, [&] { return RunCommand(graph, id); });
+    Follow_Results(graph);
+    return result;
+}
+
+AnalysisResults* DocumentCommands::Results() {
+    return host_ != nullptr ? host_->Results() : nullptr;
+}
+
+void DocumentCommands::Follow_Results(GraphOnWin* graph) {
+    if (AnalysisResults* results = Results()) results->Follow(graph);
 }
 
 // The analysis results and marks are the document's: another document in its place (or a new
@@ -154,12 +165,12 @@ int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     // The series added are the current formula's: each keeps which formula drew it.
     if (result == 1 && request.from_formula && graph->graph_view && g_selLB_item >= 0 &&
         g_selLB_item < g_mathlist.PutElementNum()) {
+        const int id = g_mathlist[g_selLB_item]->id;
         GrpLnLink* lines = graph->graph_view->PutGrpLnLink();
         for (size_t i = lines_before; i < lines->Count(); ++i) {
-            if (GraphLine* line = lines->Array(static_cast<short>(i))) {
-                line->FormulaId() = g_mathlist[g_selLB_item]->id;
-            }
+            if (GraphLine* line = lines->Array(static_cast<short>(i))) line->FormulaId() = id;
         }
+        if (AnalysisResults* results = Results()) results->Drawn(id, Selected_Series(graph));
     }
     if (result == 1 && request.marker_interval > 0 && graph->graph_view) {
         GrpLnLink* lines = graph->graph_view->PutGrpLnLink();
@@ -172,6 +183,7 @@ int DocumentCommands::RunReceive(GraphOnWin* graph, GraphRequest& request) {
     }
     // A series handed over is a change for sure: no need to compare whole documents.
     Finish(graph, known, std::move(before), result == 1);
+    Follow_Results(graph);
     return result;
 }
 
@@ -184,6 +196,10 @@ void DocumentCommands::PressEnded(GraphOnWin* graph) {
     press_known_ = false;
     press_before_.label = "移動";
     Finish(graph, known, std::move(press_before_));
+    if (graph != nullptr && Selected_Series(graph) >= 0 && Results() != nullptr) {
+        Results()->Chosen();
+    }
+    Follow_Results(graph);
     if (series_chosen && graph != nullptr) {
         const int formula = Chosen_SeriesFormula(graph);
         if (formula > 0) series_chosen(formula);

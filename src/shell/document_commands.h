@@ -36,6 +36,9 @@ public:
     const UndoHistory& History() const { return history_; }
 
 private:
+    AnalysisResults* Results();
+    // The analysis results stay only while what they describe is on the paper.
+    void Follow_Results(GraphOnWin* graph);
     int RunCommand(GraphOnWin* graph, int id);
     void Forget_Results(int result);
     int RunReceive(GraphOnWin* graph, GraphRequest& request);

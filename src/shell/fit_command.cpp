@@ -16,6 +16,7 @@
 #include "kinds/graph_handover.h"
 #include "input/registration.h"
 #include "platform/message_box.h"
+#include "shell/analysis_menu.h"
 
 namespace {
 
@@ -110,10 +111,12 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
 
 }  // namespace
 
-int Fit_SeriesIndex(GraphOnWin* graph) {
+int Fit_SeriesIndex(GraphOnWin* graph, const AnalysisResults* results) {
     if (graph == nullptr || !graph->graph_view) return -1;
     const int selected = Selected_Series(graph);
-    if (selected >= 0) return selected;
+    if (selected >= 0 && (results == nullptr || results->ChosenAfterDrawing(selected))) {
+        return selected;
+    }
     return static_cast<int>(graph->graph_view->PutGrpLnLink()->Count()) - 1;
 }
 
@@ -263,8 +266,8 @@ INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-int Fit_Command(HWND owner, GraphOnWin* graph) {
-    const int series = Fit_SeriesIndex(graph);
+int Fit_Command(HWND owner, GraphOnWin* graph, const AnalysisResults* results) {
+    const int series = Fit_SeriesIndex(graph, results);
     if (series < 0) {
         MessageBoxA(owner, FIT_NO_SERIES_MESSAGE, FIT_CAPTION, MB_OK);
         return 0;

@@ -9,6 +9,7 @@
 #include "analysis/curve_fit.h"
 #include "platform/dialog.h"
 
+class AnalysisResults;
 class GraphOnWin;
 
 inline constexpr char FIT_CAPTION[] = "fit error";
@@ -16,8 +17,9 @@ inline constexpr char FIT_CAPTION[] = "fit error";
 inline constexpr char FIT_NOTE_CAPTION[] = "fit warning";
 inline constexpr char FIT_NO_SERIES_MESSAGE[] = "回帰曲線を求める線がありません";
 
-// The series a fit works on: the one selected in the legend, else the last; -1 for none.
-int Fit_SeriesIndex(GraphOnWin* graph);
+// The series a fit works on: the one selected in the legend (with results, only when it was
+// chosen after the last drawing), else the last; -1 for none.
+int Fit_SeriesIndex(GraphOnWin* graph, const AnalysisResults* results = nullptr);
 // That series' points.
 void Fit_Points(GraphOnWin* graph, int series, std::vector<double>* x, std::vector<double>* y);
 // The range of the finite x of the points; false when there is none.
@@ -36,7 +38,7 @@ int Register_AndDraw(DialogControls* input, const std::string& formula, double l
                      const std::string& legend = std::string());
 
 // The whole command in the window: the dialog, then the fitted formula registered and drawn.
-int Fit_Command(HWND owner, GraphOnWin* graph);
+int Fit_Command(HWND owner, GraphOnWin* graph, const AnalysisResults* results);
 
 enum FitDialogId : int {
     IDC_FIT_POLY = 7100,

@@ -41,6 +41,7 @@
 #include "platform/qt/qt_choosers.h"
 #include "shell/analysis_panel.h"
 #include "shell/close_question.h"
+#include "shell/fit_command.h"
 #include "shell/help_window.h"
 #include "shell/manual.h"
 #include "shell/paper_dialogs.h"
@@ -378,7 +379,7 @@ void MainWindow::UpdateUndoItems() {
 
 void MainWindow::UpdateMenus() {
     Update_MenuState(Graph(), this, session_->Commands().History().CanUndo(),
-                     session_->Commands().History().CanRedo(), analysis_->Results().MarksShown());
+                     session_->Commands().History().CanRedo(), &analysis_->Results());
     // 最近使ったファイル: "&1 name.dat" … for the documents kept, "(なし)" without any.
     const QStringList recent = remembered_ ? remembered_->Recent() : QStringList();
     for (int id = kCmdRecent1; id <= kCmdRecentLast; ++id) {
@@ -400,6 +401,31 @@ void MainWindow::UpdateMenus() {
             action->setVisible(index == 0 && recent.isEmpty());
         }
     }
+    NameAnalysisTargets();
+}
+
+void MainWindow::NameAnalysisTargets() {
+    // "零点(&Z) — y = x^2-1": what each 解析 item would work on, cut to a menu's width.
+    const auto named = [this](int id, const std::string& target) {
+        QAction* action = Action(id);
+        const CommandRow* row = Find_Command(id);
+        if (action == nullptr || row == nullptr) return;
+        QString text = Menu_Text(row->text);
+        if (!target.empty()) {
+            QString shown = QString::fromStdString(target);
+            if (shown.size() > 40) shown = shown.left(39) + QString::fromUtf8("…");
+            text += QString::fromUtf8("　— ") + shown.replace('&', "&&");
+        }
+        action->setText(text);
+    };
+    const std::string formula = Analysed_Name(Graph(), &analysis_->Results());
+    for (int id : {kCmdRoots, kCmdExtrema, kCmdIntersect, kCmdSolve, kCmdIntegral, kCmdDerivative,
+                   kCmdTangent}) {
+        named(id, formula);
+    }
+    const int series = Fit_SeriesIndex(Graph(), &analysis_->Results());
+    named(kCmdFitCurve,
+          series >= 0 ? "「" + Fit_SeriesName(Graph(), series) + "」" : std::string());
 }
 
 int MainWindow::Command(int id) {
@@ -745,7 +771,7 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
         }
         QAction* action = popup_->addAction(Menu_Text(item.text));
         action->setData(item.id);
-        action->setEnabled(Analysis_Available(Graph()));
+        action->setEnabled(Analysis_Available(Graph(), &analysis_->Results()));
     }
     // The grid item carries the same check mark as in the main menu.
     PopupMenuHandle handle(popup_.get());

@@ -112,6 +112,8 @@ public:
     void ResetUndo() { session_->Commands().Opened(Graph()); }
     // The menu state rules, as when a menu opens.
     void UpdateMenus();
+    // The 解析 menu's items name the formula or series they would work on.
+    void NameAnalysisTargets();
 
     // Routed from the paper view: the bars and the document follow the paper's new size.
     void PaperResized();

@@ -190,4 +190,75 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
     EXPECT_EQ(boxes_.boxes[0].text, NOT_EXPLICIT_MESSAGE);
 }
 
+// A result and its marks describe one formula's curve in one document: they go with the
+// document, with the curve, and when the formula draws its curve again. The next analysis is
+// of the series chosen after the last drawing, else of the formula drawn last.
+TEST_F(AnalysisWindow, ResultsFollowTheCurveTheyDescribe) {
+    const auto choose_series = [this](size_t index) {
+        auto samples = Graph().glist_frame->PutGListLink()->begin();
+        std::advance(samples, static_cast<long>(index));
+        const QPoint at = Center(**samples);
+        Hover(at);
+        Press(at);
+        Release(at);
+    };
+    const struct {
+        const char* sequence;
+        std::function<void()> run;
+        const char* title;  // of the list afterwards; empty for none
+    } rows[] = {
+        {"another formula drawn", [this] { Draw("x/2:x(-2,2)[40]"); }, "零点 (x^2-1)"},
+        {"a new document",
+         [this] {
+             boxes_.Script({IDNO});
+             window_->Command(kCmdNew);
+             Draw("x/2:x(-2,2)[40]");
+         },
+         ""},
+        {"the curve deleted",
+         [&] {
+             choose_series(0);
+             boxes_.Script({IDNO});
+             window_->Command(kCmdDeleteLine);
+         },
+         ""},
+        {"the drawing taken back", [this] { window_->Command(kCmdUndo); }, ""},
+        {"the formula drawn again", [this] { Draw("x^2-1:x(-2,2)[40]"); }, ""},
+        {"a series chosen before the drawing",
+         [&] {
+             Draw("(x-1)^2:x(-2,2)[40]");
+             choose_series(1);
+             Draw("x^2-1e-20:x(-2,2)[40]");
+             window_->Command(kCmdRoots);
+         },
+         "零点 (x^2-1e-20)"},
+        {"a series chosen after the drawing",
+         [&] {
+             Draw("(x-1)^2:x(-2,2)[40]");
+             choose_series(1);
+             window_->Command(kCmdRoots);
+         },
+         "零点 ((x-1)^2)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sequence);
+        boxes_.Script({IDNO});
+        window_->Command(kCmdNew);
+        Draw("x^2-1:x(-2,2)[40]");
+        window_->Command(kCmdRoots);
+        ASSERT_EQ(List()->topLevelItemCount(), 2);
+        row.run();
+        const AnalysisResults& results = window_->Analysis()->Results();
+        EXPECT_EQ(results.Result().title, row.title);
+        EXPECT_EQ(results.MarksShown(), *row.title != '\0');
+        if (*row.title == '\0') {
+            EXPECT_EQ(List()->topLevelItemCount(), 0);
+        }
+    }
+    // The menu names what its items work on.
+    window_->UpdateMenus();
+    EXPECT_TRUE(window_->Action(kCmdRoots)->text().endsWith("y = (x-1)^2"))
+        << window_->Action(kCmdRoots)->text().toStdString();
+}
+
 }  // namespace
