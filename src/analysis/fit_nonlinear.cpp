@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "analysis/fit_linear.h"
+#include "analysis/work_control.h"
 #include "formula/number_text.h"
 
 namespace {
@@ -43,6 +44,7 @@ std::array<double, FIT_MAX_PARAMETERS> Copy_Parameters(const gsl_vector* b, std:
 }
 
 int Residuals(const gsl_vector* b, void* data, gsl_vector* f) {
+    if (Work_Stopped()) return GSL_EBADFUNC;  // ends the driver at once
     const auto& problem = *static_cast<Problem*>(data);
     const auto beta = Copy_Parameters(b, problem.p);
     for (std::size_t i = 0; i < problem.x->size(); ++i) {
@@ -168,7 +170,7 @@ bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<
     *rss = normal.rss;
     double damping = 1e-3;
     double growth = 2.0;
-    for (std::size_t iteration = 0; iteration < MAX_ITERATIONS; ++iteration) {
+    for (std::size_t iteration = 0; iteration < MAX_ITERATIONS && !Work_Stopped(); ++iteration) {
         Column<double> scale = normal.gram.diagonal();
         for (Eigen::Index k = 0; k < size; ++k) {
             if (!(scale(k) > 0.0)) scale(k) = 1.0;
@@ -394,7 +396,7 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
         std::vector<double> beta;
         double rss = INFINITY;
         std::string ignored;
-        if (Marquardt(model, x, y, beta0, &beta, &rss) &&
+        if (Marquardt(model, x, y, beta0, &beta, &rss) && !Work_Stopped() &&
             Polish(model, x, y, &beta, &rss, &step, &ignored)) {
             solution->beta = beta;
             solution->sd = step.sd;
@@ -419,12 +421,17 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
     std::vector<double> best;
     double best_rss = INFINITY;
     for (const Strategy& strategy : STRATEGIES) {
+        if (Work_Stopped()) break;
         std::vector<double> beta;
         double rss = INFINITY;
         if (Run_Strategy(strategy, &problem, beta0, &beta, &rss) && rss < best_rss) {
             best = beta;
             best_rss = rss;
         }
+    }
+    if (Work_Stopped()) {
+        *why = FIT_STOPPED_MESSAGE;
+        return false;
     }
     if (best.empty() || best_rss >= FAILED_RESIDUAL) {
         *why = "収束しませんでした（どの方法でも残差が減りません）";

@@ -7,6 +7,9 @@
 
 #include "analysis/fit_model.h"
 
+// Why a fit stopped by 中止 (or Ctrl+C) gives nothing.
+inline constexpr char FIT_STOPPED_MESSAGE[] = "中止しました。曲線は当てはめていません";
+
 struct NonlinearSolution {
     std::vector<double> beta;
     std::vector<double> sd;

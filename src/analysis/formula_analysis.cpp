@@ -3,6 +3,7 @@
 // each is proved by the interval Newton operator with the derivative's enclosure; what cannot be
 // proved is found again among the double evaluator's values and called approximate.
 #include "analysis/formula_analysis.h"
+#include "analysis/work_control.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,10 +145,11 @@ public:
         std::vector<std::pair<double, double>> stack{{a_, b_}};
         while (!stack.empty() && !Full()) {
             const auto [lo, hi] = stack.back();
-            if (--budget_ < 0) {
+            if (--budget_ < 0 || Work_Stopped()) {
                 cut_short = true;
                 break;
             }
+            Work_Done((lo - a_) / (b_ - a_));
             stack.pop_back();
             const Outcome outcome = Box(lo, hi);
             if (outcome == Outcome::Done) continue;
@@ -598,7 +600,7 @@ public:
         terms_ += terms_each_;
         return value_(x);
     }
-    bool Over() const { return terms_ > kDoubleTermBudget; }
+    bool Over() const { return terms_ > kDoubleTermBudget || Work_Stopped(); }
     // Samples of a grid that leave room for the bisections after them.
     long Samples() const {
         return std::clamp(static_cast<long>(kDoubleTermBudget / terms_each_ / 2), 16L,

@@ -13,6 +13,7 @@
 
 #include "analysis/bounds.h"
 #include "analysis/formula_analysis.h"
+#include "analysis/work_control.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/interval_formula.h"
 #include "formula/usr_func.h"
@@ -171,7 +172,9 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
     std::priority_queue<Piece> pieces;
     pieces.push({a, b, Panel(iv, a, b)});
     long panels = 1;
-    while (panels < max_panels) {
+    // Stopped, the pieces so far still bound the integral, only more widely.
+    while (panels < max_panels && !Work_Stopped()) {
+        Work_Done(static_cast<double>(panels) / static_cast<double>(max_panels));
         // The total and its width, from every piece.
         const Piece widest = pieces.top();
         // A panel where f has no value anywhere: no cut will give the integral.

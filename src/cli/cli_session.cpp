@@ -32,11 +32,13 @@
 #include "platform/scripted_choosers.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/analysis_commands.h"
+#include "shell/analysis_menu.h"
 #include "shell/commands.h"
 #include "shell/document_commands.h"
 #include "shell/document_session.h"
 #include "shell/fit_command.h"
 #include "shell/paper_dialogs.h"
+#include "cli/interruptible.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 
@@ -63,6 +65,7 @@ public:
         g_selLB_item = -1;
         g_next_formula_id = 1;
         Set_GraphReceiver([this](GraphRequest& request) { return session_.Receive(request); });
+        Set_StoppableRunner(Run_Interruptible);
         dialog_.Send(WM_INITDIALOG, 0, 0);
         dialog_.ShowDialog(true);
         g_mhDlg = dialog_.Handle();
@@ -72,6 +75,7 @@ public:
         g_mathlist.Clear();
         g_selLB_item = -1;
         Set_GraphReceiver(nullptr);
+        Set_StoppableRunner(nullptr);
         Set_MessageSink(previous_sink_);
         g_mhDlg = nullptr;
     }
@@ -319,17 +323,25 @@ public:
             return;
         }
         MathForm* other = g_mathlist[static_cast<int>(index)];
-        FormulaOfX g;
+        FormulaCopy g;
         std::string why;
-        if (!Formula_OfX(other, &g, &why)) {
+        if (!g.Take(other, &why)) {
             Refuse("list entry " + a + ": " + why.substr(why.find("formula") + 8));
             return;
+        }
+        // Two ranges that do not meet: the window's message.
+        if (g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum()) {
+            const MathForm* form = g_mathlist[g_selLB_item];
+            if (form->expr_kind == EXPR_EXPLICIT && !(std::max(form->var_min, other->var_min) <=
+                                                      std::min(form->var_max, other->var_max))) {
+                MessageBoxA(nullptr, NO_OVERLAP_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+                return;
+            }
         }
         Analyse("--intersect", [&g, other](const FormulaOfX& f, const MathForm* form) {
             const double lo = std::max(form->var_min, other->var_min);
             const double hi = std::min(form->var_max, other->var_max);
-            if (!(lo <= hi)) return Findings();
-            return Find_Crossings(f, g, lo, hi);
+            return Find_Crossings(f, g.Of(), lo, hi);
         });
     }
     void Integral(const std::string& a) {
@@ -340,8 +352,11 @@ public:
         double lo = 0.0, hi = 0.0;
         Parse_Double(ends[0], &lo);
         Parse_Double(ends[1], &hi);
-        const IntegralResult result = Integrate(f, lo, hi);
+        IntegralResult result;
+        const bool whole = Run_Stoppable("", [&] { result = Integrate(f, lo, hi); });
         out_ << Integral_Line(result) << "\n";
+        out_.flush();
+        if (!whole) MessageBoxA(nullptr, INTEGRAL_STOPPED_MESSAGE, ANALYSIS_CAPTION, MB_OK);
         if (!result.bounded)
             MessageBoxA(nullptr, Integral_Message(result.trouble), ANALYSIS_CAPTION, MB_OK);
     }
@@ -387,7 +402,8 @@ public:
         }
         std::vector<double> x, y;
         Fit_Points(&document_, series, &x, &y);
-        const FitResult result = Fit_Series(x, y, kind, start_values_);
+        FitResult result;
+        Run_Stoppable("--fit", [&] { result = Fit_Series(x, y, kind, start_values_); });
         start_values_.clear();  // they are the next fit's only
         if (!result.ok) {
             MessageBoxA(nullptr, result.why.c_str(), FIT_CAPTION, MB_OK);
@@ -425,11 +441,16 @@ private:
         MathForm* form = nullptr;
         FormulaOfX f;
         if (!Current(what, &form, &f)) return;
-        const Findings found = run(f, form);
+        Findings found;
+        const bool whole = Run_Stoppable(what, [&] { found = run(f, form); });
         for (const Finding& finding : found.list) out_ << Finding_Line(finding) << "\n";
         out_.flush();
         if (found.more) MessageBoxA(nullptr, MORE_FINDINGS_MESSAGE, ANALYSIS_CAPTION, MB_OK);
-        if (found.cut_short) MessageBoxA(nullptr, SEARCH_CUT_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+        if (!whole) {
+            MessageBoxA(nullptr, ANALYSIS_STOPPED_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+        } else if (found.cut_short) {
+            MessageBoxA(nullptr, SEARCH_CUT_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+        }
         if (found.sampled) MessageBoxA(nullptr, SAMPLED_FINDINGS_MESSAGE, ANALYSIS_CAPTION, MB_OK);
     }
 

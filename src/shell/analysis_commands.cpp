@@ -1,10 +1,14 @@
 // The 解析 commands on a registered formula (see the header).
 #include "shell/analysis_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "formula/calc_bin_tree.h"
+#include "formula/formula_input.h"
 #include "kinds/graph_handover.h"
 #include "kinds/samplers.h"
 #include "platform/cp932.h"
@@ -66,6 +70,46 @@ bool Formula_OfX(MathForm* form, FormulaOfX* out, std::string* why) {
     out->root = form->the_formtop;
     out->variables = &form->var_array;
     out->cell = &form->var_array[form->var];
+    return true;
+}
+
+namespace {
+StoppableRunner stoppable_runner;
+}  // namespace
+
+void Set_StoppableRunner(StoppableRunner runner) { stoppable_runner = std::move(runner); }
+
+bool Run_Stoppable(const char* label, const std::function<void()>& work) {
+    if (stoppable_runner) return stoppable_runner(label, work);
+    work();
+    return true;
+}
+
+bool FormulaCopy::Take(MathForm* form, std::string* why) {
+    FormulaOfX original;
+    if (!Formula_OfX(form, &original, why)) return false;
+    const int count = form->elem_num;
+    if (count < 1 || form->the_form == nullptr || form->the_formtop == nullptr) {
+        *why = "the current formula has no tree to evaluate";
+        return false;
+    }
+    elements_ = std::make_unique<CompForm[]>(static_cast<size_t>(count));
+    Copy_CompFormArray(form->the_form, elements_.get(), count);
+    variables_.FlushList();
+    Create_SymbolTable<double>(elements_.get(), count, variables_);
+    int labels = 0;
+    form->var_array.CountElem(&labels);
+    // The table's own names, counted just before: a cell per name.
+    const auto names = std::make_unique<char[][256]>(static_cast<size_t>(std::max(labels, 1)));
+    int listed = 0;
+    if (labels > 0) form->var_array.CopyLabelAll(names.get(), &listed);
+    for (int i = 0; i < listed; ++i) {
+        const double* value = form->var_array.Find(names[i]);
+        if (value != nullptr && variables_(names[i])) variables_[names[i]] = *value;
+    }
+    of_.root = elements_.get() + (form->the_formtop - form->the_form);
+    of_.variables = &variables_;
+    of_.cell = &variables_[form->var];
     return true;
 }
 

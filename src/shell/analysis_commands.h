@@ -4,6 +4,8 @@
 // limits, a legend name).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,36 @@ inline constexpr char ANALYSIS_CAPTION[] = "analysis";
 // The formula as analysis/ takes it: explicit, with a free variable and a range (min < max).
 // False with the reason otherwise.
 bool Formula_OfX(MathForm* form, FormulaOfX* out, std::string* why);
+
+// A formula of x copied with its variables' values, trees and cells of its own: what a
+// worker thread evaluates while the window keeps the original (whose evaluation caches fill
+// as it is evaluated).
+class FormulaCopy {
+public:
+    // False with the reason (as Formula_OfX gives it) when form is not one of x.
+    bool Take(MathForm* form, std::string* why);
+    const FormulaOfX& Of() const { return of_; }
+
+private:
+    std::unique_ptr<CompForm[]> elements_;
+    AscArray<double> variables_;
+    FormulaOfX of_;
+};
+
+// Long work (an analysis, a fit): run as the program installed it, the window's on a worker
+// thread with a progress dialog and 中止, plotari-cli's on its own thread with Ctrl+C
+// stopping it. True when the work ran to its end, false when it was told to stop. Without a
+// runner the work runs here, to its end.
+using StoppableRunner = std::function<bool(const char* label, const std::function<void()>& work)>;
+// Process-wide, as the progress hook of drawing is: installed by the one program that runs.
+void Set_StoppableRunner(StoppableRunner runner);
+bool Run_Stoppable(const char* label, const std::function<void()>& work);
+
+// Shown when 中止 (or Ctrl+C) stopped an analysis.
+inline constexpr char ANALYSIS_STOPPED_MESSAGE[] =
+    "中止しました。それまでに求めた結果だけを示します（調べ終えていない範囲は未判定です）";
+inline constexpr char INTEGRAL_STOPPED_MESSAGE[] =
+    "中止しました。それまでの区分けで求めた値と誤差の上限を示します";
 
 // One line per finding, as plotari-cli prints them ("root X certified", "max X Y
 // approximate", "interval A B approximate"); numbers in %.17g.

@@ -315,11 +315,28 @@ void Publish(const Call& c, AnalysisResult result) {
     if (c.host != nullptr) c.host->InvalidateAll();
 }
 
+// A search over copies of the formulas (the second for 交点), on the worker the program runs
+// long work on. *stopped: 中止 ended it, and what it found so far is what it gives.
+Findings Search(const char* label, MathForm* form, MathForm* other,
+                const std::function<Findings(const FormulaOfX&, const FormulaOfX&)>& search,
+                bool* stopped) {
+    FormulaCopy f, g;
+    std::string why;
+    Findings found;
+    if (!f.Take(form, &why) || (other != nullptr && !g.Take(other, &why))) return found;
+    *stopped = !Run_Stoppable(label, [&] { found = search(f.Of(), g.Of()); });
+    return found;
+}
+
 void Publish_Findings(const Call& c, std::string title, const Findings& found,
-                      std::vector<int> formula_ids) {
+                      std::vector<int> formula_ids, bool stopped) {
     Publish(c, AnalysisResult{std::move(title), Finding_Rows(found), std::move(formula_ids)});
     if (found.more) Tell(c, MORE_FINDINGS_MESSAGE);
-    if (found.cut_short) Tell(c, SEARCH_CUT_MESSAGE);
+    if (stopped) {
+        Tell(c, ANALYSIS_STOPPED_MESSAGE);
+    } else if (found.cut_short) {
+        Tell(c, SEARCH_CUT_MESSAGE);
+    }
     if (found.sampled) Tell(c, SAMPLED_FINDINGS_MESSAGE);
 }
 
@@ -337,7 +354,7 @@ void Visible_Range(GraphOnWin* graph, const MathForm* form, double* lo, double* 
     }
 }
 
-int Intersect(const Call& c, MathForm* form, const FormulaOfX& f) {
+int Intersect(const Call& c, MathForm* form) {
     AnalysisQuestion question;
     question.caption = "交点";
     std::vector<MathForm*> others;
@@ -358,21 +375,23 @@ int Intersect(const Call& c, MathForm* form, const FormulaOfX& f) {
         return 1;
     }
     MathForm* other = others[static_cast<size_t>(question.chosen)];
-    FormulaOfX g;
-    std::string why;
-    Formula_OfX(other, &g, &why);
     const double lo = std::max(form->var_min, other->var_min);
     const double hi = std::min(form->var_max, other->var_max);
     if (!(lo <= hi)) {
         Tell(c, NO_OVERLAP_MESSAGE);
         return 1;
     }
-    Publish_Findings(c, "交点 (" + form->text_x + ", " + other->text_x + ")",
-                     Find_Crossings(f, g, lo, hi), {form->id, other->id});
+    bool stopped = false;
+    const Findings found = Search(
+        "交点を求めています…", form, other,
+        [lo, hi](const FormulaOfX& f, const FormulaOfX& g) { return Find_Crossings(f, g, lo, hi); },
+        &stopped);
+    Publish_Findings(c, "交点 (" + form->text_x + ", " + other->text_x + ")", found,
+                     {form->id, other->id}, stopped);
     return 1;
 }
 
-int Integral(const Call& c, MathForm* form, const FormulaOfX& f) {
+int Integral(const Call& c, MathForm* form) {
     double lo = 0.0, hi = 0.0;
     Visible_Range(c.graph, form, &lo, &hi);
     AnalysisQuestion question;
@@ -380,7 +399,13 @@ int Integral(const Call& c, MathForm* form, const FormulaOfX& f) {
     question.labels = {"下端 A", "上端 B"};
     question.texts = {Shown_Number(lo), Shown_Number(hi)};
     if (!Ask(c, &question)) return 1;
-    const IntegralResult result = Integrate(f, question.value[0], question.value[1]);
+    FormulaCopy copy;
+    std::string why;
+    if (!copy.Take(form, &why)) return 1;
+    IntegralResult result;
+    const double a = question.value[0], b = question.value[1];
+    const bool whole =
+        Run_Stoppable("積分しています…", [&] { result = Integrate(copy.Of(), a, b); });
     AnalysisRow row;
     row.kind = "定積分";
     row.x = Shown_Number(question.value[0]) + " … " + Shown_Number(question.value[1]);
@@ -388,6 +413,7 @@ int Integral(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.status = Status_Name(result.bounded);
     row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
     Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}});
+    if (!whole) Tell(c, INTEGRAL_STOPPED_MESSAGE);
     if (!result.bounded) Tell(c, Integral_Message(result.trouble));
     return 1;
 }
@@ -466,26 +492,39 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
     if (!Formula_ToAnalyse(c, &form, &f)) return 1;
     switch (action) {
         case AnalysisAction::Roots:
-            Publish_Findings(c, Named("零点", form), Find_Roots(f, form->var_min, form->var_max),
-                             {form->id});
+        case AnalysisAction::Extrema: {
+            const bool roots = action == AnalysisAction::Roots;
+            const double lo = form->var_min, hi = form->var_max;
+            bool stopped = false;
+            const Findings found = Search(
+                roots ? "零点を求めています…" : "極値を求めています…", form, nullptr,
+                [roots, lo, hi](const FormulaOfX& copy, const FormulaOfX&) {
+                    return roots ? Find_Roots(copy, lo, hi) : Find_Extrema(copy, lo, hi);
+                },
+                &stopped);
+            Publish_Findings(c, Named(roots ? "零点" : "極値", form), found, {form->id}, stopped);
             return 1;
-        case AnalysisAction::Extrema:
-            Publish_Findings(c, Named("極値", form), Find_Extrema(f, form->var_min, form->var_max),
-                             {form->id});
-            return 1;
-        case AnalysisAction::Intersect: return Intersect(c, form, f);
+        }
+        case AnalysisAction::Intersect: return Intersect(c, form);
         case AnalysisAction::Solve: {
             AnalysisQuestion question;
             question.caption = "方程式 f(x) = c を解く";
             question.labels = {"c"};
             question.texts = {"0"};
             if (!Ask(c, &question)) return 1;
-            Publish_Findings(c, "解 " + form->text_x + " = " + Shown_Number(question.value[0]),
-                             Find_Solutions(f, question.value[0], form->var_min, form->var_max),
-                             {form->id});
+            const double level = question.value[0], lo = form->var_min, hi = form->var_max;
+            bool stopped = false;
+            const Findings found = Search(
+                "方程式を解いています…", form, nullptr,
+                [level, lo, hi](const FormulaOfX& copy, const FormulaOfX&) {
+                    return Find_Solutions(copy, level, lo, hi);
+                },
+                &stopped);
+            Publish_Findings(c, "解 " + form->text_x + " = " + Shown_Number(level), found,
+                             {form->id}, stopped);
             return 1;
         }
-        case AnalysisAction::Integral: return Integral(c, form, f);
+        case AnalysisAction::Integral: return Integral(c, form);
         case AnalysisAction::Derivative: Draw_Derivative(form); return 1;
         case AnalysisAction::Tangent: return Tangent(c, form, f);
         case AnalysisAction::MarksToSeries:

@@ -16,6 +16,7 @@
 #include "kinds/graph_handover.h"
 #include "input/registration.h"
 #include "platform/message_box.h"
+#include "shell/analysis_commands.h"
 #include "shell/analysis_menu.h"
 
 namespace {
@@ -90,7 +91,9 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
         MessageBoxA(hdlg->Handle(), why.c_str(), FIT_CAPTION, MB_OK);
         return false;
     }
-    state->result = Fit_Series(*state->x, *state->y, kind, start);
+    // A nonlinear fit of many points takes a while: on the worker, with 中止.
+    Run_Stoppable("曲線を当てはめています…",
+                  [&] { state->result = Fit_Series(*state->x, *state->y, kind, start); });
     if (!state->result.ok) {
         hdlg->SetDlgItemText(IDC_FIT_RESULT, "");
         MessageBoxA(hdlg->Handle(), state->result.why.c_str(), FIT_CAPTION, MB_OK);

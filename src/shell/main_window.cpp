@@ -39,6 +39,7 @@
 #include "frames/trans_unit.h"
 #include "platform/numeric.h"
 #include "platform/qt/qt_choosers.h"
+#include "shell/analysis_commands.h"
 #include "shell/analysis_panel.h"
 #include "shell/close_question.h"
 #include "shell/fit_command.h"
@@ -271,6 +272,7 @@ MainWindow::~MainWindow() {
     // The hooks that reach this window and its document go with them.
     if (receiver_installed_) {
         Set_ProgressHook(nullptr);
+        Set_StoppableRunner(nullptr);
         Set_FileProgressHook(nullptr);
         Set_GraphReceiver(nullptr);
     }
@@ -517,6 +519,9 @@ void MainWindow::Stop() {
 void MainWindow::InstallGraphReceiver() {
     receiver_installed_ = true;
     Set_ProgressHook([this](double done) { return progress_(done); });
+    Set_StoppableRunner([this](const char* label, const std::function<void()>& work) {
+        return Run_OnWorker(&progress_, label, work);
+    });
     Set_FileProgressHook(
         [this](double done, bool writing) { return progress_.FileWork(done, writing); });
     Set_GraphReceiver([this](GraphRequest& request) { return session_->Receive(request); });

@@ -1,7 +1,16 @@
+// Feedback on long work in the window (see the header).
 #include "shell/progress_feedback.h"
 
 #include <QApplication>
 #include <QProgressDialog>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "analysis/work_control.h"
 
 ProgressFeedback::ProgressFeedback(QWidget* owner, int delay_ms)
     : owner_(owner), delay_ms_(delay_ms) {}
@@ -22,6 +31,37 @@ bool ProgressFeedback::operator()(double done) {
 bool ProgressFeedback::FileWork(double done, bool writing) {
     return writing ? Report(done, "ファイルに書いています…", "保存中")
                    : Report(done, "ファイルを読んでいます…", "読み込み中");
+}
+
+bool ProgressFeedback::Analysis(double done, const char* label) {
+    return Report(done, label, "解析中");
+}
+
+bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
+                  const std::function<void()>& work) {
+    WorkControl control;
+    std::atomic<bool> finished{false};
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        const WorkScope scope(&control);
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    });
+    feedback->Analysis(0.0, label);
+    while (!finished) {
+        // Never 0 or 1, which start and end the feedback.
+        const double done = std::clamp(control.done.load(), 1e-6, 0.999);
+        if (!feedback->Analysis(done, label)) control.stop = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    worker.join();
+    feedback->Analysis(1.0, label);
+    if (failure) std::rethrow_exception(failure);
+    return !control.stop;
 }
 
 bool ProgressFeedback::Report(double done, const char* label, const char* title) {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -23,6 +24,8 @@ public:
     bool operator()(double done);
     // The same for a document being read or written, with its own texts.
     bool FileWork(double done, bool writing);
+    // The same for an analysis or a fit; label says which.
+    bool Analysis(double done, const char* label);
     // The dialog while it is shown (null before the delay has passed).
     QProgressDialog* Dialog() const { return dialog_.get(); }
 
@@ -37,3 +40,9 @@ private:
     std::unique_ptr<QProgressDialog> dialog_;
     bool busy_cursor_ = false;
 };
+
+// Runs work on a worker thread under a control of its own while the window waits and
+// repaints: after half a second a progress dialog with 中止, which tells the work to stop
+// (heard within a tenth of a second). True when the work ran to its end. What the work
+// throws (running out of memory) is thrown again here.
+bool Run_OnWorker(ProgressFeedback* feedback, const char* label, const std::function<void()>& work);

@@ -13,6 +13,8 @@
 
 #include "analysis/curve_fit.h"
 #include "analysis/fit_model.h"
+#include "analysis/fit_nonlinear.h"
+#include "analysis/work_control.h"
 
 namespace {
 
@@ -411,6 +413,26 @@ TEST(FitFailure, AFitThatCannotBeMadeSaysWhyAndGivesNothing) {
         EXPECT_FALSE(fit.ok);
         EXPECT_FALSE(fit.why.empty());
         EXPECT_TRUE(fit.parameters.empty());
+    }
+}
+
+// A nonlinear fit told to stop (中止, Ctrl+C) gives nothing, and says why, few points or many.
+TEST(FitFailure, AStoppedFitGivesNothing) {
+    for (int points : {30, 30000}) {
+        std::vector<double> x, y;
+        for (int i = 0; i < points; ++i) {
+            x.push_back(0.1 + 10.0 * i / points);
+            y.push_back(2.0 * std::exp(-0.7 * x.back()) + 0.5 + 1e-3 * std::sin(37.0 * i));
+        }
+        FitKind kind;
+        std::string why;
+        ASSERT_TRUE(Parse_FitKind("model:a*exp(-b*x)+c", &kind, &why)) << why;
+        WorkControl control;
+        control.stop = true;
+        const WorkScope scope(&control);
+        const FitResult fit = Fit_Series(x, y, kind, {});
+        EXPECT_FALSE(fit.ok) << points;
+        EXPECT_EQ(fit.why, FIT_STOPPED_MESSAGE) << points;
     }
 }
 

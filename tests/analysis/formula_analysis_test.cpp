@@ -2,6 +2,10 @@
 // that are not roots), extrema, crossings, solutions and integrals; and the property that every
 // certified root is a change of sign (or a zero) of the double evaluator where it is printed.
 #include <gtest/gtest.h>
+#include "analysis/work_control.h"
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <cmath>
 #include <memory>
@@ -343,6 +347,52 @@ TEST(FormulaAnalysis, CertifiedRootsAreSignChangesAwayFromPoles) {
             EXPECT_LT(std::fabs(mid), 1e-6) << text << " at " << r.x << ": a pole?";
         }
     }
+}
+
+// A search told to stop keeps what it found and lists the rest of the range as undecided:
+// every root of the whole search is still a root of the stopped one or lies in an undecided
+// interval, whenever the stop comes. An integral stopped still holds the exact value.
+TEST(FormulaAnalysis, AStoppedSearchKeepsItsFindingsAndLeavesTheRestUndecided) {
+    Formula f("sin(1/x)");
+    ASSERT_TRUE(f.ok_);
+    const double a = 3.5e-5, b = 1.0;
+    const Findings whole = Find_Roots(f.Of(), a, b);
+    ASSERT_GT(whole.list.size(), 9000u);
+    for (int delay_ms : {-1, 0, 20, 60}) {
+        SCOPED_TRACE(delay_ms);
+        WorkControl control;
+        control.stop = delay_ms < 0;  // told before it starts
+        Findings stopped;
+        std::thread search([&] {
+            const WorkScope scope(&control);
+            stopped = Find_Roots(f.Of(), a, b);
+        });
+        if (delay_ms >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+            control.stop = true;
+        }
+        search.join();
+        if (delay_ms < 0) {
+            ASSERT_EQ(stopped.list.size(), 1u);
+            EXPECT_EQ(stopped.list[0].kind, FindingKind::Unknown);
+            EXPECT_EQ(stopped.list[0].x, a);
+            EXPECT_EQ(stopped.list[0].x_end, b);
+        }
+        for (const Finding& root : whole.list) {
+            const bool kept =
+                std::any_of(stopped.list.begin(), stopped.list.end(), [&root](const Finding& s) {
+                    return s.kind == FindingKind::Unknown ? s.x <= root.x && root.x <= s.x_end
+                                                          : s.x == root.x;
+                });
+            ASSERT_TRUE(kept) << "root " << root.x << " lost";
+        }
+    }
+    WorkControl control;
+    control.stop = true;
+    const WorkScope scope(&control);
+    const IntegralResult cut = Integrate(Formula("sin(x)").Of(), 0.0, 3.0);
+    ASSERT_TRUE(cut.bounded);
+    EXPECT_LE(std::fabs(cut.value - (1.0 - std::cos(3.0))), cut.error);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <grp.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,8 +54,10 @@ constexpr uid_t kAsMyself = static_cast<uid_t>(-1);
 
 // Runs plotari-cli; as_user other than kAsMyself runs it as that user (and its group), for
 // the cases where permissions matter and the tests themselves run as root.
+// interrupt_ms > 0 sends it SIGINT (Ctrl+C) that long after it starts; status is -1 when
+// it died of a signal.
 inline Outcome Run_Cli(const std::vector<std::string>& args, uid_t as_user = kAsMyself,
-                       gid_t as_group = 0) {
+                       gid_t as_group = 0, int interrupt_ms = 0) {
     char out_path[] = "/tmp/plotari-cli-out-XXXXXX";
     char err_path[] = "/tmp/plotari-cli-err-XXXXXX";
     int out_fd = mkstemp(out_path);
@@ -79,6 +82,10 @@ inline Outcome Run_Cli(const std::vector<std::string>& args, uid_t as_user = kAs
         _exit(127);
     }
     int status = 0;
+    if (interrupt_ms > 0) {
+        usleep(static_cast<useconds_t>(interrupt_ms) * 1000);
+        kill(child, SIGINT);
+    }
     waitpid(child, &status, 0);
     close(out_fd);
     close(err_fd);

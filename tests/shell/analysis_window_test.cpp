@@ -2,7 +2,10 @@
 // commands that add a series (one undo step each), and when the items are offered.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QProgressDialog>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -12,6 +15,7 @@
 #include "document/graph_readout.h"
 #include "elements/graph_line.h"
 #include "platform/scripted_dialogs.h"
+#include "shell/analysis_commands.h"
 #include "shell/analysis_menu.h"
 #include "shell/analysis_panel.h"
 #include "shell/paper_dialogs.h"
@@ -259,6 +263,34 @@ TEST_F(AnalysisWindow, ResultsFollowTheCurveTheyDescribe) {
     window_->UpdateMenus();
     EXPECT_TRUE(window_->Action(kCmdRoots)->text().endsWith("y = (x-1)^2"))
         << window_->Action(kCmdRoots)->text().toStdString();
+}
+
+// A long analysis runs beside the window: after half a second its progress dialog offers
+// 中止, which ends it with what it found and the rest of the range undecided.
+TEST_F(AnalysisWindow, ALongAnalysisCanBeStopped) {
+    Draw("sin(1/x)*sigma[n(1,400),x^n/n^2]:x(0.000035,1)[10]");
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress != nullptr && progress->isVisible() && !cancelled) {
+                cancelled = true;
+                progress->cancel();
+            }
+        }
+    });
+    watch.start(20);
+    boxes_.Clear();
+    window_->Command(kCmdRoots);
+    watch.stop();
+    ASSERT_TRUE(cancelled) << "no progress dialog came";
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(boxes_.boxes[0].text, ANALYSIS_STOPPED_MESSAGE);
+    ASSERT_GT(List()->topLevelItemCount(), 0);
+    const QTreeWidgetItem* last = List()->topLevelItem(List()->topLevelItemCount() - 1);
+    EXPECT_EQ(last->text(3), "未判定");
+    EXPECT_TRUE(last->text(1).endsWith(" 1")) << last->text(1).toStdString();
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// Long analyses and fits stopped from outside, and how far they are: the thread that runs one
+// installs a control for as long as it runs; the searches ask it between their steps. Another
+// thread (the window's) or a signal handler sets its stop.
+#pragma once
+
+#include <atomic>
+
+struct WorkControl {
+    std::atomic<bool> stop{false};
+    std::atomic<double> done{0.0};  // the fraction of the work done, 0 ... 1
+};
+
+// Installs control for this thread while it lives.
+class WorkScope {
+public:
+    explicit WorkScope(WorkControl* control);
+    ~WorkScope();
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+
+private:
+    WorkControl* previous_;
+};
+
+// Whether this thread's work was told to stop (false without a control).
+bool Work_Stopped();
+// Tells this thread's control how far the work is.
+void Work_Done(double fraction);
