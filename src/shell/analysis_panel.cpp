@@ -14,6 +14,19 @@
 
 namespace {
 
+// What 証明済み, 概算 and 未判定 mean, where they are shown; for the column's heading, all three.
+QString Status_Tip(const std::string& status) {
+    const QString proved =
+        "証明済み: 区間演算で確かめた結果です（零点なら、示した値の"
+        "ごく近くにただ一つあることが証明されています）";
+    const QString approximate = "概算: 数値計算で求めた近い値です。証明はありません";
+    const QString unknown = "未判定: この区間に解があるか、いくつあるかを決められませんでした";
+    if (status == "証明済み") return proved;
+    if (status == "概算") return approximate;
+    if (status == "未判定") return unknown;
+    return proved + "\n" + approximate + "\n" + unknown;
+}
+
 constexpr LONG kMarkArm = 6;                      // as the status bar's cross
 constexpr LONG kMarkReach = 8;                    // pixels within which the status bar reads a mark
 constexpr COLORREF kMarkColour = RGB(0, 150, 0);  // apart from the status bar's red cross
@@ -55,7 +68,8 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QDockWidget("解析結果", pare
     layout->setContentsMargins(4, 4, 4, 4);
     heading_ = new QLabel(body);
     heading_->setWordWrap(true);
-    heading_->setAccessibleName("解析の内容");
+    // Its text is its name: a screen reader reads the heading itself.
+    heading_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     list_ = new ResultList(this);
     list_->setParent(body);
     list_->setAccessibleName("解析結果の一覧");
@@ -64,7 +78,11 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QDockWidget("解析結果", pare
     QStringList header;
     for (const char* column : kColumns) header << QString::fromUtf8(column);
     list_->setHeaderLabels(header);
+    // The columns fit their contents; the last takes what the panel's width leaves, and the
+    // panel can be widened by its edge.
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setStretchLastSection(true);
+    list_->headerItem()->setToolTip(3, Status_Tip("確度"));
     auto* copy = new QPushButton("コピー(&C)", body);
     copy->setToolTip("結果をタブ区切りの文字としてクリップボードへ (Ctrl+C)");
     connect(copy, &QPushButton::clicked, this, [this] { CopyRows(); });
@@ -87,6 +105,7 @@ void AnalysisPanel::Refill() {
         for (int column = 0; column < 5; ++column) {
             item->setText(column, QString::fromStdString(texts[column]));
         }
+        item->setToolTip(3, Status_Tip(row.status));
     }
     QString heading = QString::fromStdString(result.title);
     if (result.rows.empty()) {
@@ -98,11 +117,14 @@ void AnalysisPanel::Refill() {
     if (!result.title.empty()) {
         show();
         raise();
+        if (results_shown) results_shown(heading);
     }
 }
 
 QString AnalysisPanel::RowsText() const {
     QStringList lines;
+    // What was analysed first: pasted elsewhere, the rows still say what they are of.
+    lines << QString::fromStdString(results_.Result().title);
     QStringList header;
     for (const char* column : kColumns) header << QString::fromUtf8(column);
     lines << header.join('\t');

@@ -5,6 +5,7 @@
 
 #include <QDockWidget>
 
+#include <functional>
 #include <string>
 
 #include "platform/gdi.h"
@@ -22,7 +23,7 @@ public:
     AnalysisResults& Results() { return results_; }
     QTreeWidget* List() { return list_; }
     // The selected rows (all of them when none is selected) as tab-separated lines, headed by
-    // the columns' names.
+    // what was analysed and the columns' names.
     QString RowsText() const;
     void CopyRows() const;
 
@@ -33,6 +34,8 @@ public:
 
     // Called when the marks change, for the paper to be drawn again.
     std::function<void()> marks_changed;
+    // Called with the heading when new results are shown, to be announced.
+    std::function<void(const QString&)> results_shown;
 
 private:
     void Refill();

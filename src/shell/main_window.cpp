@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,9 +28,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProcess>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QAbstractItemView>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTreeWidget>
 #include <QUrl>
 
 #include <unistd.h>
@@ -47,6 +53,7 @@
 #include "shell/manual.h"
 #include "shell/paper_dialogs.h"
 #include "input/formula_dialog.h"
+#include "input/registration.h"
 #include "kinds/samplers.h"
 #include "platform/gdi.h"
 
@@ -119,7 +126,30 @@ QIcon Program_Icon() {
     return QIcon(QPixmap::fromImage(image));
 }
 
+namespace {
+
+// The paper is a drawing to assistive technology (a canvas, not a filler), whose
+// description names the element selected.
+class PaperAccessible : public QAccessibleWidget {
+public:
+    explicit PaperAccessible(QWidget* paper) : QAccessibleWidget(paper, QAccessible::Canvas) {}
+};
+
+QAccessibleInterface* Paper_Accessible(const QString& class_name, QObject* object) {
+    if (class_name == QLatin1String("PaperView") && object != nullptr && object->isWidgetType()) {
+        return new PaperAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 PaperView::PaperView(MainWindow* main, QWidget* parent) : main_(main) {
+    static const bool factory_installed = [] {
+        QAccessible::installFactory(Paper_Accessible);
+        return true;
+    }();
+    (void)factory_installed;
     setParent(parent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -227,10 +257,25 @@ MainWindow::MainWindow() {
     statusBar()->addWidget(readout_, 1);
     statusBar()->addWidget(point_label_, 1);
     statusBar()->addPermanentWidget(zoom_label_);
+    // F6 reaches the fields, whose values a screen reader then reads.
+    for (QLabel* field : {readout_, point_label_, zoom_label_}) {
+        field->setFocusPolicy(Qt::ClickFocus);
+        field->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    }
     analysis_ = new AnalysisPanel(this);
     addDockWidget(Qt::RightDockWidgetArea, analysis_);
     analysis_->hide();
     analysis_->marks_changed = [this] { InvalidateAll(); };
+    analysis_->results_shown = [this](const QString& heading) {
+        // Wide enough for every column at first; then as wide as the user made it.
+        if (!results_placed_) {
+            results_placed_ = true;
+            resizeDocks({analysis_}, {results_width_ > 0 ? results_width_ : 460}, Qt::Horizontal);
+        }
+        // Said where the user is: the focused paper's description changes once.
+        const QString text = QString::fromUtf8("解析結果: ") + QString(heading).replace('\n', ' ');
+        if (paper_->hasFocus()) paper_->setAccessibleDescription(text);
+    };
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_HORZ, v); });
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_VERT, v); });
     BuildMenus();
@@ -245,6 +290,13 @@ MainWindow::MainWindow() {
         UpdateTitle();
     };
     UpdateUndoItems();
+    // F6 and Shift+F6 step between the window's parts, as desktop programs do: the paper,
+    // the 解析 results (when shown), the status bar.
+    for (const bool forward : {true, false}) {
+        auto* key = new QShortcut(
+            forward ? QKeySequence(Qt::Key_F6) : QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+        connect(key, &QShortcut::activated, this, [this, forward] { NextPart(forward); });
+    }
     // やり直し answers Ctrl+Shift+Z too, as in other programs.
     auto* redo_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
     connect(redo_key, &QShortcut::activated, this, [this] {
@@ -311,6 +363,20 @@ void MainWindow::BuildMenus() {
         connect(new QShortcut(zoom.keys, this), &QShortcut::activated, this, [this, steps] {
             if (input_) input_->Wheel(steps, Qt::ControlModifier, paper_->rect().center());
         });
+    }
+    // The keys desktop programs answer: F1 the manual, Ctrl+Q 終了, Ctrl+Shift+S 名前を付けて
+    // 保存; shown beside their items.
+    const struct {
+        QKeySequence keys;
+        int id;
+    } desktop_keys[] = {{QKeySequence(Qt::Key_F1), kCmdManual},
+                        {QKeySequence(Qt::CTRL | Qt::Key_Q), kCmdExit},
+                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), kCmdSaveAs}};
+    for (const auto& key : desktop_keys) {
+        if (QAction* action = Action(key.id)) {
+            action->setShortcut(key.keys);
+            action->setShortcutContext(Qt::WindowShortcut);
+        }
     }
 }
 
@@ -444,6 +510,7 @@ void MainWindow::Remember(std::unique_ptr<Remembered> kept) {
     remembered_ = std::move(kept);
     if (!remembered_) return;
     if (!remembered_->main_geometry.isEmpty()) restoreGeometry(remembered_->main_geometry);
+    results_width_ = remembered_->results_width;
     Set_DialogFolders(remembered_->folders);
     if (remembered_->zoom != State().view.zoom) {
         Change_Zoom(this, remembered_->zoom, Graph(), &State());
@@ -482,6 +549,7 @@ bool MainWindow::OpenRecent(int index) {
 void MainWindow::StoreRemembered() {
     if (!remembered_) return;
     remembered_->main_geometry = saveGeometry();
+    if (results_placed_ && analysis_->isVisible()) remembered_->results_width = analysis_->width();
     DialogControls* dialog = Input_Dialog();
     if (QWidget* input = dialog ? Owner_Widget(dialog->Handle()) : nullptr) {
         remembered_->has_input_place = true;
@@ -498,6 +566,7 @@ bool MainWindow::Start(HINSTANCE instance) {
     g_hWnd = Paper();
     InstallGraphReceiver();
     if (Create_ModlsDialog(instance, Paper()) == 0) return false;
+    SetUpInputKeys();
     session_->KeepFormulasOf(Input_Dialog());
     // The input dialog's controls are made as it is shown: its events are looked at as the
     // application delivers them.
@@ -568,6 +637,14 @@ void MainWindow::ShowInputDialog() {
             widget->raise();
             widget->activateWindow();
         }
+        // Typing goes into the formula box, over what it held.
+        dialog->SetFocusItem(IDC_FORMULA_BOX);
+        auto* input = dynamic_cast<QWidget*>(dialog);
+        if (auto* box = input != nullptr ? input->findChild<QPlainTextEdit*>(
+                                               QString("item%1").arg(IDC_FORMULA_BOX))
+                                         : nullptr) {
+            box->selectAll();
+        }
     }
 }
 
@@ -594,12 +671,29 @@ void MainWindow::ShowInputDialogBeside() {
     widget->move(at);
 }
 
+void MainWindow::NextPart(bool forward) {
+    std::vector<QWidget*> parts = {paper_};
+    if (analysis_->isVisible()) parts.push_back(analysis_->List());
+    parts.push_back(readout_);
+    QWidget* focused = focusWidget();  // this window's, whichever window is active
+    size_t at = parts.size() - 1;      // from outside every part, forward reaches the paper
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (focused != nullptr && (focused == parts[i] || parts[i]->isAncestorOf(focused))) {
+            at = i;
+        }
+    }
+    // The status bar's fields count as one part.
+    if (focused == point_label_ || focused == zoom_label_) at = parts.size() - 1;
+    const size_t next = forward ? (at + 1) % parts.size() : (at + parts.size() - 1) % parts.size();
+    parts[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 void MainWindow::Announce(const std::string& what) {
     const QString text = QString::fromUtf8("選択: ") + QString::fromStdString(what);
     readout_->setText(text);
+    readout_->setAccessibleDescription(text);
+    // Setting it tells assistive technology once; a second event would be spoken twice.
     paper_->setAccessibleDescription(text);
-    QAccessibleEvent event(paper_, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
 }
 
 void MainWindow::ZoomAround(LONG zoom, QPoint at) {
@@ -617,8 +711,79 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (urls.size() == 1 && urls.first().isLocalFile()) event->acceptProposedAction();
 }
 
+namespace {
+
+// The input dialog's button of a command id, as the dialog names its controls.
+QPushButton* Input_Button(QWidget* input, int id) {
+    return input != nullptr ? input->findChild<QPushButton*>(QString("item%1").arg(id)) : nullptr;
+}
+
+}  // namespace
+
+void MainWindow::SetUpInputKeys() {
+    auto* input = dynamic_cast<QWidget*>(Input_Dialog());
+    if (input == nullptr) return;
+    // Keys for the buttons whose captions have no room for one, named in their tips.
+    const struct {
+        int id;
+        Qt::Key key;
+        const char* tip;
+    } keys[] = {{IDC_REGISTER_BUTTON, Qt::Key_T, "式を登録式一覧に加えます (Alt+T)"},
+                {IDC_OK_BUTTON, Qt::Key_O, "選んだ式を描きます (Alt+O)"},
+                {IDC_CLEAR_BUTTON, Qt::Key_L, "数式の欄を空にします (Alt+L)"},
+                {IDC_DELETE_BUTTON, Qt::Key_D, "選んだ式を一覧から消します (Alt+D)"}};
+    for (const auto& key : keys) {
+        QPushButton* button = Input_Button(input, key.id);
+        if (button == nullptr) continue;
+        button->setToolTip(QString::fromUtf8(key.tip));
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key.key), input);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
+}
+
+// Enter in the input dialog: on a button, that button; in the formula box, 登録 and then OK
+// (Shift+Enter still breaks the line); in a one-line field or the formula list, OK. What an
+// item view edits keeps its own Enter.
+bool MainWindow::InputEnter(QObject* watched, QKeyEvent* key) {
+    auto* input = dynamic_cast<QWidget*>(Input_Dialog());
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (input == nullptr || widget == nullptr || widget->window() != input ||
+        (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    for (QWidget* up = widget->parentWidget(); up != nullptr && up != input;
+         up = up->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(up) != nullptr) return false;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        button->click();
+        return true;
+    }
+    QPushButton* ok = Input_Button(input, IDC_OK_BUTTON);
+    if (ok == nullptr) return false;
+    if (widget->objectName() == QString("item%1").arg(IDC_FORMULA_BOX)) {
+        QPushButton* enter = Input_Button(input, IDC_REGISTER_BUTTON);
+        const int before = g_mathlist.PutElementNum();
+        if (enter != nullptr) enter->click();
+        // A formula that did not read has said why; nothing is drawn.
+        if (g_mathlist.PutElementNum() > before) ok->click();
+        return true;
+    }
+    if (qobject_cast<QLineEdit*>(widget) != nullptr ||
+        qobject_cast<QAbstractItemView*>(widget) != nullptr) {
+        ok->click();
+        return true;
+    }
+    return false;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress && InputEnter(watched, static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     if (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease) {
         const auto* widget = qobject_cast<const QWidget*>(watched);
         const auto* input = dynamic_cast<const QDialog*>(Input_Dialog());

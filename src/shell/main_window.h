@@ -23,6 +23,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QKeyEvent;
 class MainWindow;
 
 // The paper view: the client area the graph document draws on; its mouse, keys and wheel go
@@ -112,6 +113,11 @@ public:
     void ResetUndo() { session_->Commands().Opened(Graph()); }
     // The menu state rules, as when a menu opens.
     void UpdateMenus();
+    // The input dialog's keys: Alt+T 登録, Alt+O OK, Alt+L クリヤ, Alt+D 消去, and Enter.
+    void SetUpInputKeys();
+    bool InputEnter(QObject* watched, QKeyEvent* key);
+    // F6 (forward) and Shift+F6: the focus to the next part of the window.
+    void NextPart(bool forward);
     // The 解析 menu's items name the formula or series they would work on.
     void NameAnalysisTargets();
 
@@ -191,6 +197,8 @@ private:
     ProgressFeedback progress_{this};
     bool receiver_installed_ = false;
     std::unique_ptr<Remembered> remembered_;
+    int results_width_ = 0;        // the 解析 results' width the user left, 0 for none
+    bool results_placed_ = false;  // the results were shown at that width
 };
 
 // The program's icon "PRICON": a small graph on a sheet.

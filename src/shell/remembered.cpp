@@ -23,6 +23,7 @@ namespace {
 
 constexpr char kRecentKey[] = "documents/recent";
 constexpr char kGeometryKey[] = "window/geometry";
+constexpr char kResultsWidthKey[] = "window/results-width";
 constexpr char kInputXKey[] = "input/x";
 constexpr char kInputYKey[] = "input/y";
 constexpr char kZoomKey[] = "view/zoom";
@@ -61,6 +62,10 @@ Remembered::Remembered(const QString& path) : path_(path) {
         kept_zoom <= MAX_ZOOM) {
         zoom = kept_zoom;
     }
+    int width = 0;
+    if (Read_Int(settings, kResultsWidthKey, &width) && width >= 100 && width <= 10000) {
+        results_width = width;
+    }
     settings.beginGroup(kFoldersGroup);
     for (const QString& title : settings.childKeys()) {
         const QString folder = settings.value(title).toString();
@@ -94,6 +99,7 @@ bool Remembered::Save() const {
             settings.setValue(kInputYKey, input_place.y());
         }
         settings.setValue(kZoomKey, zoom);
+        if (results_width > 0) settings.setValue(kResultsWidthKey, results_width);
         settings.beginGroup(kFoldersGroup);
         for (auto it = folders.begin(); it != folders.end(); ++it) {
             settings.setValue(it.key(), it.value());

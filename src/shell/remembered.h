@@ -32,6 +32,7 @@ public:
     QPoint input_place;              // the input dialog's top left corner on the screen
     QMap<QString, QString> folders;  // by the file dialog's title
     int zoom = 100;                  // 100 when none was kept
+    int results_width = 0;           // of the 解析 results beside the paper; 0 when none
 
 private:
     QString path_;

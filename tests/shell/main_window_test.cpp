@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -22,8 +23,11 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTextBrowser>
 
 #include <cstdio>
@@ -40,6 +44,7 @@
 #include "frames/trans_unit.h"
 #include "input/formula_dialog.h"
 #include "input/registration.h"
+#include "shell/analysis_panel.h"
 #include "kinds/math_form.h"
 #include "platform/numeric.h"
 #include "platform/qt/qt_dialogs.h"
@@ -568,6 +573,71 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     window_->Command(kCmdUndo);
     EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().left, before.left);
     EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().top, before.top);
+}
+
+// The keyboard alone: the input dialog opens in its formula box, Enter there registers and
+// draws, Alt+T only registers; F6 and Shift+F6 go round the window's parts; the desktop's keys
+// are on their items; the status bar's values are read as its fields' descriptions.
+TEST_F(MainWindowQt, TheKeyboardDrawsAndGoesRoundTheWindow) {
+    const auto series = [this] {
+        return Graph().graph_view ? Graph().graph_view->PutElementNum() : 0;
+    };
+    const auto type_formula = [this](const char* text, int key, Qt::KeyboardModifiers mods) {
+        window_->Command(kCmdFormulaInput);
+        // The dialog's own focus (the offscreen platform activates no window).
+        QWidget* focused = InputDialog()->focusWidget();
+        ASSERT_NE(focused, nullptr);
+        ASSERT_EQ(focused->objectName(), QString("item%1").arg(IDC_FORMULA_BOX));
+        QTest::keyClicks(focused, text);
+        QTest::keyClick(focused, Qt::Key(key), mods);
+        QCoreApplication::processEvents();
+    };
+    type_formula("x^2-1:x(-2,2)[40]", Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(g_mathlist.PutElementNum(), 1);
+    EXPECT_EQ(series(), 1);
+    // Typed over what the box held, not after it.
+    type_formula("x/2:x(-2,2)[40]", Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(g_mathlist.PutElementNum(), 2);
+    EXPECT_EQ(series(), 2);
+    EXPECT_EQ(g_mathlist[1]->text_x, "x/2");
+    // The platform under test activates no window, and shortcuts wait for an active one:
+    // they are pressed as the shortcut map would.
+    const auto press = [](QWidget* owner, const QKeySequence& keys) {
+        for (QShortcut* shortcut : owner->findChildren<QShortcut*>()) {
+            if (shortcut->key() == keys) emit shortcut->activated();
+        }
+    };
+    type_formula("x^3:x(-2,2)[40]", Qt::Key_Shift, Qt::NoModifier);
+    press(InputDialog(), QKeySequence(Qt::ALT | Qt::Key_T));
+    EXPECT_EQ(g_mathlist.PutElementNum(), 3);
+    EXPECT_EQ(series(), 2);
+
+    window_->Command(kCmdRoots);
+    QWidget* paper = window_->Paper();
+    paper->setFocus();
+    QWidget* const round[] = {window_->Analysis()->List(),
+                              window_->statusBar()->findChild<QLabel*>(), paper};
+    for (QWidget* part : round) {
+        press(window_.get(), QKeySequence(Qt::Key_F6));
+        EXPECT_EQ(window_->focusWidget(), part) << part->accessibleName().toStdString();
+    }
+    press(window_.get(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    EXPECT_EQ(window_->focusWidget(), round[1]);
+
+    const struct {
+        int id;
+        QKeySequence keys;
+    } desktop[] = {{kCmdManual, QKeySequence(Qt::Key_F1)},
+                   {kCmdExit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                   {kCmdSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}};
+    for (const auto& item : desktop) EXPECT_EQ(window_->Action(item.id)->shortcut(), item.keys);
+    for (const QString name : {"マウスの位置", "倍率", "選んだ線の最寄りの点"}) {
+        for (QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
+            if (label->accessibleName() == name) {
+                EXPECT_EQ(label->accessibleDescription(), label->text()) << name.toStdString();
+            }
+        }
+    }
 }
 
 namespace {

@@ -525,12 +525,14 @@ void QtDialog::Label_Edited(int id, int row, const char* text) {
 void QtDialog::ShowDialog(bool show) {
     if (show) {
         // Shown again, the dialog comes back where the user left it instead of centred anew.
-        if (hidden_at_) move(*hidden_at_);
+        // The inside's place, not the frame's: a window manager that reports the frame by
+        // one measure and places it by another would move the dialog at every showing.
+        if (hidden_at_) setGeometry(QRect(*hidden_at_, size()));
         this->show();
         raise();
         activateWindow();
     } else {
-        if (isVisible()) hidden_at_ = pos();
+        if (isVisible()) hidden_at_ = geometry().topLeft();
         hide();
     }
 }

@@ -84,7 +84,7 @@ private:
     bool quiet_ = false;  // changes made by the procedure itself send no notification
     bool closing_ = false;
     INT_PTR result_ = IDCANCEL;
-    std::optional<QPoint> hidden_at_;  // where a hidden modeless dialog was
+    std::optional<QPoint> hidden_at_;  // where a hidden modeless dialog's inside was
 };
 
 class QtDialogRunner : public DialogRunner {
