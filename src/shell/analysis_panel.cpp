@@ -16,11 +16,11 @@ namespace {
 
 // What 証明済み, 概算 and 未判定 mean, where they are shown; for the column's heading, all three.
 QString Status_Tip(const std::string& status) {
-    const QString proved =
+    QString proved =
         "証明済み: 区間演算で確かめた結果です（零点なら、示した値の"
         "ごく近くにただ一つあることが証明されています）";
     QString approximate = "概算: 数値計算で求めた近い値です。証明はありません";
-    const QString unknown = "未判定: この区間に解があるか、いくつあるかを決められませんでした";
+    QString unknown = "未判定: この区間に解があるか、いくつあるかを決められませんでした";
     if (status == "証明済み") return proved;
     if (status == "概算") return approximate;
     if (status == "未判定") return unknown;
