@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +22,7 @@
 #include "input/formula_dialog.h"
 #include "platform/qt/qt_choosers.h"
 #include "platform/qt/qt_dialogs.h"
+#include "shell/dialog_list.h"
 #include "shell/paper_dialogs.h"
 #include "support/composed_graph.h"
 
@@ -53,6 +55,11 @@ void Expect_NamedAndUnique(QWidget* dialog, const std::string& what) {
             QString(widget->metaObject()->className()) + " " + widget->objectName();
         EXPECT_FALSE(name.isEmpty()) << what << ": " << control.toStdString();
         if (name.isEmpty()) continue;
+        // A box is named by what it is for, not by what it holds.
+        if (auto* line = qobject_cast<QLineEdit*>(widget);
+            line != nullptr && !line->text().isEmpty()) {
+            EXPECT_NE(name, line->text()) << what << ": " << control.toStdString();
+        }
         const auto [at, fresh] = seen.emplace(name, control);
         EXPECT_TRUE(fresh) << what << ": \"" << name.toStdString() << "\" for "
                            << at->second.toStdString() << " and " << control.toStdString();
@@ -61,13 +68,9 @@ void Expect_NamedAndUnique(QWidget* dialog, const std::string& what) {
 }
 
 TEST(AccessibleNames, EveryControlOfEveryDialogHasOneOfItsOwn) {
-    const DialogTemplate* dialogs[] = {
-        &Zoom_Dialog_Template(), &Size_Dialog_Template(),  &Marker_Dialog_Template(),
-        &AxSetDlg_Template(),    &NumStyDlg_Template(),    &LineProp_Template(),
-        &TextInput_Template(),   &Input_Dialog_Template(), &Iovvr_Dialog_Template()};
-    for (const DialogTemplate* dialog : dialogs) {
-        QtDialog shown(*dialog, Quiet, nullptr);
-        Expect_NamedAndUnique(&shown, dialog->name);
+    for (const DialogTemplate& dialog : Every_DialogTemplate()) {
+        QtDialog shown(dialog, Quiet, nullptr);
+        Expect_NamedAndUnique(&shown, dialog.name + " " + dialog.caption);
     }
     // The font chooser: Qt's font dialog inside, with the text colour beside it.
     QtChoosers choosers;
