@@ -174,6 +174,10 @@ public:
     // The tick frame of an axis becomes the selected element, as a click on it selects it
     // (the axis dialog's element); 0 during a drag or without that axis.
     int SelectAxisTicks(int axis);
+    // The element (a frame of the graph, the legend, or one of its rows' parts) becomes the
+    // selected one, as a click on it would make it, whether or not another covers it; 0
+    // during a drag.
+    int SelectElement(MoveFrame* element);
     int Handle_To_MouseMove(HWND hWnd, LPARAM lParam, int* mspart_win, int* cur_state);
     int MouseMove_NoBdown(LPARAM lParam, int* cur_state);
     int Handle_To_LButtonUp(HWND hWnd, LPARAM lParam, int* mspart_win, int* cur_state);

@@ -155,6 +155,19 @@ void GraphOnWin::SelectOnly(MoveFrame* target) {
     move_flag = target->ObjectType() == 1 ? 1 : 0;
 }
 
+int GraphOnWin::SelectElement(MoveFrame* element) {
+    if (drag_active || element == nullptr) return 0;
+    if (glist_frame && (element == glist_frame.get() || glist_frame->SelectPart(element) == 1)) {
+        if (element == glist_frame.get()) glist_frame->SelectPart(nullptr);
+        if (selectobject != nullptr && selectobject != glist_frame.get()) Deselect(selectobject);
+        selectobject = glist_frame.get();
+        move_flag = 1;
+        return 1;
+    }
+    SelectOnly(element);
+    return 1;
+}
+
 int GraphOnWin::SelectAxisTicks(int axis) {
     if (drag_active || !Exists(axis) || !axis_tick[axis]) return 0;
     SelectOnly(axis_tick[axis].get());

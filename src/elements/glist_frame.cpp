@@ -426,6 +426,26 @@ int GListFrame::Select_At(LPARAM lParam, int* curs_state, bool clear_when_missed
     return 1;
 }
 
+int GListFrame::SelectPart(MoveFrame* part) {
+    if (part == nullptr || part == this) {
+        ClearInnerSelection();
+    } else {
+        bool mine = false;
+        for (auto& line : grp_link) mine = mine || line.get() == part;
+        for (auto& name : ttl_link) mine = mine || name.get() == part;
+        if (!mine) return 0;
+        if (part != selectobj) {
+            ClearInnerSelection();
+            selectobj = part;
+            selectobj->BoderFlag() = 1;
+            selectobj->UpdFrmLinePart();
+        }
+    }
+    wrt_flag = 1;
+    UpdFrmLinePart();
+    return 1;
+}
+
 // A left click that misses every part drops the inner selection; a right click keeps it.
 int GListFrame::MDLSelect(LPARAM lParam, int* curs_state) {
     return Select_At(lParam, curs_state, true);

@@ -130,6 +130,9 @@ public:
     int MDRSelect(LPARAM lParam, int* curs_state);
     MoveFrame* GetMPointInObj(LONG x_pos, LONG y_pos, int* the_kind, int* curs_state);
     int DeSelectInObject();
+    // One of its rows' line samples or names becomes the selected part, as a click on it
+    // makes it (the box itself or null: none); 0 for a part that is not its own.
+    int SelectPart(MoveFrame* part);
     int NoFrameGList(int start_num) const;
     int NoFrameTList(int start_num) const;
     int PutSelObjectKind() const;

@@ -11,11 +11,11 @@
 #include "shell/paper_dialogs.h"
 
 std::vector<DialogTemplate> Every_DialogTemplate() {
-    std::vector<DialogTemplate> dialogs = {
-        Zoom_Dialog_Template(),  Size_Dialog_Template(), Marker_Dialog_Template(),
-        AxSetDlg_Template(),     NumStyDlg_Template(),   LineProp_Template(),
-        TextInput_Template(),    Input_Dialog_Template(), Iovvr_Dialog_Template(),
-        Fit_Dialog_Template()};
+    std::vector<DialogTemplate> dialogs = {Zoom_Dialog_Template(),   Size_Dialog_Template(),
+                                           Marker_Dialog_Template(), AxSetDlg_Template(),
+                                           NumStyDlg_Template(),     LineProp_Template(),
+                                           TextInput_Template(),     Input_Dialog_Template(),
+                                           Iovvr_Dialog_Template(),  Fit_Dialog_Template()};
     // The 解析 questions: one number, two, and the choice of the other formula.
     AnalysisQuestion solve;
     solve.caption = "方程式 f(x) = c を解く";

@@ -82,6 +82,7 @@ int Within_Memory(PaperHost* host, Run run) {
 }  // namespace
 
 int DocumentCommands::Command(GraphOnWin* graph, int id) {
+    run_ = nullptr;  // anything else between two key moves ends their run
     const int result = Within_Memory(host_, [&] { return RunCommand(graph, id); });
     Follow_Results(graph);
     return result;
@@ -151,6 +152,7 @@ int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
 }
 
 int DocumentCommands::Receive(GraphOnWin* graph, GraphRequest& request) {
+    run_ = nullptr;
     return Within_Memory(host_, [&] { return RunReceive(graph, request); });
 }
 
@@ -191,11 +193,20 @@ void DocumentCommands::PressStarted(GraphOnWin* graph) {
     press_known_ = graph != nullptr && UndoHistory::Snapshot(graph, &press_before_);
 }
 
-void DocumentCommands::PressEnded(GraphOnWin* graph) {
+void DocumentCommands::PressEnded(GraphOnWin* graph, const void* run) {
     const bool known = press_known_;
     press_known_ = false;
     press_before_.label = "移動";
-    Finish(graph, known, std::move(press_before_));
+    if (run != nullptr && run == run_ && history_.Steps() == run_steps_ && history_.CanUndo() &&
+        graph != nullptr && graph->FitsItsFile(true)) {
+        // Another press of the run: the run's step already holds the state before it.
+    } else {
+        const size_t steps_before = history_.Steps();
+        Finish(graph, known, std::move(press_before_));
+        // A run begins with a press that made a step of its own.
+        run_ = history_.Steps() > steps_before ? run : nullptr;
+        run_steps_ = history_.Steps();
+    }
     if (graph != nullptr && Selected_Series(graph) >= 0 && Results() != nullptr) {
         Results()->Chosen();
     }

@@ -22,8 +22,9 @@ public:
     // drag, a click that selects) is one step.
     void PressStarted(GraphOnWin* graph);
     // Ends the press as one step; a series chosen in the legend by it is told to
-    // series_chosen with the id of the formula that drew it.
-    void PressEnded(GraphOnWin* graph);
+    // series_chosen with the id of the formula that drew it. run: the element a keyboard
+    // move moved; the presses of one run, with nothing else between them, are one step.
+    void PressEnded(GraphOnWin* graph, const void* run = nullptr);
     std::function<void(int formula_id)> series_chosen;
     // A document opened (or dropped) outside a command: nothing to undo, and nothing of the
     // one before it to show.
@@ -50,4 +51,6 @@ private:
     UndoHistory history_;
     UndoHistory::State press_before_;
     bool press_known_ = false;
+    const void* run_ = nullptr;  // the element of the keyboard moves going on
+    size_t run_steps_ = 0;       // the history's steps after the run's first move
 };

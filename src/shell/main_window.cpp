@@ -866,6 +866,10 @@ void MainWindow::PressStarted() { session_->Commands().PressStarted(Graph()); }
 
 void MainWindow::PressEnded() { session_->Commands().PressEnded(Graph()); }
 
+void MainWindow::KeyMoveEnded(const void* element) {
+    session_->Commands().PressEnded(Graph(), element);
+}
+
 void MainWindow::Paint(HDC hdc) {
     const tagRECT client = paper_->ClientRect();
     HBRUSH gray = CreateSolidBrush(LIGHT_GRAY);

@@ -152,6 +152,7 @@ private:
     void UpdateStatusAt(QPoint mouse) override { UpdateStatus(&mouse); }
     void PressStarted() override;
     void PressEnded() override;
+    void KeyMoveEnded(const void* element) override;
     void Scroll(int bar, WPARAM request) override;
     void ScrollLines(int bar, int lines) override;
     void AutoScroll(int edge) override;

@@ -135,8 +135,8 @@ void PaperInput::Key(int key, Qt::KeyboardModifiers modifiers) {
         return;
     }
     if (modifiers & Qt::ControlModifier) {
-        // A step of 4 pixels, as a short drag would move it.
-        constexpr int kStep = 4;
+        // A step of the same distance on the paper at every zoom: 4 pixels at 100 %.
+        const int kStep = std::max(1, static_cast<int>(4 * host_.View().zoom / 100));
         switch (key) {
             case Qt::Key_Up: MoveSelected(0, -kStep); return;
             case Qt::Key_Down: MoveSelected(0, kStep); return;
@@ -180,23 +180,18 @@ void PaperInput::StepSelection(int direction) {
     if (elements.empty()) return;
     const int count = static_cast<int>(elements.size());
     const int selected = Selected_Element(*graph, elements);
-    int next =
+    const int next =
         selected < 0 ? (direction > 0 ? 0 : count - 1) : (selected + direction + count) % count;
-    // An element no press reaches (hidden under another) is passed over.
-    for (int tries = 0; tries < count; ++tries, next = (next + direction + count) % count) {
-        LONG x = 0, y = 0;
-        if (!Reach(elements[static_cast<size_t>(next)].frame, &x, &y)) continue;
-        // Selected as a click selects it: press and release in place.
-        host_.PressStarted();
-        graph->MouseMove_NoBdown(MAKELPARAM_XY(x, y), &cur_state_);
-        graph->Handle_To_LMouseDown(MAKELPARAM_XY(x, y), &cur_state_);
-        graph->Handle_To_LButtonUp(paper_, MAKELPARAM_XY(x, y), &mspart_win_, &cur_state_);
-        if (paper_->HasCapture()) paper_->ReleaseCapture();
-        host_.PressEnded();
-        host_.InvalidateAll();
-        host_.Announce(elements[static_cast<size_t>(next)].name);
-        return;
-    }
+    // Selected directly, covered by another element or not; brought into view when it can
+    // be. As a click, it is a press (a series chosen shows its formula).
+    host_.PressStarted();
+    const bool selected_now = graph->SelectElement(elements[static_cast<size_t>(next)].frame) == 1;
+    LONG x = 0, y = 0;
+    if (selected_now) Reach(elements[static_cast<size_t>(next)].frame, &x, &y);
+    host_.PressEnded();
+    if (!selected_now) return;
+    host_.InvalidateAll();
+    host_.Announce(elements[static_cast<size_t>(next)].name);
 }
 
 void PaperInput::OpenPopUp() {
@@ -227,14 +222,14 @@ void PaperInput::MoveSelected(int dx, int dy) {
     const int selected = Selected_Element(*graph, elements);
     LONG x = 0, y = 0;
     if (selected < 0 || !Reach(elements[static_cast<size_t>(selected)].frame, &x, &y)) return;
-    // Dragged as the mouse drags it: one undo step, the document's own limits kept.
+    // Dragged as the mouse drags it, the document's own limits kept.
     host_.PressStarted();
     graph->MouseMove_NoBdown(MAKELPARAM_XY(x, y), &cur_state_);
     graph->Handle_To_LMouseDown(MAKELPARAM_XY(x, y), &cur_state_);
     graph->Handle_To_MouseMove(paper_, MAKELPARAM_XY(x + dx, y + dy), &mspart_win_, &cur_state_);
     graph->Handle_To_LButtonUp(paper_, MAKELPARAM_XY(x + dx, y + dy), &mspart_win_, &cur_state_);
     if (paper_->HasCapture()) paper_->ReleaseCapture();
-    host_.PressEnded();
+    host_.KeyMoveEnded(elements[static_cast<size_t>(selected)].frame);
     host_.InvalidateAll();
 }
 

@@ -33,6 +33,12 @@ public:
     // step.
     virtual void PressStarted() = 0;
     virtual void PressEnded() = 0;
+    // The end of a move by the keyboard of element: the presses of one run on one element,
+    // with nothing else between them, are one change to take back.
+    virtual void KeyMoveEnded(const void* element) {
+        (void)element;
+        PressEnded();
+    }
     // One scroll request (SB_LINEUP, SB_PAGEDOWN …) of a bar, the document following it.
     virtual void Scroll(int bar, WPARAM request) = 0;
     // The bar moves by lines of its own step (> 0 down or right), as its arrows move it.

@@ -562,17 +562,39 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     key(Qt::Key_Return);
     EXPECT_EQ(dialog, QString::fromUtf8("文字の入力"));
 
-    // Moved 4 pixels a press, each press one step to take back.
+    // Moved the same distance on the paper a press at every zoom (4 pixels at 100 %); a run
+    // of presses on one element is one step to take back.
+    const auto paper_left = [this] {
+        const tagRECT at = Graph().title_on_win[0]->PutFrmRect();
+        return Pixel_ToTwip(at.left + State().view.shifth, nullptr, State().view.zoom, 1);
+    };
+    const size_t steps = UndoSteps();
+    const LONG start = paper_left();
     const tagRECT before = Graph().title_on_win[0]->PutFrmRect();
     key(Qt::Key_Right, Qt::ControlModifier);
     key(Qt::Key_Down, Qt::ControlModifier);
     const tagRECT after = Graph().title_on_win[0]->PutFrmRect();
     EXPECT_EQ(after.left - before.left, 4);
     EXPECT_EQ(after.top - before.top, 4);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const LONG step = paper_left() - start;
+    ScriptedDialogRunner zooms;
+    for (const char* zoom : {"50", "200"}) {
+        zooms.Then([zoom](MemoryDialog& d) {
+            d.Type(IDC_ZOOM_EDIT, zoom);
+            d.Click(IDOK);
+        });
+        window_->Command(kCmdZoom);
+        paper->setFocus();
+        const LONG here = paper_left();
+        key(Qt::Key_Right, Qt::ControlModifier);
+        EXPECT_NEAR(paper_left() - here, step, step / 4) << zoom;
+    }
     window_->Command(kCmdUndo);
+    window_->Command(kCmdUndo);  // each zoom's move: a run ends with another command
     window_->Command(kCmdUndo);
-    EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().left, before.left);
-    EXPECT_EQ(Graph().title_on_win[0]->PutFrmRect().top, before.top);
+    EXPECT_EQ(paper_left(), start);
+    EXPECT_EQ(UndoSteps(), steps);
 }
 
 // The keyboard alone: the input dialog opens in its formula box, Enter there registers and
