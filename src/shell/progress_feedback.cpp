@@ -34,7 +34,11 @@ bool ProgressFeedback::FileWork(double done, bool writing) {
 }
 
 bool ProgressFeedback::Analysis(double done, const char* label) {
-    return Report(done, label, "解析中");
+    const bool go_on = Report(done, label, "解析中");
+    // A search's share of its range says little of the time left: the bar only shows that
+    // the work goes on.
+    if (dialog_ && dialog_->maximum() != 0) dialog_->setRange(0, 0);
+    return go_on;
 }
 
 bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
