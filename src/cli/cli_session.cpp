@@ -298,22 +298,12 @@ public:
     void Redo(const std::string&) { Edit(kCmdRedo, "--redo", "nothing to redo"); }
 
     // Analysis of the current formula.
-    void Roots(const std::string&) {
-        Analyse("--roots", [](const FormulaOfX& f, const MathForm* form) {
-            return Find_Roots(f, form->var_min, form->var_max);
-        });
-    }
-    void Extrema(const std::string&) {
-        Analyse("--extrema", [](const FormulaOfX& f, const MathForm* form) {
-            return Find_Extrema(f, form->var_min, form->var_max);
-        });
-    }
+    void Roots(const std::string&) { Analyse("--roots", SearchKind::Roots); }
+    void Extrema(const std::string&) { Analyse("--extrema", SearchKind::Extrema); }
     void Solve(const std::string& a) {
         double level = 0.0;
         Parse_Double(a, &level);
-        Analyse("--solve", [level](const FormulaOfX& f, const MathForm* form) {
-            return Find_Solutions(f, level, form->var_min, form->var_max);
-        });
+        Analyse("--solve", SearchKind::Solutions, nullptr, level);
     }
     void Intersect(const std::string& a) {
         long index = 0;
@@ -323,26 +313,13 @@ public:
             return;
         }
         MathForm* other = g_mathlist[static_cast<int>(index)];
-        FormulaCopy g;
+        FormulaOfX g;
         std::string why;
-        if (!g.Take(other, &why)) {
+        if (!Formula_OfX(other, &g, &why)) {
             Refuse("list entry " + a + ": " + why.substr(why.find("formula") + 8));
             return;
         }
-        // Two ranges that do not meet: the window's message.
-        if (g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum()) {
-            const MathForm* form = g_mathlist[g_selLB_item];
-            if (form->expr_kind == EXPR_EXPLICIT && !(std::max(form->var_min, other->var_min) <=
-                                                      std::min(form->var_max, other->var_max))) {
-                MessageBoxA(nullptr, NO_OVERLAP_MESSAGE, ANALYSIS_CAPTION, MB_OK);
-                return;
-            }
-        }
-        Analyse("--intersect", [&g, other](const FormulaOfX& f, const MathForm* form) {
-            const double lo = std::max(form->var_min, other->var_min);
-            const double hi = std::min(form->var_max, other->var_max);
-            return Find_Crossings(f, g.Of(), lo, hi);
-        });
+        Analyse("--intersect", SearchKind::Crossings, other);
     }
     void Integral(const std::string& a) {
         MathForm* form = nullptr;
@@ -436,22 +413,17 @@ private:
         return true;
     }
 
-    template <class Run>
-    void Analyse(const char* what, Run run) {
+    // The window's search, its findings printed one a line and its messages as boxes.
+    void Analyse(const char* what, SearchKind kind, MathForm* other = nullptr, double level = 0.0) {
         MathForm* form = nullptr;
         FormulaOfX f;
         if (!Current(what, &form, &f)) return;
-        Findings found;
-        const bool whole = Run_Stoppable(what, [&] { found = run(f, form); });
-        for (const Finding& finding : found.list) out_ << Finding_Line(finding) << "\n";
+        const SearchOutcome outcome = Run_Search(kind, form, other, level, what);
+        for (const Finding& finding : outcome.found.list) out_ << Finding_Line(finding) << "\n";
         out_.flush();
-        if (found.more) MessageBoxA(nullptr, MORE_FINDINGS_MESSAGE, ANALYSIS_CAPTION, MB_OK);
-        if (!whole) {
-            MessageBoxA(nullptr, ANALYSIS_STOPPED_MESSAGE, ANALYSIS_CAPTION, MB_OK);
-        } else if (found.cut_short) {
-            MessageBoxA(nullptr, SEARCH_CUT_MESSAGE, ANALYSIS_CAPTION, MB_OK);
+        for (const char* message : Search_Messages(outcome)) {
+            MessageBoxA(nullptr, message, ANALYSIS_CAPTION, MB_OK);
         }
-        if (found.sampled) MessageBoxA(nullptr, SAMPLED_FINDINGS_MESSAGE, ANALYSIS_CAPTION, MB_OK);
     }
 
     void Menu(int command) {

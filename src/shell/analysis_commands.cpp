@@ -113,6 +113,49 @@ bool FormulaCopy::Take(MathForm* form, std::string* why) {
     return true;
 }
 
+SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, double level,
+                         const char* label) {
+    SearchOutcome outcome;
+    double lo = form->var_min, hi = form->var_max;
+    if (kind == SearchKind::Crossings) {
+        lo = std::max(form->var_min, other->var_min);
+        hi = std::min(form->var_max, other->var_max);
+        outcome.ranges_meet = lo <= hi;
+        if (!outcome.ranges_meet) return outcome;
+    }
+    FormulaCopy f, g;
+    std::string why;
+    if (!f.Take(form, &why) || (kind == SearchKind::Crossings && !g.Take(other, &why))) {
+        return outcome;
+    }
+    outcome.stopped = !Run_Stoppable(label, [&] {
+        switch (kind) {
+            case SearchKind::Roots: outcome.found = Find_Roots(f.Of(), lo, hi); break;
+            case SearchKind::Extrema: outcome.found = Find_Extrema(f.Of(), lo, hi); break;
+            case SearchKind::Solutions:
+                outcome.found = Find_Solutions(f.Of(), level, lo, hi);
+                break;
+            case SearchKind::Crossings:
+                outcome.found = Find_Crossings(f.Of(), g.Of(), lo, hi);
+                break;
+        }
+    });
+    return outcome;
+}
+
+std::vector<const char*> Search_Messages(const SearchOutcome& outcome) {
+    std::vector<const char*> messages;
+    if (!outcome.ranges_meet) return {NO_OVERLAP_MESSAGE};
+    if (outcome.found.more) messages.push_back(MORE_FINDINGS_MESSAGE);
+    if (outcome.stopped) {
+        messages.push_back(ANALYSIS_STOPPED_MESSAGE);
+    } else if (outcome.found.cut_short) {
+        messages.push_back(SEARCH_CUT_MESSAGE);
+    }
+    if (outcome.found.sampled) messages.push_back(SAMPLED_FINDINGS_MESSAGE);
+    return messages;
+}
+
 std::string Finding_Line(const Finding& f) {
     switch (f.kind) {
         case FindingKind::Root: return "root " + Number(f.x) + " " + Status(f);

@@ -63,6 +63,22 @@ using StoppableRunner = std::function<bool(const char* label, const std::functio
 void Set_StoppableRunner(StoppableRunner runner);
 bool Run_Stoppable(const char* label, const std::function<void()>& work);
 
+// The searches of the 解析 menu and of plotari-cli, one path for both: over copies of the
+// formula (and of the other one, for crossings: over the overlap of the two ranges), as
+// Run_Stoppable runs long work. The window lists what is found, plotari-cli prints it.
+enum class SearchKind { Roots, Extrema, Solutions, Crossings };
+struct SearchOutcome {
+    Findings found;
+    bool stopped = false;     // 中止 or Ctrl+C ended it: what it found so far
+    bool ranges_meet = true;  // crossings: false when the two ranges do not overlap
+};
+SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, double level,
+                         const char* label);
+// The messages that go with an outcome, in the order they are shown.
+std::vector<const char*> Search_Messages(const SearchOutcome& outcome);
+// Shown when the two ranges of 交点 do not overlap.
+inline constexpr char NO_OVERLAP_MESSAGE[] = "二つの数式の変数の範囲が重なっていません";
+
 // Shown when 中止 (or Ctrl+C) stopped an analysis.
 inline constexpr char ANALYSIS_STOPPED_MESSAGE[] =
     "中止しました。それまでに求めた結果だけを示します（調べ終えていない範囲は未判定です）";

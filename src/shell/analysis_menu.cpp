@@ -315,29 +315,16 @@ void Publish(const Call& c, AnalysisResult result) {
     if (c.host != nullptr) c.host->InvalidateAll();
 }
 
-// A search over copies of the formulas (the second for 交点), on the worker the program runs
-// long work on. *stopped: 中止 ended it, and what it found so far is what it gives.
-Findings Search(const char* label, MathForm* form, MathForm* other,
-                const std::function<Findings(const FormulaOfX&, const FormulaOfX&)>& search,
-                bool* stopped) {
-    FormulaCopy f, g;
-    std::string why;
-    Findings found;
-    if (!f.Take(form, &why) || (other != nullptr && !g.Take(other, &why))) return found;
-    *stopped = !Run_Stoppable(label, [&] { found = search(f.Of(), g.Of()); });
-    return found;
-}
-
-void Publish_Findings(const Call& c, std::string title, const Findings& found,
-                      std::vector<int> formula_ids, bool stopped) {
-    Publish(c, AnalysisResult{std::move(title), Finding_Rows(found), std::move(formula_ids)});
-    if (found.more) Tell(c, MORE_FINDINGS_MESSAGE);
-    if (stopped) {
-        Tell(c, ANALYSIS_STOPPED_MESSAGE);
-    } else if (found.cut_short) {
-        Tell(c, SEARCH_CUT_MESSAGE);
+// A search of the 解析 menu, its result listed with its messages.
+void Publish_Search(const Call& c, std::string title, SearchKind kind, MathForm* form,
+                    MathForm* other, double level, const char* label) {
+    const SearchOutcome outcome = Run_Search(kind, form, other, level, label);
+    if (outcome.ranges_meet) {
+        std::vector<int> ids = {form->id};
+        if (other != nullptr) ids.push_back(other->id);
+        Publish(c, AnalysisResult{std::move(title), Finding_Rows(outcome.found), std::move(ids)});
     }
-    if (found.sampled) Tell(c, SAMPLED_FINDINGS_MESSAGE);
+    for (const char* message : Search_Messages(outcome)) Tell(c, message);
 }
 
 // The x range in view on the plot area's bottom axis, within the formula's range; the
@@ -375,19 +362,8 @@ int Intersect(const Call& c, MathForm* form) {
         return 1;
     }
     MathForm* other = others[static_cast<size_t>(question.chosen)];
-    const double lo = std::max(form->var_min, other->var_min);
-    const double hi = std::min(form->var_max, other->var_max);
-    if (!(lo <= hi)) {
-        Tell(c, NO_OVERLAP_MESSAGE);
-        return 1;
-    }
-    bool stopped = false;
-    const Findings found = Search(
-        "交点を求めています…", form, other,
-        [lo, hi](const FormulaOfX& f, const FormulaOfX& g) { return Find_Crossings(f, g, lo, hi); },
-        &stopped);
-    Publish_Findings(c, "交点 (" + form->text_x + ", " + other->text_x + ")", found,
-                     {form->id, other->id}, stopped);
+    Publish_Search(c, "交点 (" + form->text_x + ", " + other->text_x + ")", SearchKind::Crossings,
+                   form, other, 0.0, "交点を求めています…");
     return 1;
 }
 
@@ -492,19 +468,13 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
     if (!Formula_ToAnalyse(c, &form, &f)) return 1;
     switch (action) {
         case AnalysisAction::Roots:
-        case AnalysisAction::Extrema: {
-            const bool roots = action == AnalysisAction::Roots;
-            const double lo = form->var_min, hi = form->var_max;
-            bool stopped = false;
-            const Findings found = Search(
-                roots ? "零点を求めています…" : "極値を求めています…", form, nullptr,
-                [roots, lo, hi](const FormulaOfX& copy, const FormulaOfX&) {
-                    return roots ? Find_Roots(copy, lo, hi) : Find_Extrema(copy, lo, hi);
-                },
-                &stopped);
-            Publish_Findings(c, Named(roots ? "零点" : "極値", form), found, {form->id}, stopped);
+            Publish_Search(c, Named("零点", form), SearchKind::Roots, form, nullptr, 0.0,
+                           "零点を求めています…");
             return 1;
-        }
+        case AnalysisAction::Extrema:
+            Publish_Search(c, Named("極値", form), SearchKind::Extrema, form, nullptr, 0.0,
+                           "極値を求めています…");
+            return 1;
         case AnalysisAction::Intersect: return Intersect(c, form);
         case AnalysisAction::Solve: {
             AnalysisQuestion question;
@@ -512,16 +482,9 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
             question.labels = {"c"};
             question.texts = {"0"};
             if (!Ask(c, &question)) return 1;
-            const double level = question.value[0], lo = form->var_min, hi = form->var_max;
-            bool stopped = false;
-            const Findings found = Search(
-                "方程式を解いています…", form, nullptr,
-                [level, lo, hi](const FormulaOfX& copy, const FormulaOfX&) {
-                    return Find_Solutions(copy, level, lo, hi);
-                },
-                &stopped);
-            Publish_Findings(c, "解 " + form->text_x + " = " + Shown_Number(level), found,
-                             {form->id}, stopped);
+            const double level = question.value[0];
+            Publish_Search(c, "解 " + form->text_x + " = " + Shown_Number(level),
+                           SearchKind::Solutions, form, nullptr, level, "方程式を解いています…");
             return 1;
         }
         case AnalysisAction::Integral: return Integral(c, form);

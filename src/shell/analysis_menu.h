@@ -25,8 +25,6 @@ inline constexpr char BAD_RANGE_MESSAGE[] = "数式の変数の範囲が正し�
 // Shown by 交点 when no other explicit formula is registered.
 inline constexpr char NO_OTHER_FORMULA_MESSAGE[] =
     "交点を求める相手の陽関数が登録されていません。数式入力でもう一つ登録してください";
-// Shown when the two ranges of 交点 do not overlap.
-inline constexpr char NO_OVERLAP_MESSAGE[] = "二つの数式の変数の範囲が重なっていません";
 // Shown when a value typed into an analysis dialog is not a number.
 inline constexpr char NOT_A_NUMBER_MESSAGE[] = "数値を入力してください";
 
