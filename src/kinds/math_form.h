@@ -85,13 +85,16 @@ public:
     MathForm* dummy_obj = nullptr;
 };
 
+// Process-wide: the one registry of formulas for the whole run, as the input dialog's list
+// shows it (a document keeps which of them are its own).
 extern MathFormList g_mathlist;
-// The id the next formula registered gets; a formula list put back raises it past its own.
+// Process-wide with the registry. The id the next formula registered gets; a formula list put back raises it past its own.
 extern int g_next_formula_id;
 // The largest formula id a document file may give: far below the int's end, so that the ids
 // made after it never overflow.
 constexpr int kMaxFormulaId = 1 << 30;
-// Index of the formula the dialog treats as current; -1 for none.
+// Process-wide with the registry: index of the formula the dialog treats as current; -1 for
+// none.
 extern int g_selLB_item;
 
 // Split a typed formula text and read its ranges. 1 on success, 0 when the split failed
