@@ -84,7 +84,8 @@ TEST(HelpWindow, ContentsListSearchAndNamedControls) {
             control != browser) {
             continue;
         }
-        const QString name = QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+        const QString name =
+            QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
         EXPECT_FALSE(name.isEmpty()) << control->objectName().toStdString();
         EXPECT_TRUE(names.insert(name).second) << name.toStdString();
         ++controls;
