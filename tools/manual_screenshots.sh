@@ -25,7 +25,7 @@ OUT=${SHOT_OUT:-$ROOT/resources/使用説明/images}
 WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
-        print zoom readout documents menus messages analysis data)
+        print zoom readout documents menus messages analysis data help)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
   [[ " ${SCENES[*]} " == *" $scene "* ]] || { echo "unknown scene: $scene (--list)" >&2; exit 2; }
@@ -77,7 +77,8 @@ start_xvfb() {  # [NUMBER]
   if [ -e "/tmp/.X$DNUM-lock" ] || [ -e "/tmp/.X11-unix/X$DNUM" ]; then
     fail "display :$DNUM is in use (set SHOT_DISPLAY)"
   fi
-  Xvfb ":$DNUM" -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp >>"$WORK/xvfb.log" 2>&1 &
+  # -noreset: a program started just as the last one ended would meet a server resetting.
+  Xvfb ":$DNUM" -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset >>"$WORK/xvfb.log" 2>&1 &
   XVFB=$!
   for _ in $(seq 50); do x_alive && break; sleep 0.2; done
   x_alive || fail "Xvfb did not start on :$DNUM"
@@ -87,6 +88,9 @@ start_xvfb() {  # [NUMBER]
 start_xvfb "${SHOT_DISPLAY:-}"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME=$WORK/home
 export XDG_RUNTIME_DIR=$WORK/runtime
+# The documents folder is the scenes' folder: a first file dialog starts there.
+mkdir -p "$HOME/.config"
+printf 'XDG_DOCUMENTS_DIR="%s"\n' "$DOCS" >"$HOME/.config/user-dirs.dirs"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 # ---- windows ---------------------------------------------------------------------------------
@@ -123,6 +127,27 @@ wait_popup() {  # sets PX PY PW PH
   done
   log "no pop-up menu"
   return 1
+}
+# The box from the screen's corner to every shown pop-up menu of the program (a menu and its
+# open submenu), with a margin: "W H".
+menus_box() {
+  local id w=0 h=0 info x y pw ph
+  while read -r id; do
+    info=$(xwininfo -id "$id" 2>/dev/null)
+    grep -q 'IsViewable' <<<"$info" || continue
+    read -r x y pw ph < <(awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+         /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}' <<<"$info")
+    ((x + pw > w)) && w=$((x + pw))
+    ((y + ph > h)) && h=$((y + ph))
+  done < <(xwininfo -root -children 2>/dev/null | awk '/"plotari": \("plotari" "plotari"\)/ {print $1}')
+  echo "$((w + 16)) $((h + 12))"
+}
+crop_menus() {  # NAME: the whole menu bar with the menus open, as they are on the screen
+  local w h
+  read -r w h <<<"$(menus_box)"
+  [ "$w" -gt 100 ] || fail "no menu open for $1"
+  ((w < MENU_BAR_W)) && w=$MENU_BAR_W
+  crop 0 0 "$w" "$h" "$1"
 }
 # The screen has settled when two grabs a fifth of a second apart are the same.
 settle() {
@@ -180,6 +205,7 @@ shot_window() {  # TITLE NAME [nocaption]: the window, as it is on the screen
 # ---- the program -----------------------------------------------------------------------------
 MAIN= DLG=
 MAIN_W=1000 MAIN_H=860
+MENU_BAR_W=430   # the menu bar's captions, ヘルプ(H) the last
 DLG_X=1008 DLG_Y=40   # beside the main window, where the program puts it on a wide screen
 start_program() {  # [FILE]: a fresh program, its windows in place
   stop_program
@@ -463,7 +489,7 @@ scene_elements() {  # the parts of a graph, named; the pop-up menus and dialogs 
   xdotool key Right
   sleep 0.4
   grab
-  crop 0 0 580 240 menu-graph
+  crop_menus menu-graph
   xdotool key Escape Escape
   # The legend on its way: the dotted band follows the mouse.
   empty_paper
@@ -511,7 +537,7 @@ scene_edit() {  # the same graph after a few changes: title, grid, line, markers
   # 編集 with a change to take back.
   menu e 0
   grab
-  crop 0 0 320 120 menu-edit
+  crop_menus menu-edit
   xdotool key Escape
 }
 
@@ -531,7 +557,7 @@ scene_files() {  # 名前をつけて保存, and the question before a changed g
   answer データを読むファイルを指定 Escape
   menu f 0
   grab
-  crop 0 0 300 290 menu-file
+  crop_menus menu-file
   xdotool key Escape
 }
 
@@ -539,7 +565,7 @@ scene_export() {  # 図を保存 with its list of picture types open, then its r
   local w
   sine_document
   start_program "$DOCS/正弦.dat"
-  menu f 5; xdotool key Return   # 図を保存 (after 新規作成 and 最近使ったファイル)
+  menu f 6; xdotool key Return   # 図を保存 (after 新規作成, 最近使ったファイル and データの読み込み)
   w=$(wait_win 保存ファイルを指定) || fail "no picture save dialog"
   geometry "$w"
   local x=$X y=$Y width=$WIDTH height=$HEIGHT
@@ -636,7 +662,7 @@ scene_documents() {  # the document's name in the title bar; 最近使ったフ�
   menu f 2; xdotool key Right   # 最近使ったファイル(&R)
   sleep 0.4
   grab
-  crop 0 0 560 200 menu-recent
+  crop_menus menu-recent
   xdotool key Escape Escape
 }
 
@@ -644,11 +670,11 @@ scene_menus() {  # the view and help menus
   start_program
   menu v 0
   grab
-  crop 0 0 380 170 menu-view
+  crop_menus menu-view
   xdotool key Escape
   menu h 0
   grab
-  crop 0 0 540 100 menu-help
+  crop_menus menu-help
   xdotool key Escape
 }
 
@@ -658,7 +684,7 @@ scene_analysis() {  # the 解析 menu, the 交点 dialog, the result list and th
   draw explicit 'x+1:x(-3,5)[200]'
   menu a 0
   grab
-  crop 0 0 560 240 menu-analysis
+  crop_menus menu-analysis
   xdotool key c                      # 交点(&C)…
   wait_win 交点 30 >/dev/null || fail "no 交点 dialog"
   shot_window 交点 analysis-cross
@@ -701,8 +727,29 @@ scene_data() {  # a table pasted from a spreadsheet, 回帰曲線 on it, and the
   focus "$w"; xdotool key Return     # 登録して描く
   wait_gone 回帰曲線
   sleep 0.5
+  empty_paper
   grab
   crop $PAPER_CROP fit-curve
+  # The whole window, for the software centres: the points, the curve and the formula.
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" fit-window
+}
+
+scene_help() {  # 説明書を見る on a desktop without a browser: the program's own help window
+  local w
+  mkdir -p "$WORK/nobrowser"
+  printf '#!/bin/sh\nexit 3\n' >"$WORK/nobrowser/xdg-open"   # no program for the page
+  chmod +x "$WORK/nobrowser/xdg-open"
+  PATH=$WORK/nobrowser:$PATH start_program
+  menu h 0; xdotool key Return       # 説明書を見る(&H)
+  w=$(wait_win "説明書 — Plotari" 100) || fail "no help window"
+  xdotool windowmove --sync "$w" 40 30 2>/dev/null || xdotool windowmove "$w" 40 30
+  focus "$w"
+  xdotool key ctrl+f                 # the search box
+  xdotool type --delay 20 CSV
+  sleep 0.5
+  settle
+  shot_window "説明書 — Plotari" help-window
 }
 
 scene_messages() {  # a formula the program cannot read: the message that says where

@@ -34,6 +34,7 @@
 #include <QAbstractItemView>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -811,25 +812,26 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 bool MainWindow::OpenDocument(const std::string& path) {
     // The desktop's opener tells only by its exit status that no program could show the
-    // page; it may also stay running with the browser. A failure to start is reported at
-    // once, a failing exit when it comes; either way the page then opens in the program's
-    // own help window, so that ヘルプ always shows the manual.
+    // page; it may also stay running with the browser. Without an opener, or when it fails,
+    // the page shows in the program's own help window: ヘルプ always shows the manual, and
+    // says nothing of a browser the desktop does not have.
+    const QString opener_program = QStandardPaths::findExecutable("xdg-open");
+    if (opener_program.isEmpty()) {
+        Show_HelpWindow(this, path);
+        return true;
+    }
     auto* opener = new QProcess(this);
-    opener->setProgram("xdg-open");
+    opener->setProgram(opener_program);
     opener->setArguments({QUrl::fromLocalFile(QString::fromStdString(path)).toString()});
     opener->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(opener, &QProcess::finished, this,
             [this, opener, path](int exit_code, QProcess::ExitStatus status) {
-                if (status != QProcess::NormalExit || exit_code != 0) {
-                    Show_HelpOpenFailure(OwnerHandle());
-                    Show_HelpWindow(this, path);
-                }
+                if (status != QProcess::NormalExit || exit_code != 0) Show_HelpWindow(this, path);
                 opener->deleteLater();
             });
     opener->start();
     if (!opener->waitForStarted(5000)) {
         delete opener;
-        Show_HelpOpenFailure(OwnerHandle());
         Show_HelpWindow(this, path);
     }
     return true;

@@ -16,12 +16,12 @@ std::string Help_FilePath() {
     return std::string(buffer) + "/使用説明/PlotariVer.html";
 }
 
+namespace {
 void Show_HelpOpenFailure(HWND owner) {
     MessageBoxA(owner, "説明ファイルのオープンに失敗しました。\n手動で開いてください。",
                 "Fail open file", MB_OK);
 }
 
-namespace {
 bool Is_File(const std::string& path) {
     struct stat info;
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -65,5 +65,7 @@ int Open_HelpFile(PaperHost* host) {
 }
 
 std::string About_Text() {
-    return "Plotari\n Version2.2\nLinux 版 (Qt 6 Widgets)\n作成: Plotari for Linux 開発チーム";
+    // The program's own version line, then this edition's, the package's version.
+    return "Plotari\n Version2.2\nLinux 版 " PLOTARI_VERSION
+           " (Qt 6 Widgets)\n作成: Plotari for Linux 開発チーム";
 }

@@ -13,9 +13,8 @@ std::string Help_FilePath();
 // built program); empty when there is none. 説明書を見る falls back to it when the current
 // directory has no manual.
 std::string Installed_HelpFilePath();
+// Shows the manual through the host (the desktop's browser, else the program's own help
+// window); the failure message only when there is no manual to show or no host to show it.
 int Open_HelpFile(PaperHost* host);
-// The message of a manual that could not be opened (also when the desktop's opener fails
-// after it started).
-void Show_HelpOpenFailure(HWND owner);
 // The text of "このソフトについて".
 std::string About_Text();

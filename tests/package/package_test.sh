@@ -26,6 +26,20 @@ done
 
 root=$tmp/root
 dpkg -x "$deb" "$root"
+# One version everywhere the package shows it: its control file (from the build), the
+# changelog's newest entry, the software centres' newest release and the man pages.
+version=$(dpkg-deb -f "$deb" Version)
+[[ "$version" =~ ^[0-9]+\.[0-9]+$ ]] || fail "version $version"
+zcat "$root/usr/share/doc/plotari/changelog.gz" | head -n 1 | grep -q "^plotari ($version) " \
+  || fail "the changelog's newest entry is not $version"
+grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/org.plotari_linux.Plotari.metainfo.xml" \
+  | head -n 1 | grep -q "\"$version\"" || fail "the metainfo's newest release is not $version"
+for page in plotari plotari-cli; do
+  zcat "$root/usr/share/man/man1/$page.1.gz" | head -n 1 | grep -q "\"Plotari $version\"" \
+    || fail "$page.1 is not of $version"
+done
+grep -q "plotari --version</code> は版（plotari $version）" \
+  "$root/usr/share/plotari/使用説明/install-start.html" || fail "the manual names another version"
 for f in usr/bin/plotari usr/bin/plotari-cli usr/share/plotari/使用説明/PlotariVer.html \
          usr/share/plotari/使用説明/explicit.html usr/share/plotari/使用説明/manual.css \
          usr/share/plotari/使用説明/images/window.png \
@@ -78,10 +92,26 @@ metainfo=$root/usr/share/metainfo/org.plotari_linux.Plotari.metainfo.xml
 appstreamcli validate --no-net "$metainfo" > "$tmp/appstream.log" 2>&1 \
   || { cat "$tmp/appstream.log" >&2; fail "appstreamcli validate"; }
 grep -Eq '^[EW]:' "$tmp/appstream.log" && { cat "$tmp/appstream.log" >&2; fail "appstream warnings"; }
-# No web address in the software centres' entry or the desktop entry: the project has no
-# site, and a link that leads nowhere is worse than none.
-! grep -Eq 'https?://' "$metainfo" "$root/usr/share/applications/plotari.desktop" \
-  || fail "a web address in the metainfo or the desktop entry"
+# No web address in the desktop entry, and none in the software centres' entry but its
+# screenshots (AppStream takes them only as web addresses): each names, on the project's
+# site, a picture the package holds in usr/share/plotari/screenshots.
+! grep -Eq 'https?://' "$root/usr/share/applications/plotari.desktop" \
+  || fail "a web address in the desktop entry"
+shots=$(grep -o '<image[^>]*>[^<]*</image>' "$metainfo") || fail "no screenshots in the metainfo"
+[ "$(grep -Eo 'https?://[^<" ]*' "$metainfo" | wc -l)" = "$(wc -l <<<"$shots")" ] \
+  || fail "a web address in the metainfo that is no screenshot"
+grep -q '<screenshot type="default">' "$metainfo" || fail "no default screenshot"
+while read -r shot; do
+  url=$(sed 's/.*>\(.*\)<.*/\1/' <<<"$shot")
+  picture=$root/usr/share/plotari/screenshots/${url##*/}
+  [[ "$url" == "https://plotari-linux.org/screenshots/$version/${url##*/}" ]] \
+    || fail "screenshot $url is not in this version's folder of the site"
+  [ "$(head -c 4 "$picture" 2>/dev/null | tail -c 3)" = "PNG" ] || fail "$url is not in the package"
+  # The size the entry gives is the picture's.
+  size=$(head -c 24 "$picture" | tail -c 8 | od -An -tu4 --endian=big | tr -s ' ')
+  [[ "$shot" == *"width=\"$(cut -d' ' -f2 <<<"$size")\" height=\"$(cut -d' ' -f3 <<<"$size")\""* ]] \
+    || fail "$url: the entry's size is not the picture's ($size)"
+done <<<"$shots"
 [ -s "$root/usr/share/doc/plotari/copyright" ] || fail "no copyright file"
 [ -s "$root/usr/share/doc/plotari/changelog.gz" ] || fail "no changelog"
 # lintian as a distribution runs it: any error or warning fails the test (an override would
@@ -99,8 +129,8 @@ lintian --pedantic --display-info --tag-display-limit 0 \
 
 # The unpacked programs run from the throw-away root.
 export QT_QPA_PLATFORM=offscreen
-[ "$("$root/usr/bin/plotari-cli" --version)" = "plotari-cli 2.2" ] || fail "plotari-cli --version"
-[ "$("$root/usr/bin/plotari" --version)" = "plotari 2.2" ] || fail "plotari --version"
+[ "$("$root/usr/bin/plotari-cli" --version)" = "plotari-cli $version" ] || fail "plotari-cli --version"
+[ "$("$root/usr/bin/plotari" --version)" = "plotari $version" ] || fail "plotari --version"
 # Whole texts first: grep -q stops reading at its match, and a program still writing then
 # fails on the closed pipe.
 "$root/usr/bin/plotari-cli" --help >"$tmp/cli-help" && grep -q '^usage: plotari-cli' "$tmp/cli-help" \

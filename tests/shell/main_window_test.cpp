@@ -265,17 +265,17 @@ TEST_F(MainWindowQt, CloseAsksAndNoKeepsTheWindow) {
     EXPECT_EQ(Input_Dialog(), nullptr);
 }
 
-// 説明書を見る reports a failure whenever the desktop cannot open the page: no opener at all,
-// or an opener that fails after it started (no browser); the page then shows in the
-// program's own help window.
-TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
+// 説明書を見る without a desktop that can show the page (no opener at all, or an opener that
+// fails after it started: no browser) shows it in the program's own help window, without a
+// word of the failure; with a working opener, only the opener shows it.
+TEST_F(MainWindowQt, ManualShowsInItsOwnWindowWithoutABrowser) {
     const support::TempDir dir("opener");
     const support::ScopedCwd cwd(dir.Path());
     ASSERT_TRUE(cwd.Entered());
     ASSERT_EQ(mkdir("使用説明", 0700), 0);
     FILE* page = fopen("使用説明/PlotariVer.html", "w");
     ASSERT_NE(page, nullptr);
-    fputs("<html><body><p>説明書の本文</p></body></html>", page);
+    fputs("<html><body><h1>説明書</h1><p>説明書の本文</p></body></html>", page);
     fclose(page);
     ASSERT_EQ(mkdir("bin", 0700), 0);
     auto opener = [](const char* script) {
@@ -286,34 +286,25 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
         ASSERT_EQ(chmod("bin/xdg-open", 0700), 0);
     };
     const support::ScopedEnv path("PATH", (dir / "bin").c_str());
-    auto wait_for_box = [this] {
-        for (int i = 0; i < 500 && boxes_.boxes.empty(); ++i) {
-            QTest::qWait(10);
-        }
-    };
-    const std::string fail =
-        "Fail open file: 説明ファイルのオープンに失敗しました。\n手動で開いてください。";
-    // After the message the manual shows in the program's own help window.
-    auto expect_help_window = [this](bool shown) {
+    auto help_shown = [this] {
         auto* help = window_->findChild<QDialog*>("helpWindow");
+        return help != nullptr && help->isVisible();
+    };
+    auto expect_help_window = [this, &help_shown] {
+        for (int i = 0; i < 500 && !help_shown(); ++i) QTest::qWait(10);
+        ASSERT_TRUE(help_shown());
         auto* browser = window_->findChild<QTextBrowser*>("helpBrowser");
-        EXPECT_EQ(help != nullptr && help->isVisible(), shown);
-        if (!shown || browser == nullptr) return;
+        ASSERT_NE(browser, nullptr);
         EXPECT_TRUE(browser->toPlainText().contains(QString::fromUtf8("説明書の本文")));
-        help->close();
+        window_->findChild<QDialog*>("helpWindow")->close();
     };
 
     window_->Command(kCmdManual);  // no opener on the path
-    EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
-    expect_help_window(true);
-    boxes_.Clear();
-
+    expect_help_window();
     opener("#!/bin/sh\nexit 3\n");  // no program for the page
     window_->Command(kCmdManual);
-    wait_for_box();
-    EXPECT_EQ(boxes_.Lines(), std::vector<std::string>{fail});
-    expect_help_window(true);
-    boxes_.Clear();
+    expect_help_window();
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.Lines()[0];
 
     opener("#!/bin/sh\necho \"$1\" > opened.txt\n");
     window_->Command(kCmdManual);
@@ -326,7 +317,7 @@ TEST_F(MainWindowQt, ManualThatCannotBeOpenedIsReported) {
     ASSERT_NE(fgets(line, sizeof line, opened), nullptr);
     fclose(opened);
     EXPECT_EQ(std::string(line), "file://" + dir / "使用説明/PlotariVer.html\n");
-    expect_help_window(false);
+    EXPECT_FALSE(help_shown());
 }
 
 // コピー under a real X server: another program reads the picture from the clipboard.
