@@ -114,6 +114,8 @@ void AnalysisPanel::Refill() {
         heading += QString("\n%1 件").arg(result.rows.size());
     }
     heading_->setText(heading);
+    // Entering the list reads its first row.
+    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
     if (!result.title.empty()) {
         show();
         raise();

@@ -260,7 +260,7 @@ MainWindow::MainWindow() {
     statusBar()->addPermanentWidget(zoom_label_);
     // F6 reaches the fields, whose values a screen reader then reads.
     for (QLabel* field : {readout_, point_label_, zoom_label_}) {
-        field->setFocusPolicy(Qt::ClickFocus);
+        field->setFocusPolicy(Qt::StrongFocus);  // Tab goes on from one to the next
         field->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     }
     analysis_ = new AnalysisPanel(this);
@@ -275,7 +275,10 @@ MainWindow::MainWindow() {
         }
         // Said where the user is: the focused paper's description changes once.
         const QString text = QString::fromUtf8("解析結果: ") + QString(heading).replace('\n', ' ');
-        if (paper_->hasFocus()) paper_->setAccessibleDescription(text);
+        if (paper_->hasFocus()) {
+            paper_->setAccessibleName(QString::fromUtf8("用紙 — ") + text);
+            paper_->setAccessibleDescription(text);
+        }
     };
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_HORZ, v); });
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_VERT, v); });
@@ -672,6 +675,24 @@ void MainWindow::ShowInputDialogBeside() {
     widget->move(at);
 }
 
+void MainWindow::Name_StatusFields() {
+    // Screen readers read a field by its name alone (a label offers them no text): the name
+    // says which field it is and what it shows ("倍率 100%", "マウスの位置: x = 1 y = 2").
+    const struct {
+        QLabel* field;
+        const char* name;
+    } fields[] = {
+        {readout_, "マウスの位置"}, {point_label_, "選んだ線の最寄りの点"}, {zoom_label_, "倍率"}};
+    for (const auto& f : fields) {
+        const QString name = QString::fromUtf8(f.name);
+        const QString text = f.field->text();
+        const QString spoken = text.isEmpty()          ? name
+                               : text.startsWith(name) ? text
+                                                       : name + ": " + text;
+        if (f.field->accessibleName() != spoken) f.field->setAccessibleName(spoken);
+    }
+}
+
 void MainWindow::NextPart(bool forward) {
     std::vector<QWidget*> parts = {paper_};
     if (analysis_->isVisible()) parts.push_back(analysis_->List());
@@ -692,8 +713,10 @@ void MainWindow::NextPart(bool forward) {
 void MainWindow::Announce(const std::string& what) {
     const QString text = QString::fromUtf8("選択: ") + QString::fromStdString(what);
     readout_->setText(text);
-    readout_->setAccessibleDescription(text);
-    // Setting it tells assistive technology once; a second event would be spoken twice.
+    Name_StatusFields();
+    // A change of the focused paper's name is spoken (Orca 43 drops Qt 6.4's description
+    // events); the description says the same for those who ask for it.
+    paper_->setAccessibleName(QString::fromUtf8("用紙 — ") + text);
     paper_->setAccessibleDescription(text);
 }
 

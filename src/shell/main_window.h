@@ -116,6 +116,8 @@ public:
     // The input dialog's keys: Alt+T 登録, Alt+O OK, Alt+L クリヤ, Alt+D 消去, and Enter.
     void SetUpInputKeys();
     bool InputEnter(QObject* watched, QKeyEvent* key);
+    // The status bar's fields named with what they show, for screen readers.
+    void Name_StatusFields();
     // F6 (forward) and Shift+F6: the focus to the next part of the window.
     void NextPart(bool forward);
     // The 解析 menu's items name the formula or series they would work on.

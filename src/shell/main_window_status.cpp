@@ -59,13 +59,7 @@ void MainWindow::UpdateStatus(const QPoint* mouse) {
         mouse != nullptr ? analysis_->MarkNear(Graph(), mouse->x(), mouse->y()) : std::string();
     if (!mark.empty()) point_label_->setText(QString::fromStdString(mark));
     zoom_label_->setText(QString("倍率 %1%").arg(State().view.zoom));
-    // The fields' values are read by assistive technology as their descriptions (their names
-    // say which field it is).
-    for (QLabel* field : {readout_, point_label_, zoom_label_}) {
-        if (field->accessibleDescription() != field->text()) {
-            field->setAccessibleDescription(field->text());
-        }
-    }
+    Name_StatusFields();
     UpdateTitle();
 }
 

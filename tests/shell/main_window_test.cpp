@@ -646,8 +646,8 @@ TEST_F(MainWindowQt, TheKeyboardDrawsAndGoesRoundTheWindow) {
     for (const auto& item : desktop) EXPECT_EQ(window_->Action(item.id)->shortcut(), item.keys);
     for (const QString name : {"マウスの位置", "倍率", "選んだ線の最寄りの点"}) {
         for (QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
-            if (label->accessibleName() == name) {
-                EXPECT_EQ(label->accessibleDescription(), label->text()) << name.toStdString();
+            if (label->accessibleName().startsWith(name)) {
+                EXPECT_TRUE(label->accessibleName().contains(label->text())) << name.toStdString();
             }
         }
     }

@@ -112,7 +112,7 @@ protected:
     // zoom, and the selected series' point nearest to the mouse.
     QString StatusField(const QString& name) {
         for (QLabel* label : window_->statusBar()->findChildren<QLabel*>()) {
-            if (label->accessibleName() == name) return label->text();
+            if (label->accessibleName().startsWith(name)) return label->text();
         }
         ADD_FAILURE() << "no status field " << name.toStdString();
         return QString();
