@@ -6,6 +6,7 @@
 
 #include "frames/trans_unit.h"
 #include "input/formula_list_state.h"
+#include "input/slider_ranges.h"
 #include "kinds/math_form.h"
 
 DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* caption)
@@ -34,6 +35,8 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
         saved_formulas_ = FormulasNow();
         return lost;
     };
+    hooks.write_sliders = [this] { return SliderRanges_Bytes(Owned()); };
+    hooks.read_sliders = Restore_SliderRanges;
     hooks.saved = [this] { saved_formulas_ = FormulasNow(); };
     hooks.changed = [this] { return FormulasNow() != saved_formulas_; };
     // The formulas saved stay those of the last file: an undo of 新規作成 brings its graph

@@ -40,6 +40,7 @@
 #include "platform/numeric.h"
 #include "platform/qt/qt_choosers.h"
 #include "shell/analysis_panel.h"
+#include "shell/parameter_panel.h"
 #include "shell/close_question.h"
 #include "shell/help_window.h"
 #include "shell/manual.h"
@@ -241,7 +242,12 @@ MainWindow::MainWindow() {
     session_->Commands().History().changed = [this] {
         UpdateUndoItems();
         UpdateTitle();
+        if (parameters_ != nullptr && parameters_->isVisible()) parameters_->Refresh();
     };
+    parameters_ = new ParameterPanel(
+        this, [this] { return session_.get(); }, [this] { InvalidateAll(); });
+    addDockWidget(Qt::RightDockWidgetArea, parameters_);
+    parameters_->hide();
     UpdateUndoItems();
     // やり直し answers Ctrl+Shift+Z too, as in other programs.
     auto* redo_key = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), this);
@@ -525,6 +531,12 @@ HWND MainWindow::PaperHandle() { return paper_; }
 HWND MainWindow::OwnerHandle() { return paper_; }
 
 AnalysisResults* MainWindow::Results() { return &analysis_->Results(); }
+
+void MainWindow::ShowParameterPanel() {
+    parameters_->show();
+    parameters_->raise();
+    parameters_->Refresh();
+}
 
 void MainWindow::SettleLayout() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
