@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         } cases[] = {
             {"explicit 10^4 points", IDC_FORM_EXPLICIT, "a*sin(3*x)+x/3:x(-5,5)[9999]", "a"},
             {"explicit 10^5 points", IDC_FORM_EXPLICIT, "a*sin(3*x)+x/3:x(-5,5)[99999]", "a"},
-            {"implicit 300 x 300", IDC_FORM_IMPLICIT, "x^2+a*y^2-1:x(-2,2)[300]:y(-2,2)[300]",
+            {"implicit 300 x 300", IDC_FORM_IMPLICIT, "0=x^2+a*y^2-1:x(-2,2)[300]:y(-2,2)[300]",
              "a"},
         };
         std::printf("| step | median ms | slowest ms |\n|---|---|---|\n");

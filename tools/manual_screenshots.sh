@@ -25,7 +25,7 @@ OUT=${SHOT_OUT:-$ROOT/resources/使用説明/images}
 WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
-        print zoom readout documents menus messages analysis data)
+        print zoom readout documents menus messages analysis data parameters)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
   [[ " ${SCENES[*]} " == *" $scene "* ]] || { echo "unknown scene: $scene (--list)" >&2; exit 2; }
@@ -679,6 +679,21 @@ scene_analysis() {  # the 解析 menu, the 交点 dialog, the result list and th
   wait_gone 倍率変更
   grab
   cp "$WORK/raw/root.png" "$WORK/raw/analysis-200.png"
+}
+
+scene_parameters() {  # the parameter panel of a*sin(b*x): its two sliders, then a and b moved
+  start_program
+  type_formula explicit 'a*sin(b*x):x(-5,5)[400]'
+  press_register
+  set_value 0 1                      # a (the rows are a, b, x)
+  set_value 1 1                      # b
+  press_ok
+  menu v 0; xdotool key p            # パラメータ(&P)
+  sleep 0.5
+  grab
+  cp "$WORK/raw/root.png" "$WORK/raw/parameters-raw.png"
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" parameters
 }
 
 scene_data() {  # a table pasted from a spreadsheet, 回帰曲線 on it, and the fitted curve drawn

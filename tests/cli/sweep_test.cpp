@@ -18,7 +18,7 @@
 
 namespace {
 
-using session_run::Run;
+
 
 struct Curve {
     std::vector<PointDbl> points;
@@ -71,7 +71,7 @@ TEST(Sweep, FramesAreTheFormulaAtTheirValues) {
         {"explicit:1/(x-c):x(-2,2)[101]", "c", -3.0, 1.0, 3},  // a pole moves across the range
         {"param:x=r*cos(t):y=sin(t):t(0,6)[200]", "r", 2.0, 0.3, 3},
         {"polar:r=1+k*cos(t):t(0,6)[300]", "k", 0.0, 1.7, 5},
-        {"implicit:x^2+q*y^2-1:x(-2,2)[40]:y(-2,2)[40]", "q", 1.0, 4.0, 2},
+        {"implicit:0=x^2+q*y^2-1:x(-2,2)[40]:y(-2,2)[40]", "q", 1.0, 4.0, 2},
     };
     support::TempDir dir("sweep");
     for (const auto& row : rows) {
@@ -79,9 +79,12 @@ TEST(Sweep, FramesAreTheFormulaAtTheirValues) {
         const std::string sweep = std::string(row.name) + "=" + from + "," + Value_Text(row.to) +
                                   "," + std::to_string(row.frames);
         Curve swept, first;
-        Run({"--plot", row.plot, "--sweep", sweep, "--png", dir.Path() + "/f%02d.png"},
+        const auto drawn = session_run::Run(
+            {"--plot", row.plot, "--sweep", sweep, "--png", dir.Path() + "/f%02d.png"},
             [&](GraphOnWin& graph) { swept = Last_Curve(graph); });
-        Run({"--plot", row.plot, "--set", std::string(row.name) + "=" + from, "--ok", "--png",
+        ASSERT_EQ(drawn.status, 0) << row.plot << ": " << drawn.err;
+        ASSERT_FALSE(swept.points.empty()) << row.plot;
+        session_run::Run({"--plot", row.plot, "--set", std::string(row.name) + "=" + from, "--ok", "--png",
              dir.Path() + "/set.png"},
             [&](GraphOnWin& graph) { first = Last_Curve(graph); });
         EXPECT_EQ(cli_run::Read_File(dir.Path() + "/f00.png"), cli_run::Read_File(dir.Path() + "/set.png"))
@@ -94,7 +97,7 @@ TEST(Sweep, FramesAreTheFormulaAtTheirValues) {
         const double last = row.from + static_cast<double>(k) * (row.to - row.from) /
                                            static_cast<double>(row.frames - 1);
         Curve alone;
-        Run({"--plot", row.plot, "--set", std::string(row.name) + "=" + Value_Text(last), "--ok"},
+        session_run::Run({"--plot", row.plot, "--set", std::string(row.name) + "=" + Value_Text(last), "--ok"},
             [&](GraphOnWin& graph) { alone = Last_Curve(graph); });
         Expect_SameCurve(swept, alone, row.plot);
         for (int axis = 0; axis < 4; ++axis) {
@@ -152,7 +155,9 @@ TEST(Sweep, FrameNames) {
         std::string name;
         EXPECT_EQ(Frame_FileName(row.pattern, row.frame, &name), row.name != nullptr)
             << row.pattern;
-        if (row.name != nullptr) EXPECT_EQ(name, row.name) << row.pattern;
+        if (row.name != nullptr) {
+            EXPECT_EQ(name, row.name) << row.pattern;
+        }
     }
 }
 

@@ -100,6 +100,7 @@ TEST_F(SliderSection, ReadsBackWhatWasWritten) {
     // The second formula goes: its id names no formula now, and b is not a variable of c*x.
     first->sliders = kept;
     first->sliders["b"].step = 0.0;  // not a range: dropped
+    second->sliders["c"] = {-1.0, 1.0, 0.01};
     const std::string damaged = SliderRanges_Bytes(nullptr);
     first->sliders.clear();
     g_mathlist.Remove(1);
