@@ -4,7 +4,8 @@
 // and slowest milliseconds a step for an explicit curve of 10^4 and 10^5 points and a
 // 300 × 300 implicit grid, and the resident memory before and after one drag of 1 000 steps
 // over the 10^5-point curve (one undo step at its release).
-//   bench_parameters [STEPS]     STEPS steps a case (default 200)
+//   bench_parameters [STEPS [DRAG]]   STEPS steps a case (default 200), DRAG steps in the drag
+//                                     whose memory is measured (default 1000)
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -78,6 +79,7 @@ std::vector<double> Steps(MainWindow& window, MathForm* form, const char* parame
 
 int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    const int drag = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     Install_JapaneseTranslations();
@@ -115,12 +117,13 @@ int main(int argc, char** argv) {
         const double before = Resident_MiB();
         UndoHistory::State step;
         const bool known = Parameter_StepBefore(window.Graph(), large, "a", &step);
-        Steps(window, large, "a", 1000);
+        Steps(window, large, "a", drag);
         if (known) window.Commands().Changed(window.Graph(), std::move(step));
         const double after = Resident_MiB();
-        std::printf("\nresident memory, one drag of 1000 steps (10^5 points): %.1f -> %.1f MiB "
-                    "(%+.1f)\n",
-                    before, after, after - before);
+        std::printf(
+            "\nresident memory, one drag of %d steps (10^5 points): %.1f -> %.1f MiB "
+            "(%+.1f)\n",
+            drag, before, after, after - before);
         window.Stop();
     }
     Set_DialogRunner(nullptr);

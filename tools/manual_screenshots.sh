@@ -690,10 +690,41 @@ scene_parameters() {  # the parameter panel of a*sin(b*x): its two sliders, then
   press_ok
   menu v 0; xdotool key p            # パラメータ(&P)
   sleep 0.5
+  menu v 1; xdotool key Return       # 用紙全体を表示: the whole graph beside the panel
+  sleep 0.5
   grab
   cp "$WORK/raw/root.png" "$WORK/raw/parameters-raw.png"
   convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
   save_png "$WORK/raw/main.png" parameters
+  # The panel's places (the dock on the right of the 1000-pixel window).
+  local a_handle="788 97" a_value="897 97" b_value="897 173" a_high="849 125" b_play="957 173"
+  drag $a_handle 40 0                # a dragged to the right with the mouse
+  grab
+  cp "$WORK/raw/root.png" "$WORK/raw/parameters-dragged.png"
+  left_click $b_value; xdotool key ctrl+a; xdotool type 2; xdotool key Return; sleep 0.3
+  left_click $a_value; xdotool key ctrl+a; xdotool type 0.8; xdotool key Return; sleep 0.3
+  grab
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" parameters-moved
+  # For checking, raw pictures only: undo of the last change, a's maximum set to 5, ▶ of b
+  # under way, and the document saved and opened again with its ranges.
+  menu e 0; xdotool key Return; sleep 0.5   # 元に戻す: a back to where the drag left it
+  grab; cp "$WORK/raw/root.png" "$WORK/raw/parameters-undone.png"
+  left_click $a_high; xdotool key ctrl+a; xdotool type 5; xdotool key Return; sleep 0.3
+  left_click $b_play; sleep 1.5
+  grab_now; cp "$WORK/raw/root.png" "$WORK/raw/parameters-playing.png"
+  left_click $b_play; sleep 0.3
+  local w
+  menu f 0; xdotool key a            # 名前をつけて保存(&A), into the folder it offers
+  w=$(wait_win 保存ファイルを指定) || fail "no save dialog"
+  focus "$w"; xdotool type --delay 5 "$HOME/params.dat"; xdotool key Return
+  wait_gone 保存ファイルを指定
+  sleep 0.5
+  [ -s "$HOME/params.dat" ] || fail "params.dat was not saved"
+  start_program "$HOME/params.dat"
+  menu v 0; xdotool key p
+  sleep 0.5
+  grab; cp "$WORK/raw/root.png" "$WORK/raw/parameters-reopened.png"
 }
 
 scene_data() {  # a table pasted from a spreadsheet, 回帰曲線 on it, and the fitted curve drawn

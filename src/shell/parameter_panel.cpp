@@ -3,7 +3,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,11 +45,20 @@ bool Read_Number(const QString& text, double* value) {
 
 QString Name_Of(const std::string& name) { return QString::fromStdString(name); }
 
+// The box shows the number unless the user is typing there; a box that already shows it is
+// left alone, its selection with it.
+void Show_Number(QLineEdit* box, double value) {
+    const QString text = Number_Text(value);
+    if (!box->isModified() && box->text() != text) box->setText(text);
+}
+
 }  // namespace
 
 ParameterPanel::ParameterPanel(QWidget* parent, std::function<DocumentSession*()> session,
                                std::function<void()> repaint)
-    : QDockWidget("パラメータ", parent), session_(std::move(session)), repaint_(std::move(repaint)) {
+    : QDockWidget("パラメータ", parent),
+      session_(std::move(session)),
+      repaint_(std::move(repaint)) {
     setObjectName("parameters");
     setAccessibleName("パラメータ");
     auto* body = new QWidget(this);
@@ -59,6 +68,7 @@ ParameterPanel::ParameterPanel(QWidget* parent, std::function<DocumentSession*()
     layout->addWidget(heading_);
     scroll_ = new QScrollArea(body);
     scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_, 1);
     note_ = new QLabel(body);
     note_->setWordWrap(true);
@@ -131,8 +141,8 @@ void ParameterPanel::Rebuild(MathForm* form) {
     rows_.clear();
     // The old rows go with their widget.
     rows_widget_ = new QWidget(scroll_);
-    grid_ = new QGridLayout(rows_widget_);
-    grid_->setAlignment(Qt::AlignTop);
+    rows_layout_ = new QVBoxLayout(rows_widget_);
+    rows_layout_->setAlignment(Qt::AlignTop);
     scroll_->setWidget(rows_widget_);
     formula_id_ = form != nullptr ? form->id : 0;
     if (form == nullptr) {
@@ -148,12 +158,6 @@ void ParameterPanel::Rebuild(MathForm* form) {
         note_->setText("この式には動かせるパラメータがありません。");
         return;
     }
-    const QString headers[] = {"", "", "値", "最小", "最大", "刻み", ""};
-    for (int column = 0; column < 7; ++column) {
-        if (!headers[column].isEmpty()) {
-            grid_->addWidget(new QLabel(headers[column], rows_widget_), 0, column);
-        }
-    }
     for (size_t i = 0; i < names.size(); ++i) AddRow(form, names[i], static_cast<int>(i));
     ShowValues(form);
 }
@@ -163,33 +167,47 @@ void ParameterPanel::AddRow(MathForm* form, const std::string& name, int index) 
     row.name = name;
     row.range = Keep_SliderRange(form, name);
     const QString shown = Name_Of(name);
-    row.label = new QLabel(shown, rows_widget_);
-    row.slider = new QSlider(Qt::Horizontal, rows_widget_);
-    row.slider->setMinimumWidth(140);
+    // Two lines a variable: its slider, value and ▶, then the slider's range and step.
+    auto* box = new QFrame(rows_widget_);
+    box->setFrameShape(QFrame::StyledPanel);
+    auto* lines = new QVBoxLayout(box);
+    auto* top = new QHBoxLayout();
+    auto* bottom = new QHBoxLayout();
+    lines->addLayout(top);
+    lines->addLayout(bottom);
+    row.label = new QLabel(shown, box);
+    row.slider = new QSlider(Qt::Horizontal, box);
+    row.slider->setMinimumWidth(120);
     row.slider->setAccessibleName(shown + " のスライダー");
     row.label->setBuddy(row.slider);
-    const auto edit = [this](const QString& accessible) {
-        auto* line = new QLineEdit(rows_widget_);
+    const auto edit = [box](const QString& accessible) {
+        auto* line = new QLineEdit(box);
         line->setAccessibleName(accessible);
-        line->setMaximumWidth(90);
+        line->setMaximumWidth(80);
         return line;
     };
     row.value = edit(shown + " の値");
     row.low = edit(shown + " の最小値");
     row.high = edit(shown + " の最大値");
     row.step = edit(shown + " の刻み");
-    row.play = new QToolButton(rows_widget_);
+    row.play = new QToolButton(box);
     row.play->setText("▶");
     row.play->setAccessibleName(shown + " を動かす");
     row.play->setToolTip("最小値から最大値まで動かす");
-    const int line = index + 1;
-    grid_->addWidget(row.label, line, 0);
-    grid_->addWidget(row.slider, line, 1);
-    grid_->addWidget(row.value, line, 2);
-    grid_->addWidget(row.low, line, 3);
-    grid_->addWidget(row.high, line, 4);
-    grid_->addWidget(row.step, line, 5);
-    grid_->addWidget(row.play, line, 6);
+    top->addWidget(row.label);
+    top->addWidget(row.slider, 1);
+    top->addWidget(row.value);
+    top->addWidget(row.play);
+    const std::pair<const char*, QLineEdit*> bounds[] = {
+        {"最小", row.low}, {"最大", row.high}, {"刻み", row.step}};
+    for (const auto& [text, line] : bounds) {
+        auto* label = new QLabel(text, box);
+        label->setBuddy(line);
+        bottom->addWidget(label);
+        bottom->addWidget(line);
+    }
+    bottom->addStretch(1);
+    rows_layout_->addWidget(box);
 
     connect(row.slider, &QSlider::sliderPressed, this, [this, index] { BeginStep(index); });
     connect(row.slider, &QSlider::sliderReleased, this, [this] { EndStep(); });
@@ -220,11 +238,11 @@ void ParameterPanel::ShowValues(MathForm* form) {
         row.slider->setRange(0, Slider_Notches(kept));
         if (value != nullptr) {
             row.slider->setValue(Slider_Notch(kept, *value));
-            if (!row.value->hasFocus()) row.value->setText(Number_Text(*value));
+            Show_Number(row.value, *value);
         }
-        if (!row.low->hasFocus()) row.low->setText(Number_Text(kept.low));
-        if (!row.high->hasFocus()) row.high->setText(Number_Text(kept.high));
-        if (!row.step->hasFocus()) row.step->setText(Number_Text(kept.step));
+        Show_Number(row.low, kept.low);
+        Show_Number(row.high, kept.high);
+        Show_Number(row.step, kept.step);
     }
     showing_ = false;
     DocumentSession* session = session_();
@@ -279,11 +297,10 @@ void ParameterPanel::ValueEdited(int row) {
     double value = 0.0;
     const double* now = form != nullptr ? form->var_array.Find(edited.name.c_str()) : nullptr;
     if (now == nullptr) return;
-    if (!Read_Number(edited.value->text(), &value)) {
+    if (!Read_Number(edited.value->text(), &value) || value == *now) {
         edited.value->setText(Number_Text(*now));
         return;
     }
-    if (value == *now) return;
     BeginStep(row);
     Apply(row, value);
     EndStep();
@@ -301,6 +318,7 @@ void ParameterPanel::RangeEdited(int row) {
                       Read_Number(edited.step->text(), &range.step);
     if (read && SliderRange_Valid(range)) form->sliders[edited.name] = range;
     // A range that is not one puts the kept one back in the boxes.
+    for (QLineEdit* bound : {edited.low, edited.high, edited.step}) bound->setModified(false);
     ShowValues(form);
 }
 
@@ -316,9 +334,8 @@ void ParameterPanel::TogglePlay(int row) {
     moving.play->setText("■");
     moving.play->setAccessibleName(Name_Of(moving.name) + " を止める");
     // One frame for each of the display's; a frame that comes late is not waited for.
-    const double rate = screen() != nullptr && screen()->refreshRate() > 1.0
-                            ? screen()->refreshRate()
-                            : 60.0;
+    const double rate =
+        screen() != nullptr && screen()->refreshRate() > 1.0 ? screen()->refreshRate() : 60.0;
     animate_->start(static_cast<int>(std::lround(1000.0 / rate)));
     clock_.start();
 }

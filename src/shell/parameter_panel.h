@@ -17,13 +17,13 @@
 class DocumentSession;
 class QComboBox;
 class QDoubleSpinBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QSlider;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 class ParameterPanel : public QDockWidget {
@@ -79,7 +79,7 @@ private:
     std::function<void()> repaint_;
     QScrollArea* scroll_ = nullptr;
     QWidget* rows_widget_ = nullptr;  // made anew with its rows for each formula
-    QGridLayout* grid_ = nullptr;
+    QVBoxLayout* rows_layout_ = nullptr;
     QLabel* heading_ = nullptr;
     QLabel* note_ = nullptr;
     QComboBox* mode_ = nullptr;

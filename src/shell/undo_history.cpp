@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "input/formula_dialog.h"
+#include "input/registration.h"
 #include "kinds/math_form.h"
 #include "platform/message_box.h"
 
@@ -62,8 +64,13 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
                           graph->RestoreViewState(state.view, h_shift, v_shift);
     for (MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
         if (form->id != state.parameter_formula || state.parameter_formula == 0) continue;
-        if (form->var_array(state.parameter_name.c_str())) {
-            form->var_array[state.parameter_name.c_str()] = state.parameter_value;
+        if (!form->var_array(state.parameter_name.c_str())) continue;
+        form->var_array[state.parameter_name.c_str()] = state.parameter_value;
+        // The variable list shows the value given back when it shows the formula.
+        DialogControls* dialog = Input_Dialog();
+        if (dialog != nullptr && g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum() &&
+            g_mathlist[g_selLB_item] == form) {
+            AddVariables_ToLView(dialog, g_selLB_item);
         }
     }
     graph->reference_file = name;

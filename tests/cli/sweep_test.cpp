@@ -18,8 +18,6 @@
 
 namespace {
 
-
-
 struct Curve {
     std::vector<PointDbl> points;
     double axes[4][2] = {};
@@ -45,7 +43,8 @@ bool Same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)
 void Expect_SameCurve(const Curve& got, const Curve& want, const std::string& row) {
     ASSERT_EQ(got.points.size(), want.points.size()) << row;
     for (size_t i = 0; i < got.points.size(); ++i) {
-        ASSERT_TRUE(Same(got.points[i].x, want.points[i].x) && Same(got.points[i].y, want.points[i].y))
+        ASSERT_TRUE(Same(got.points[i].x, want.points[i].x) &&
+                    Same(got.points[i].y, want.points[i].y))
             << row << " point " << i;
     }
 }
@@ -84,10 +83,11 @@ TEST(Sweep, FramesAreTheFormulaAtTheirValues) {
             [&](GraphOnWin& graph) { swept = Last_Curve(graph); });
         ASSERT_EQ(drawn.status, 0) << row.plot << ": " << drawn.err;
         ASSERT_FALSE(swept.points.empty()) << row.plot;
-        session_run::Run({"--plot", row.plot, "--set", std::string(row.name) + "=" + from, "--ok", "--png",
-             dir.Path() + "/set.png"},
-            [&](GraphOnWin& graph) { first = Last_Curve(graph); });
-        EXPECT_EQ(cli_run::Read_File(dir.Path() + "/f00.png"), cli_run::Read_File(dir.Path() + "/set.png"))
+        session_run::Run({"--plot", row.plot, "--set", std::string(row.name) + "=" + from, "--ok",
+                          "--png", dir.Path() + "/set.png"},
+                         [&](GraphOnWin& graph) { first = Last_Curve(graph); });
+        EXPECT_EQ(cli_run::Read_File(dir.Path() + "/f00.png"),
+                  cli_run::Read_File(dir.Path() + "/set.png"))
             << row.plot;
         const char last_name[] = "/f%02ld.png";
         char name[32];
@@ -97,7 +97,8 @@ TEST(Sweep, FramesAreTheFormulaAtTheirValues) {
         const double last = row.from + static_cast<double>(k) * (row.to - row.from) /
                                            static_cast<double>(row.frames - 1);
         Curve alone;
-        session_run::Run({"--plot", row.plot, "--set", std::string(row.name) + "=" + Value_Text(last), "--ok"},
+        session_run::Run(
+            {"--plot", row.plot, "--set", std::string(row.name) + "=" + Value_Text(last), "--ok"},
             [&](GraphOnWin& graph) { alone = Last_Curve(graph); });
         Expect_SameCurve(swept, alone, row.plot);
         for (int axis = 0; axis < 4; ++axis) {
@@ -143,12 +144,12 @@ TEST(Sweep, FrameNames) {
         long frame;
         const char* name;  // null: refused
     } rows[] = {
-        {"f%d.png", 7, "f7.png"},        {"f%03d.png", 7, "f007.png"},
-        {"f%3d.png", 12, "f 12.png"},    {"%d", 123456, "123456"},
-        {"f%02d.png", 123, "f123.png"},  {"100%%-%d.svg", 2, "100%-2.svg"},
-        {"frame.png", 1, nullptr},       {"f%d-%d.png", 1, nullptr},
-        {"f%s.png", 1, nullptr},         {"f%.png", 1, nullptr},
-        {"f%123d.png", 1, nullptr},      {"f%", 1, nullptr},
+        {"f%d.png", 7, "f7.png"},       {"f%03d.png", 7, "f007.png"},
+        {"f%3d.png", 12, "f 12.png"},   {"%d", 123456, "123456"},
+        {"f%02d.png", 123, "f123.png"}, {"100%%-%d.svg", 2, "100%-2.svg"},
+        {"frame.png", 1, nullptr},      {"f%d-%d.png", 1, nullptr},
+        {"f%s.png", 1, nullptr},        {"f%.png", 1, nullptr},
+        {"f%123d.png", 1, nullptr},     {"f%", 1, nullptr},
         {"f%%d.png", 1, nullptr},
     };
     for (const auto& row : rows) {

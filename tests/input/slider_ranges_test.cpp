@@ -18,9 +18,9 @@ TEST(SliderRanges, DefaultHoldsTheValue) {
     const struct {
         double value, low, high, step;
     } rows[] = {
-        {0.0, -10, 10, 0.1},          {2.0, -10, 10, 0.1},      {-9.99, -10, 10, 0.1},
-        {10.0, -100, 100, 1},         {50.0, -100, 100, 1},     {-0.03, -0.1, 0.1, 0.001},
-        {1000.0, -10000, 10000, 100}, {kNaN, -10, 10, 0.1},     {kInf, -10, 10, 0.1},
+        {0.0, -10, 10, 0.1},          {2.0, -10, 10, 0.1},  {-9.99, -10, 10, 0.1},
+        {10.0, -100, 100, 1},         {50.0, -100, 100, 1}, {-0.03, -0.1, 0.1, 0.001},
+        {1000.0, -10000, 10000, 100}, {kNaN, -10, 10, 0.1}, {kInf, -10, 10, 0.1},
         {1e308, -10, 10, 0.1},        {-0.5, -1, 1, 0.01},
     };
     for (const auto& row : rows) {
@@ -39,10 +39,13 @@ TEST(SliderRanges, NotchesAndTheirValues) {
         SliderRange range;
         int notch;
         double value;
-    } rows[] = {
-        {tenth, 0, -10.0},  {tenth, 103, 0.3},  {tenth, 200, 10.0}, {tenth, 250, 10.0},
-        {tenth, -4, -10.0}, {{0, 1, 0.3}, 3, 0.9}, {{0, 1, 0.3}, 4, 1.0},  // the last notch is short
-    };
+    } rows
+        [] =
+            {
+                {tenth, 0, -10.0},     {tenth, 103, 0.3},  {tenth, 200, 10.0},
+                {tenth, 250, 10.0},    {tenth, -4, -10.0}, {{0, 1, 0.3}, 3, 0.9},
+                {{0, 1, 0.3}, 4, 1.0},  // the last notch is short
+            };
     for (const auto& row : rows) {
         EXPECT_EQ(Slider_Value(row.range, row.notch), row.value) << row.notch;
         if (row.notch >= 0 && row.notch <= Slider_Notches(row.range)) {
@@ -51,10 +54,10 @@ TEST(SliderRanges, NotchesAndTheirValues) {
     }
     EXPECT_EQ(Slider_Notch(tenth, kNaN), 0);
     EXPECT_EQ(Slider_Notch(tenth, 1e9), 200);
-    for (const SliderRange bad : {SliderRange{1, 1, 0.1}, SliderRange{2, 1, 0.1},
-                                  SliderRange{0, 1, 0}, SliderRange{0, 1, -0.1},
-                                  SliderRange{kNaN, 1, 0.1}, SliderRange{0, kInf, 0.1},
-                                  SliderRange{0, 1, 1e-7}, SliderRange{-1e308, 1e308, 1}}) {
+    for (const SliderRange bad :
+         {SliderRange{1, 1, 0.1}, SliderRange{2, 1, 0.1}, SliderRange{0, 1, 0},
+          SliderRange{0, 1, -0.1}, SliderRange{kNaN, 1, 0.1}, SliderRange{0, kInf, 0.1},
+          SliderRange{0, 1, 1e-7}, SliderRange{-1e308, 1e308, 1}}) {
         EXPECT_FALSE(SliderRange_Valid(bad)) << bad.low << " " << bad.high << " " << bad.step;
         EXPECT_EQ(Slider_Notches(bad), 0);
     }

@@ -17,7 +17,8 @@ protected:
     // The points of series i and the bottom and left axes' ranges.
     std::vector<double> Points(int i) {
         std::vector<double> values;
-        PointArray* points = window_->Graph()->graph_view->Array(static_cast<short>(i))->PutPointArray();
+        PointArray* points =
+            window_->Graph()->graph_view->Array(static_cast<short>(i))->PutPointArray();
         for (int p = 0; p < points->ArrayNum(); ++p) values.push_back((*points)[p].y);
         return values;
     }
