@@ -57,13 +57,11 @@ bool SliderRange_Valid(const SliderRange& range) {
     return std::isfinite(notches) && notches <= kMaxNotches;
 }
 
-SliderRange Keep_SliderRange(MathForm* form, const std::string& name) {
-    const auto kept = form->sliders.find(name);
-    if (kept != form->sliders.end() && SliderRange_Valid(kept->second)) return kept->second;
-    const double* value = form->var_array.Find(name.c_str());
-    const SliderRange range = Default_SliderRange(value != nullptr ? *value : 0.0);
-    form->sliders[name] = range;
-    return range;
+SliderRange Slider_RangeOf(const MathForm& form, const std::string& name) {
+    const auto kept = form.sliders.find(name);
+    if (kept != form.sliders.end() && SliderRange_Valid(kept->second)) return kept->second;
+    const double* value = form.var_array.Find(name.c_str());
+    return Default_SliderRange(value != nullptr ? *value : 0.0);
 }
 
 int Slider_Notches(const SliderRange& range) {
@@ -147,7 +145,8 @@ std::string Restore_SliderRanges(const std::string& bytes) {
                 !reader.GetDouble(&range.high) || !reader.GetDouble(&range.step)) {
                 return kDamaged;
             }
-            if (form != nullptr && SliderRange_Valid(range) && form->var_array(name.c_str())) {
+            if (form != nullptr && SliderRange_Valid(range) &&
+                name.find('\0') == std::string::npos && form->var_array(name.c_str())) {
                 form->sliders[name] = range;
             } else {
                 ++lost;

@@ -18,8 +18,9 @@ std::vector<std::string> Slider_Parameters(const MathForm& form);
 SliderRange Default_SliderRange(double value);
 // Finite ends, low below high, a step above 0 that divides the range into at most 10^6 parts.
 bool SliderRange_Valid(const SliderRange& range);
-// The variable's slider: the one kept, or (kept from now on) the default for its value.
-SliderRange Keep_SliderRange(MathForm* form, const std::string& name);
+// The variable's slider: the one the formula keeps, else the default for its value (which the
+// formula keeps only once the slider has changed something: a panel merely shown is no change).
+SliderRange Slider_RangeOf(const MathForm& form, const std::string& name);
 // Where a slider at position `notch` (0 … Slider_Notches) stands, and the notch nearest value.
 int Slider_Notches(const SliderRange& range);
 double Slider_Value(const SliderRange& range, int notch);

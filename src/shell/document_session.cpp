@@ -36,7 +36,11 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
         return lost;
     };
     hooks.write_sliders = [this] { return SliderRanges_Bytes(Owned()); };
-    hooks.read_sliders = Restore_SliderRanges;
+    hooks.read_sliders = [this](const std::string& bytes) {
+        std::string lost = Restore_SliderRanges(bytes);
+        saved_formulas_ = FormulasNow();  // as opened, with its sliders
+        return lost;
+    };
     hooks.saved = [this] { saved_formulas_ = FormulasNow(); };
     hooks.changed = [this] { return FormulasNow() != saved_formulas_; };
     // The formulas saved stay those of the last file: an undo of 新規作成 brings its graph
@@ -62,7 +66,11 @@ std::function<bool(int)> DocumentSession::Owned() const {
     };
 }
 
-std::string DocumentSession::FormulasNow() const { return FormulaList_Bytes(Owned(), false); }
+std::string DocumentSession::FormulasNow() const {
+    const FormulaBelongs owned = Owned();
+    // A slider's range changed is a change to save too.
+    return FormulaList_Bytes(owned, false) + SliderRanges_Bytes(owned);
+}
 
 void DocumentSession::DropUnlistedLinks() {
     if (!graph_->graph_view) return;

@@ -165,7 +165,7 @@ void ParameterPanel::Rebuild(MathForm* form) {
 void ParameterPanel::AddRow(MathForm* form, const std::string& name, int index) {
     Row row;
     row.name = name;
-    row.range = Keep_SliderRange(form, name);
+    row.range = Slider_RangeOf(*form, name);
     const QString shown = Name_Of(name);
     // Two lines a variable: its slider, value and ▶, then the slider's range and step.
     auto* box = new QFrame(rows_widget_);
@@ -233,8 +233,13 @@ void ParameterPanel::ShowValues(MathForm* form) {
     showing_ = true;
     for (Row& row : rows_) {
         const double* value = form->var_array.Find(row.name.c_str());
-        const SliderRange kept = Keep_SliderRange(form, row.name);
-        row.range = kept;
+        // The range the formula keeps (an opened document's), else the one the row began with:
+        // a default does not follow the value it was made from while the slider moves.
+        const auto stored = form->sliders.find(row.name);
+        if (stored != form->sliders.end() && SliderRange_Valid(stored->second)) {
+            row.range = stored->second;
+        }
+        const SliderRange kept = row.range;
         row.slider->setRange(0, Slider_Notches(kept));
         if (value != nullptr) {
             row.slider->setValue(Slider_Notch(kept, *value));
@@ -257,6 +262,8 @@ void ParameterPanel::Apply(int row, double value) {
     DocumentSession* session = session_();
     if (form == nullptr || session == nullptr) return;
     Row& moved = rows_[static_cast<size_t>(row)];
+    // The range the change was made with is the formula's from now on.
+    form->sliders.emplace(moved.name, moved.range);
     Set_ParameterValue(Input_Dialog(), form, moved.name, value);
     showing_ = true;
     moved.value->setText(Number_Text(value));
@@ -316,7 +323,10 @@ void ParameterPanel::RangeEdited(int row) {
     const bool read = Read_Number(edited.low->text(), &range.low) &&
                       Read_Number(edited.high->text(), &range.high) &&
                       Read_Number(edited.step->text(), &range.step);
-    if (read && SliderRange_Valid(range)) form->sliders[edited.name] = range;
+    if (read && SliderRange_Valid(range)) {
+        edited.range = range;
+        form->sliders[edited.name] = range;
+    }
     // A range that is not one puts the kept one back in the boxes.
     for (QLineEdit* bound : {edited.low, edited.high, edited.step}) bound->setModified(false);
     ShowValues(form);

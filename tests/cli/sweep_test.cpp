@@ -1,9 +1,11 @@
 // --sweep: its frames against the pictures and curves --set and OK give, the frame names, and
-// the sweep as one undo step.
+// the sweep as one undo step; and the sliders' ranges as a document keeps them.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,32 @@ TEST(Sweep, NeedsAPictureOfFrames) {
         EXPECT_EQ(Parse_CliActions(row.args, &actions, &reason), row.ok)
             << row.args[1] << " " << row.args.back() << ": " << reason;
     }
+}
+
+// What is saved opens the same: the sliders' ranges come back with their formula, opening is
+// no change, and a range changed afterwards is one to save.
+TEST(SliderRanges, KeptByTheDocument) {
+    support::TempDir dir("sliders");
+    const std::string file = dir.Path() + "/sliders.dat";
+    const SliderRange a{-2.0, 3.0, 0.25};
+    const SliderRange b{0.5, 8.0, 0.5};
+    {
+        std::ostringstream out, err;
+        CliSession session(out, err);
+        session.Run(CliAction{"--plot", "explicit:a*sin(b*x):x(-5,5)[50]"});
+        g_mathlist[0]->sliders = {{"a", a}, {"b", b}};
+        session.Run(CliAction{"--save", file});
+        ASSERT_EQ(session.Reported(), 0) << err.str();
+    }
+    std::ostringstream out, err;
+    CliSession session(out, err);
+    session.Run(CliAction{"--open", file});
+    ASSERT_EQ(session.Reported(), 0) << err.str();
+    ASSERT_EQ(g_mathlist.PutElementNum(), 1);
+    EXPECT_EQ(g_mathlist[0]->sliders, (std::map<std::string, SliderRange>{{"a", a}, {"b", b}}));
+    EXPECT_EQ(session.Document().RsinfoFlag(), 0);
+    g_mathlist[0]->sliders["a"].high = 4.0;
+    EXPECT_EQ(session.Document().RsinfoFlag(), 1);
 }
 
 }  // namespace

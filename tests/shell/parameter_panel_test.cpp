@@ -19,6 +19,7 @@ protected:
         std::vector<double> values;
         PointArray* points =
             window_->Graph()->graph_view->Array(static_cast<short>(i))->PutPointArray();
+        values.reserve(static_cast<size_t>(points->ArrayNum()));
         for (int p = 0; p < points->ArrayNum(); ++p) values.push_back((*points)[p].y);
         return values;
     }
