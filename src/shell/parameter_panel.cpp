@@ -101,6 +101,9 @@ ParameterPanel::ParameterPanel(QWidget* parent, std::function<DocumentSession*()
     connect(follow_, &QTimer::timeout, this, &ParameterPanel::Refresh);
     animate_ = new QTimer(this);
     animate_->setTimerType(Qt::PreciseTimer);
+    // Each frame is asked for when the last one is done: the window's own events always come
+    // between two frames, however long a frame takes.
+    animate_->setSingleShot(true);
     connect(animate_, &QTimer::timeout, this, &ParameterPanel::Tick);
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool shown) {
         if (shown) {
@@ -346,8 +349,9 @@ void ParameterPanel::TogglePlay(int row) {
     // One frame for each of the display's; a frame that comes late is not waited for.
     const double rate =
         screen() != nullptr && screen()->refreshRate() > 1.0 ? screen()->refreshRate() : 60.0;
-    animate_->start(static_cast<int>(std::lround(1000.0 / rate)));
+    frame_ms_ = static_cast<int>(std::lround(1000.0 / rate));
     clock_.start();
+    animate_->start(frame_ms_);
 }
 
 void ParameterPanel::StopAnimation() {
@@ -362,6 +366,8 @@ void ParameterPanel::StopAnimation() {
 
 void ParameterPanel::Tick() {
     if (animated_row_ < 0) return;
+    QElapsedTimer frame;
+    frame.start();
     Row& moving = rows_[static_cast<size_t>(animated_row_)];
     // Where the time says the value is: a late frame skips the values between.
     const double passes = static_cast<double>(clock_.elapsed()) / 1000.0 / seconds_->value();
@@ -381,7 +387,12 @@ void ParameterPanel::Tick() {
     moving.slider->setValue(notch);
     showing_ = false;
     Apply(animated_row_, Slider_Value(moving.range, notch));
-    if (done) StopAnimation();
+    if (done) {
+        StopAnimation();
+        return;
+    }
+    const int spent = static_cast<int>(frame.elapsed());
+    animate_->start(spent < frame_ms_ ? frame_ms_ - spent : 1);
 }
 
 int ParameterPanel::RowOf(const std::string& name) const {

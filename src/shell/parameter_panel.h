@@ -86,7 +86,8 @@ private:
     QDoubleSpinBox* seconds_ = nullptr;
     QTimer* follow_ = nullptr;   // looks for another current formula or typed values
     QTimer* animate_ = nullptr;  // the animation's frames
-    QElapsedTimer clock_;
+    QElapsedTimer clock_;        // since ▶ was pressed: where the value is
+    int frame_ms_ = 16;          // the display's frame time
     std::vector<Row> rows_;
     int formula_id_ = 0;
     // The undo step of a drag, an edit or an animation under way.
