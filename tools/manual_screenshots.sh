@@ -25,7 +25,8 @@ OUT=${SHOT_OUT:-$ROOT/resources/使用説明/images}
 WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
-        print zoom readout documents menus messages analysis data help)
+        print zoom readout documents menus messages analysis data help
+        parameters)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
   [[ " ${SCENES[*]} " == *" $scene "* ]] || { echo "unknown scene: $scene (--list)" >&2; exit 2; }
@@ -705,6 +706,52 @@ scene_analysis() {  # the 解析 menu, the 交点 dialog, the result list and th
   wait_gone 倍率変更
   grab
   cp "$WORK/raw/root.png" "$WORK/raw/analysis-200.png"
+}
+
+scene_parameters() {  # the parameter panel of a*sin(b*x): its two sliders, then a and b moved
+  start_program
+  type_formula explicit 'a*sin(b*x):x(-5,5)[400]'
+  press_register
+  set_value 0 1                      # a (the rows are a, b, x)
+  set_value 1 1                      # b
+  press_ok
+  menu v 0; xdotool key p            # パラメータ(&P)
+  sleep 0.5
+  menu v 1; xdotool key Return       # 用紙全体を表示: the whole graph beside the panel
+  sleep 0.5
+  grab
+  cp "$WORK/raw/root.png" "$WORK/raw/parameters-raw.png"
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" parameters
+  # The panel's places (the dock on the right of the 1000-pixel window).
+  local a_handle="788 97" a_value="897 97" b_value="897 173" a_high="849 125" b_play="957 173"
+  drag $a_handle 40 0                # a dragged to the right with the mouse
+  grab
+  cp "$WORK/raw/root.png" "$WORK/raw/parameters-dragged.png"
+  left_click $b_value; xdotool key ctrl+a; xdotool type 2; xdotool key Return; sleep 0.3
+  left_click $a_value; xdotool key ctrl+a; xdotool type 0.8; xdotool key Return; sleep 0.3
+  grab
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" parameters-moved
+  # For checking, raw pictures only: undo of the last change, a's maximum set to 5, ▶ of b
+  # under way, and the document saved and opened again with its ranges.
+  menu e 0; xdotool key Return; sleep 0.5   # 元に戻す: a back to where the drag left it
+  grab; cp "$WORK/raw/root.png" "$WORK/raw/parameters-undone.png"
+  left_click $a_high; xdotool key ctrl+a; xdotool type 5; xdotool key Return; sleep 0.3
+  left_click $b_play; sleep 1.5
+  grab_now; cp "$WORK/raw/root.png" "$WORK/raw/parameters-playing.png"
+  left_click $b_play; sleep 0.3
+  local w
+  menu f 0; xdotool key a            # 名前をつけて保存(&A), into the folder it offers
+  w=$(wait_win 保存ファイルを指定) || fail "no save dialog"
+  focus "$w"; xdotool type --delay 5 "$HOME/params.dat"; xdotool key Return
+  wait_gone 保存ファイルを指定
+  sleep 0.5
+  [ -s "$HOME/params.dat" ] || fail "params.dat was not saved"
+  start_program "$HOME/params.dat"
+  menu v 0; xdotool key p
+  sleep 0.5
+  grab; cp "$WORK/raw/root.png" "$WORK/raw/parameters-reopened.png"
 }
 
 scene_data() {  # a table pasted from a spreadsheet, 回帰曲線 on it, and the fitted curve drawn

@@ -100,6 +100,55 @@ bool Check_Assignment(const std::string& a, std::string* reason) {
     return false;
 }
 
+bool Check_Sweep(const std::string& a, std::string* reason) {
+    const size_t equals = a.find('=');
+    const std::vector<std::string> fields =
+        equals == std::string::npos ? std::vector<std::string>() : Split(a.substr(equals + 1), ',');
+    double from = 0.0, to = 0.0;
+    long frames = 0;
+    if (equals != 0 && fields.size() == 3 && Parse_Double(fields[0], &from) &&
+        Parse_Double(fields[1], &to) && std::isfinite(from) && std::isfinite(to) &&
+        Parse_Int(fields[2], &frames) && frames >= 1 && frames <= kMaxSweepFrames) {
+        return true;
+    }
+    *reason = "--sweep takes NAME=A,B,N (A and B numbers, N frames from 1 to " +
+              std::to_string(kMaxSweepFrames) + ")";
+    return false;
+}
+
+bool Frame_FileName(const std::string& pattern, long frame, std::string* name) {
+    name->clear();
+    int conversions = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            name->push_back(pattern[i]);
+            continue;
+        }
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            name->push_back('%');
+            ++i;
+            continue;
+        }
+        size_t at = i + 1;
+        const bool zeros = at < pattern.size() && pattern[at] == '0';
+        if (zeros) ++at;
+        size_t width = 0;
+        // A width of one or two digits.
+        for (int digits = 0;
+             at < pattern.size() && digits < 2 && pattern[at] >= '0' && pattern[at] <= '9';
+             ++digits, ++at) {
+            width = width * 10 + static_cast<size_t>(pattern[at] - '0');
+        }
+        if (at >= pattern.size() || pattern[at] != 'd') return false;
+        std::string digits = std::to_string(frame);
+        if (digits.size() < width) digits.insert(0, width - digits.size(), zeros ? '0' : ' ');
+        name->append(digits);
+        ++conversions;
+        i = at;
+    }
+    return conversions == 1;
+}
+
 bool Check_Range(const std::string& a, std::string* reason) {
     if (Split(a, ',').size() == 3) return true;
     *reason = "takes NAME,MIN,MAX";

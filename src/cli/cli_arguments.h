@@ -50,3 +50,11 @@ bool Check_Ticks(const std::string& a, std::string* reason);
 bool Check_Line(const std::string& a, std::string* reason);
 bool Check_NumberStyle(const std::string& a, std::string* reason);
 bool Check_Divisions(const std::string& a, std::string* reason);
+// NAME=A,B,N: two finite numbers and 1 … kMaxSweepFrames frames.
+bool Check_Sweep(const std::string& a, std::string* reason);
+constexpr long kMaxSweepFrames = 10000;
+
+// A frame's file name: pattern with its one conversion (%d, or with a width and zero flag such
+// as %03d; %% is a per cent sign) replaced by frame. False when pattern holds no conversion,
+// more than one, or another one.
+bool Frame_FileName(const std::string& pattern, long frame, std::string* name);

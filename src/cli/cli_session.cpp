@@ -39,6 +39,7 @@
 #include "shell/fit_command.h"
 #include "shell/paper_dialogs.h"
 #include "cli/interruptible.h"
+#include "shell/parameter_redraw.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 
@@ -164,9 +165,15 @@ public:
     void ExportExact(const std::string& a) { WithFile(a, 2, kCmdExportData); }
     void Import(const std::string& a) { WithFile(a, 1, kCmdImportData); }
     // 図を保存 with the file and the filter of its kind.
-    void Bmp(const std::string& a) { WithFile(a, 1, kCmdSavePicture); }
-    void Jpeg(const std::string& a) { WithFile(a, 2, kCmdSavePicture); }
-    void Png(const std::string& a) { WithFile(a, 3, kCmdSavePicture); }
+    void Bmp(const std::string& a) {
+        Frames(a, [this](const std::string& file) { WithFile(file, 1, kCmdSavePicture); });
+    }
+    void Jpeg(const std::string& a) {
+        Frames(a, [this](const std::string& file) { WithFile(file, 2, kCmdSavePicture); });
+    }
+    void Png(const std::string& a) {
+        Frames(a, [this](const std::string& file) { WithFile(file, 3, kCmdSavePicture); });
+    }
     // The resolution chosen in 図を保存 for every picture of the run.
     void Dpi(const std::string& a) {
         long dpi = kScreenDpi;
@@ -176,7 +183,32 @@ public:
         choosers_.choice = static_cast<int>(found - std::begin(kPictureResolutions));
     }
     void Svg(const std::string& a) {
-        if (!Print_ToSvg(&document_, a)) ++refused_;
+        Frames(a, [this](const std::string& file) {
+            if (!Print_ToSvg(&document_, file)) ++refused_;
+        });
+    }
+    // --sweep NAME=A,B,N: NAME takes A in the variable list and OK draws the formula; the next
+    // picture action then writes N frames, NAME going from A to B, the curve drawn again in
+    // place for each as the parameter panel draws it.
+    void Sweep(const std::string& a) {
+        const size_t equals = a.find('=');
+        const std::vector<std::string> fields = Split(a.substr(equals + 1), ',');
+        sweep_ = PendingSweep();
+        sweep_.asked = true;
+        sweep_.name = a.substr(0, equals);
+        Parse_Double(fields[0], &sweep_.from);
+        Parse_Double(fields[1], &sweep_.to);
+        Parse_Int(fields[2], &sweep_.frames);
+        if (!Set_Value(sweep_.name, fields[0])) return;
+        const int drawn = g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum()
+                              ? g_mathlist[g_selLB_item]->id
+                              : 0;
+        dialog_.Click(IDC_OK_BUTTON);
+        if (!Graph_HoldsCurveOf(&document_, drawn)) {
+            Refuse("--sweep: OK drew no curve of the current formula");
+            return;
+        }
+        sweep_.formula = drawn;
     }
     // 印刷 of one copy on a PDF printer set to A4 landscape.
     void PrintPdf(const std::string& a) {
@@ -481,14 +513,48 @@ private:
         ++refused_;
     }
 
-    void Set_Value(const std::string& name, const std::string& value) {
+    bool Set_Value(const std::string& name, const std::string& value) {
         for (int row = 0; row < dialog_.ListView_GetItemCount(IDC_VAR_LIST); ++row) {
             if (dialog_.ListView_GetItemText(IDC_VAR_LIST, row, 1) == name) {
                 dialog_.EditLabel(IDC_VAR_LIST, row, value.c_str());
-                return;
+                return true;
             }
         }
         Refuse("the variable list shows no " + name);
+        return false;
+    }
+
+    // A picture action: one picture, or after --sweep its frames, the whole sweep one step
+    // "パラメータの変更" of the undo history.
+    template <class Write>
+    void Frames(const std::string& pattern, Write write) {
+        const PendingSweep sweep = sweep_;
+        sweep_ = PendingSweep();
+        MathForm* form = Formula_WithId(sweep.formula);
+        std::string file;
+        if (form == nullptr) {
+            // A sweep that could not start still names its one picture as frame 0.
+            if (!sweep.asked || !Frame_FileName(pattern, 0, &file)) file = pattern;
+            write(file);
+            return;
+        }
+        UndoHistory::State before;
+        const bool known = Parameter_StepBefore(&document_, form, sweep.name, &before);
+        for (long k = 0; k < sweep.frames; ++k) {
+            if (k > 0) {
+                const double value = sweep.from + static_cast<double>(k) * (sweep.to - sweep.from) /
+                                                      static_cast<double>(sweep.frames - 1);
+                Set_ParameterValue(&dialog_, form, sweep.name, value);
+                if (!Redraw_FormulaCurve(&document_, &dialog_, form, paper_state_.view.shifth,
+                                         paper_state_.view.shiftv)) {
+                    Refuse("--sweep: frame " + std::to_string(k) + " could not be drawn");
+                    break;
+                }
+            }
+            Frame_FileName(pattern, k, &file);
+            write(file);
+        }
+        if (known && sweep.frames > 1) commands_.Changed(&document_, std::move(before));
     }
 
     std::ostream& err_;
@@ -504,6 +570,16 @@ private:
     DocumentSession session_{&paper_, &host_};
     GraphOnWin& document_ = *session_.Document();
     std::map<std::string, double> start_values_;
+    // A --sweep waiting for its picture action.
+    struct PendingSweep {
+        std::string name;
+        double from = 0.0;
+        double to = 0.0;
+        long frames = 0;
+        int formula = 0;  // the formula whose curve the frames draw again; 0: none
+        bool asked = false;
+    };
+    PendingSweep sweep_;
     PaperState& paper_state_ = session_.Paper();
     DocumentCommands& commands_ = session_.Commands();
     PaperMouse mouse_{document_, &paper_, paper_state_, commands_};
@@ -579,6 +655,10 @@ const ActionRow kActions[] = {
      "the paper as an SVG picture, drawn as printing draws it"},
     {"--print-pdf", "FILE", Check_File, &Session::PrintPdf,
      "印刷 of one copy on a PDF printer (A4 landscape)"},
+    {"--sweep", "NAME=A,B,N", Check_Sweep, &Session::Sweep,
+     "--set NAME=A --ok, then the next picture action, whose\n"
+     "                              file name holds one %d (frame%03d.png), writes N\n"
+     "                              frames, NAME from A to B, the curve drawn again in place"},
     {"--select-element", "WHAT", Check_Element, &Session::SelectElement,
      "click WHAT: title, axis-title:N, numbers:N, ticks:N\n"
      "                              (N 0 left, 1 bottom, 2 right, 3 top), plot, legend,\n"
@@ -677,6 +757,25 @@ bool Parse_CliActions(const std::vector<std::string>& args, std::vector<CliActio
             }
         }
         actions->push_back(action);
+    }
+    // A --sweep needs its picture action, with a frame number in its file name, before the next.
+    for (size_t i = 0; i < actions->size(); ++i) {
+        if ((*actions)[i].name != "--sweep") continue;
+        bool pictured = false;
+        for (size_t j = i + 1; j < actions->size() && (*actions)[j].name != "--sweep"; ++j) {
+            const std::string& next = (*actions)[j].name;
+            if (next != "--png" && next != "--bmp" && next != "--jpg" && next != "--svg") continue;
+            std::string file;
+            pictured = Frame_FileName((*actions)[j].argument, 0, &file);
+            break;
+        }
+        if (!pictured) {
+            *reason =
+                "--sweep needs a picture action after it (--png, --bmp, --jpg or --svg) whose "
+                "file name holds one %d, such as frame%03d.png";
+            if (argument_refused != nullptr) *argument_refused = true;
+            return false;
+        }
     }
     // --dpi is the resolution of every picture of the run, wherever it stands ("--png FILE
     // --dpi 300"): it goes first.

@@ -45,7 +45,9 @@ std::string Extension_Bytes(const ExtensionContent& content) {
     const struct {
         uint32_t tag;
         const std::string& bytes;
-    } sections[] = {{kViewSection, content.view}, {kFormulaSection, content.formulas}};
+    } sections[] = {{kViewSection, content.view},
+                    {kFormulaSection, content.formulas},
+                    {kSliderSection, content.sliders}};
     for (const auto& section : sections) {
         if (section.bytes.empty()) continue;
         Put(&payload, section.tag, 4);
@@ -95,6 +97,8 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
             read.view.assign(bytes, at, static_cast<size_t>(size));
         } else if (tag == kFormulaSection) {
             read.formulas.assign(bytes, at, static_cast<size_t>(size));
+        } else if (tag == kSliderSection) {
+            read.sliders.assign(bytes, at, static_cast<size_t>(size));
         } else {
             read.carried.append(bytes, at - 8, static_cast<size_t>(size) + 8);
         }

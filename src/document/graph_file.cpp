@@ -179,8 +179,10 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     ExtensionContent extension;
     if (!ViewState(&extension.view)) extension.view.clear();
     if (formula_hooks.write) extension.formulas = formula_hooks.write();
+    if (formula_hooks.write_sliders) extension.sliders = formula_hooks.write_sliders();
     extension.carried = carried_extension;
-    if (!extension.view.empty() || !extension.formulas.empty() || !extension.carried.empty()) {
+    if (!extension.view.empty() || !extension.formulas.empty() || !extension.sliders.empty() ||
+        !extension.carried.empty()) {
         const std::string block = Extension_Bytes(extension);
         writer.PutBytes(block.data(), block.size());
     }
@@ -342,6 +344,9 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
     if (formula_hooks.read) {
         lost +=
             formula_hooks.read(status == ExtensionRead::Read ? extension.formulas : std::string());
+    }
+    if (formula_hooks.read_sliders && status == ExtensionRead::Read) {
+        lost += formula_hooks.read_sliders(extension.sliders);
     }
     std::string text;
     switch (status) {

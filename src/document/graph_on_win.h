@@ -64,6 +64,10 @@ struct FormulaListHooks {
     std::function<void()> saved;
     std::function<bool()> changed;
     std::function<void()> start;
+    // The parameter sliders of those formulas, written and read as the list is (read after it,
+    // returning what it could not restore).
+    std::function<std::string()> write_sliders;
+    std::function<std::string(const std::string&)> read_sliders;
 };
 
 class GraphOnWin final : public MoveFrame {

@@ -2,6 +2,7 @@
 // per-kind functions that split a typed formula text and register a new formula.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "formula/asc_array.h"
@@ -18,6 +19,16 @@ enum : int {
 };
 
 constexpr int VAR_NAME_SIZE = 80;
+
+// A parameter slider's ends and step.
+struct SliderRange {
+    double low = -10.0;
+    double high = 10.0;
+    double step = 0.1;
+    bool operator==(const SliderRange& other) const {
+        return low == other.low && high == other.high && step == other.step;
+    }
+};
 constexpr LONG DEFAULT_DIVISIONS = 100;
 
 class MathForm {
@@ -60,6 +71,8 @@ public:
     double vardpnd_min = 0.0;
     double vardpnd_max = 0.0;
     LONG stepnumber_dpnd = DEFAULT_DIVISIONS;
+    // The parameter panel's slider of each variable it has shown, by name.
+    std::map<std::string, SliderRange> sliders;
     MathForm* the_next = nullptr;
 };
 

@@ -163,6 +163,11 @@ int FormulaInput(const CommandCall& c) {
     return 1;
 }
 
+int ParameterPanel(const CommandCall& c) {
+    if (c.host != nullptr) c.host->ShowParameterPanel();
+    return 1;
+}
+
 // The graph menu's and pop-up menus' editing commands on the selected element.
 int EditElement(const CommandCall& c) {
     GraphOnWin* graph = c.graph;
@@ -282,6 +287,8 @@ const std::vector<CommandRow>& Command_Table() {
         // 表示(&V): 数式入力 is where every graph begins, so it has a key of its own.
         {kCmdZoom, "倍率変更", 0, false, false, R::Always, 0, Zoom, E::ReadOnly},
         {kCmdFormulaInput, "数式入力", 'I', true, false, R::Always, 0, FormulaInput},
+        {kCmdParameterPanel, "パラメータ(&P)", 0, false, false, R::Always, 0, ParameterPanel,
+         E::ReadOnly},
         {kCmdZoomWholeSheet, "用紙全体を表示(&W)", 0, false, false, R::Always, 0, FitZoom,
          E::ReadOnly},
         {kCmdZoomSheetWidth, "用紙の幅に合わせる(&B)", 0, false, false, R::Always, 0, FitZoom,
@@ -439,7 +446,8 @@ const MenuResource& Title_Menu_Resource() {
                                           Item(kCmdCut), Item(kCmdCopy), Item(kCmdPaste)}),
                 Menu_Submenu("表示(&V)",
                              {Item(kCmdZoom), Item(kCmdZoomWholeSheet), Item(kCmdZoomSheetWidth),
-                              Item(kCmdZoomActualSize), Menu_Separator(), Item(kCmdFormulaInput)}),
+                              Item(kCmdZoomActualSize), Menu_Separator(), Item(kCmdFormulaInput),
+                              Item(kCmdParameterPanel)}),
                 Menu_Submenu("グラフ操作(&G)", std::move(graph_menu)),
                 Menu_Submenu("解析(&A)", Analysis_Items(true)),
                 Menu_Submenu("ヘルプ(&H)", {Item(kCmdManual), Item(kCmdAbout)}),

@@ -44,6 +44,7 @@ enum CommandId : int {
     kCmdCopy = 320,
     kCmdPaste = 330,
     kCmdFormulaInput = 500,
+    kCmdParameterPanel = 505,
     kCmdTitleFont = 1000,
     kCmdTitleText = 1050,
     kCmdAxisTicks = 1100,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "kinds/graph_handover.h"
 #include "shell/commands.h"
@@ -31,6 +32,11 @@ public:
     void Opened(GraphOnWin* graph) {
         history_.Reset(graph);
         Forget_Results(1);
+    }
+
+    // A change made outside the commands (a parameter slider let go), as one step from before.
+    void Changed(GraphOnWin* graph, UndoHistory::State before) {
+        Finish(graph, true, std::move(before), true);
     }
 
     UndoHistory& History() { return history_; }

@@ -6,6 +6,7 @@
 
 #include "frames/trans_unit.h"
 #include "input/formula_list_state.h"
+#include "input/slider_ranges.h"
 #include "kinds/math_form.h"
 
 DocumentSession::DocumentSession(HWND paper, PaperHost* host, const char* caption)
@@ -34,6 +35,12 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
         saved_formulas_ = FormulasNow();
         return lost;
     };
+    hooks.write_sliders = [this] { return SliderRanges_Bytes(Owned()); };
+    hooks.read_sliders = [this](const std::string& bytes) {
+        std::string lost = Restore_SliderRanges(bytes);
+        saved_formulas_ = FormulasNow();  // as opened, with its sliders
+        return lost;
+    };
     hooks.saved = [this] { saved_formulas_ = FormulasNow(); };
     hooks.changed = [this] { return FormulasNow() != saved_formulas_; };
     // The formulas saved stay those of the last file: an undo of 新規作成 brings its graph
@@ -59,7 +66,11 @@ std::function<bool(int)> DocumentSession::Owned() const {
     };
 }
 
-std::string DocumentSession::FormulasNow() const { return FormulaList_Bytes(Owned(), false); }
+std::string DocumentSession::FormulasNow() const {
+    const FormulaBelongs owned = Owned();
+    // A slider's range changed is a change to save too.
+    return FormulaList_Bytes(owned, false) + SliderRanges_Bytes(owned);
+}
 
 void DocumentSession::DropUnlistedLinks() {
     if (!graph_->graph_view) return;

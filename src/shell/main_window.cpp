@@ -48,6 +48,7 @@
 #include "platform/qt/qt_choosers.h"
 #include "shell/analysis_commands.h"
 #include "shell/analysis_panel.h"
+#include "shell/parameter_panel.h"
 #include "shell/close_question.h"
 #include "shell/fit_command.h"
 #include "shell/help_window.h"
@@ -292,7 +293,12 @@ MainWindow::MainWindow() {
     session_->Commands().History().changed = [this] {
         UpdateUndoItems();
         UpdateTitle();
+        if (parameters_ != nullptr && parameters_->isVisible()) parameters_->Refresh();
     };
+    parameters_ = new ParameterPanel(
+        this, [this] { return session_.get(); }, [this] { InvalidateAll(); });
+    addDockWidget(Qt::RightDockWidgetArea, parameters_);
+    parameters_->hide();
     UpdateUndoItems();
     // F6 and Shift+F6 step between the window's parts, as desktop programs do: the paper,
     // the 解析 results (when shown), the status bar.
@@ -629,6 +635,12 @@ HWND MainWindow::PaperHandle() { return paper_; }
 HWND MainWindow::OwnerHandle() { return paper_; }
 
 AnalysisResults* MainWindow::Results() { return &analysis_->Results(); }
+
+void MainWindow::ShowParameterPanel() {
+    parameters_->show();
+    parameters_->raise();
+    parameters_->Refresh();
+}
 
 void MainWindow::SettleLayout() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

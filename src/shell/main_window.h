@@ -19,6 +19,7 @@
 #include "shell/remembered.h"
 
 class AnalysisPanel;
+class ParameterPanel;
 class QAction;
 class QLabel;
 class QMenu;
@@ -87,6 +88,9 @@ public:
     AnalysisResults* Results() override;
     // The 解析 result list beside the paper.
     AnalysisPanel* Analysis() { return analysis_; }
+    // The parameter sliders beside the paper (表示 → パラメータ).
+    ParameterPanel* Parameters() { return parameters_; }
+    void ShowParameterPanel() override;
 
     // The program keeps its settings in kept (the window's size, place and zoom are taken from
     // it at once); without this call the window keeps nothing (the tests, plotari-cli).
@@ -109,6 +113,8 @@ public:
     bool Start(HINSTANCE instance);
     // The input dialog closed and g_hWnd cleared, before the window goes.
     void Stop();
+    // The document's commands and undo history.
+    DocumentCommands& Commands() { return session_->Commands(); }
     // A document opened from outside the menus (the command line): nothing to undo.
     void ResetUndo() { session_->Commands().Opened(Graph()); }
     // The menu state rules, as when a menu opens.
@@ -186,6 +192,7 @@ private:
     QLabel* zoom_label_ = nullptr;
     QLabel* point_label_ = nullptr;
     AnalysisPanel* analysis_ = nullptr;
+    ParameterPanel* parameters_ = nullptr;
     // The point the cross marks (series -1: none).
     SeriesPoint marked_;
     QScrollBar* hbar_ = nullptr;

@@ -28,6 +28,8 @@ public:
         (void)index;
         return false;
     }
+    // Shows the parameter panel beside the paper, where there is one.
+    virtual void ShowParameterPanel() {}
     // The result list of the 解析 commands and their marks; null where there is none.
     virtual AnalysisResults* Results() { return nullptr; }
 };

@@ -4,9 +4,24 @@
 #include <new>
 #include <utility>
 
+#include "input/formula_dialog.h"
+#include "input/registration.h"
+#include "kinds/math_form.h"
 #include "platform/message_box.h"
 
 namespace {
+
+// The value a step's variable has now, for the step that takes it back again.
+void Note_ParameterNow(const UndoHistory::State& step, UndoHistory::State* now) {
+    now->parameter_formula = step.parameter_formula;
+    now->parameter_name = step.parameter_name;
+    for (const MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
+        const double* value = form->id == step.parameter_formula
+                                  ? form->var_array.Find(step.parameter_name.c_str())
+                                  : nullptr;
+        if (value != nullptr) now->parameter_value = *value;
+    }
+}
 
 // Snapshots are taken silently: the save's refusals are for saving.
 class QuietSink : public MessageSink {
@@ -47,6 +62,17 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
     const bool restored = graph->ReplaceFromBytes(data, state.document.size(), name, h_shift,
                                                   v_shift, nullptr, true) == 1 &&
                           graph->RestoreViewState(state.view, h_shift, v_shift);
+    for (MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
+        if (form->id != state.parameter_formula || state.parameter_formula == 0) continue;
+        if (!form->var_array(state.parameter_name.c_str())) continue;
+        form->var_array[state.parameter_name.c_str()] = state.parameter_value;
+        // The variable list shows the value given back when it shows the formula.
+        DialogControls* dialog = Input_Dialog();
+        if (dialog != nullptr && g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum() &&
+            g_mathlist[g_selLB_item] == form) {
+            AddVariables_ToLView(dialog, g_selLB_item);
+        }
+    }
     graph->reference_file = name;
     const bool saved = saved_known_ && state.document.size() == saved_size_ &&
                        std::hash<std::string>{}(state.document) == saved_hash_;
@@ -84,6 +110,7 @@ bool UndoHistory::Undo(GraphOnWin* graph, LONG h_shift, LONG v_shift) {
     State now;
     if (Snapshot(graph, &now)) {
         now.label = state.label;
+        if (state.parameter_formula != 0) Note_ParameterNow(state, &now);
         redo_.push_back(std::move(now));
         if (redo_.size() > kMaxSteps) redo_.pop_front();
     } else {
@@ -106,6 +133,7 @@ bool UndoHistory::Redo(GraphOnWin* graph, LONG h_shift, LONG v_shift) {
     State now;
     if (Snapshot(graph, &now)) {
         now.label = state.label;
+        if (state.parameter_formula != 0) Note_ParameterNow(state, &now);
         Keep(std::move(now));
     }
     const bool renamed = graph->reference_file != state.file_after_undo;

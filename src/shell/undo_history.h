@@ -31,6 +31,11 @@ public:
         // For a step taken back: the file name the undo left (a name chosen since then, by a
         // save under another name, is kept by a redo).
         std::string file_after_undo;
+        // A parameter panel's step also holds the variable it moved and its value then, which
+        // taking the step back or doing it again gives back (parameter_formula 0: none).
+        int parameter_formula = 0;
+        std::string parameter_name;
+        double parameter_value = 0.0;
         bool operator==(const State& other) const {
             return document == other.document && view == other.view;
         }

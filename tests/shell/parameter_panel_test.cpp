@@ -1,0 +1,99 @@
+// The parameter panel in the real window: a drag draws the formula's curve again in place and
+// its release is one undo step that gives back curve and value; other curves and the axes stay.
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSlider>
+#include <QToolButton>
+
+#include "shell/parameter_panel.h"
+#include "window_fixture.h"
+
+namespace {
+
+class ParameterPanelTest : public WindowFixture {
+protected:
+    // The points of series i and the bottom and left axes' ranges.
+    std::vector<double> Points(int i) {
+        std::vector<double> values;
+        PointArray* points =
+            window_->Graph()->graph_view->Array(static_cast<short>(i))->PutPointArray();
+        values.reserve(static_cast<size_t>(points->ArrayNum()));
+        for (int p = 0; p < points->ArrayNum(); ++p) values.push_back((*points)[p].y);
+        return values;
+    }
+    std::vector<double> Axes() {
+        GraphOnWin* graph = window_->Graph();
+        return {graph->axis_tick[0]->PutMinValue(), graph->axis_tick[0]->PutMaxValue(),
+                graph->axis_tick[1]->PutMinValue(), graph->axis_tick[1]->PutMaxValue()};
+    }
+};
+
+TEST_F(ParameterPanelTest, DragRedrawsInPlaceAndUndoesAsOneStep) {
+    Draw("x^2:x(-1,1)[10]");
+    Draw("a*x+b:x(-1,1)[10]");
+    ParameterPanel* panel = window_->Parameters();
+    window_->Command(kCmdParameterPanel);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    const int a = panel->RowOf("a");
+    ASSERT_EQ(a, 0);
+    ASSERT_EQ(panel->RowOf("b"), 1);
+    EXPECT_EQ(panel->RowOf("x"), -1);  // sampling runs over x
+    EXPECT_EQ(panel->Slider(a)->accessibleName(), QString::fromUtf8("a のスライダー"));
+    const std::vector<double> other = Points(0);
+    const std::vector<double> axes = Axes();
+    const size_t steps = MainWindowProbe::Undo(*window_).Steps();
+
+    // A drag over three notches: 0 → 0.1 → 0.2 → 0.3 (-10 … 10 by 0.1), released once.
+    QSlider* slider = panel->Slider(a);
+    const int start = slider->value();
+    slider->setSliderDown(true);
+    for (int notch = 1; notch <= 3; ++notch) slider->setValue(start + notch);
+    slider->setSliderDown(false);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(g_mathlist[1]->var_array["a"], 0.3);
+    EXPECT_EQ(panel->ValueEdit(a)->text(), "0.3");
+    ASSERT_EQ(window_->Graph()->graph_view->PutElementNum(), 2);  // in place, no new curve
+    const std::vector<double> moved = Points(1);
+    EXPECT_DOUBLE_EQ(moved.front(), -0.3);  // a*x at x = -1
+    EXPECT_DOUBLE_EQ(moved.back(), 0.3);
+    EXPECT_EQ(Points(0), other);
+    EXPECT_EQ(Axes(), axes);
+    EXPECT_EQ(MainWindowProbe::Undo(*window_).Steps(), steps + 1);
+    EXPECT_EQ(MainWindowProbe::Undo(*window_).UndoLabel(), "パラメータの変更");
+
+    window_->Command(kCmdUndo);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_mathlist[1]->var_array["a"], 0.0);
+    EXPECT_EQ(Points(1), std::vector<double>(11, 0.0));
+    EXPECT_EQ(panel->ValueEdit(a)->text(), "0");
+    window_->Command(kCmdRedo);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_mathlist[1]->var_array["a"], 0.3);
+    EXPECT_EQ(Points(1), moved);
+}
+
+// ▶ runs once from the low end to the high end and stops there, one step in all.
+TEST_F(ParameterPanelTest, PlayRunsOnceToTheEnd) {
+    Draw("c*x:x(-1,1)[10]");
+    ParameterPanel* panel = window_->Parameters();
+    window_->Command(kCmdParameterPanel);
+    QCoreApplication::processEvents();
+    panel->Seconds()->setValue(0.5);
+    panel->Mode()->setCurrentIndex(0);
+    const size_t steps = MainWindowProbe::Undo(*window_).Steps();
+    panel->PlayButton(0)->click();
+    EXPECT_TRUE(panel->Animating());
+    QElapsedTimer waited;
+    waited.start();
+    while (panel->Animating() && waited.elapsed() < 10000) QTest::qWait(20);
+    EXPECT_FALSE(panel->Animating());
+    EXPECT_EQ(g_mathlist[0]->var_array["c"], 10.0);
+    EXPECT_DOUBLE_EQ(Points(0).back(), 10.0);
+    EXPECT_EQ(MainWindowProbe::Undo(*window_).Steps(), steps + 1);
+}
+
+}  // namespace
