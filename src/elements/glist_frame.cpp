@@ -413,36 +413,29 @@ int GListFrame::Select_At(LPARAM lParam, int* curs_state, bool clear_when_missed
         if (clear_when_missed) ClearInnerSelection();
         return 0;
     }
-    if (found == this) {
+    Select_Found(found);
+    return 1;
+}
+
+void GListFrame::Select_Found(MoveFrame* part) {
+    if (part == nullptr || part == this) {
         ClearInnerSelection();
-    } else if (found != selectobj) {
+    } else if (part != selectobj) {
         ClearInnerSelection();
-        selectobj = found;
+        selectobj = part;
         selectobj->BoderFlag() = 1;
         selectobj->UpdFrmLinePart();
     }
     wrt_flag = 1;
     UpdFrmLinePart();
-    return 1;
 }
 
 int GListFrame::SelectPart(MoveFrame* part) {
-    if (part == nullptr || part == this) {
-        ClearInnerSelection();
-    } else {
-        bool mine = false;
-        for (auto& line : grp_link) mine = mine || line.get() == part;
-        for (auto& name : ttl_link) mine = mine || name.get() == part;
-        if (!mine) return 0;
-        if (part != selectobj) {
-            ClearInnerSelection();
-            selectobj = part;
-            selectobj->BoderFlag() = 1;
-            selectobj->UpdFrmLinePart();
-        }
-    }
-    wrt_flag = 1;
-    UpdFrmLinePart();
+    bool mine = part == nullptr || part == this;
+    for (auto& line : grp_link) mine = mine || line.get() == part;
+    for (auto& name : ttl_link) mine = mine || name.get() == part;
+    if (!mine) return 0;
+    Select_Found(part);
     return 1;
 }
 

@@ -179,6 +179,8 @@ public:
 private:
     // The part under the mouse becomes the selected one (the box itself: none inside).
     int Select_At(LPARAM lParam, int* curs_state, bool clear_when_missed);
+    // part (one of its own, or the box itself or null for none inside) becomes the selected.
+    void Select_Found(MoveFrame* part);
     // A row's height in pixels for a name of text_height pixels.
     LONG RowHeight(LONG text_height, int obj_num) const;
     // Moves a part by (dx, dy) twips.
