@@ -425,6 +425,10 @@ TEST(ManualPages, EachPageLinksTheContentsAndItsNeighbours) {
         const size_t times = i == 0 ? 1 : 2;
         if (i == 0) {
             EXPECT_TRUE(prev.empty());
+        } else if (order[i - 1] == kStartPage) {
+            // The first page's way back is its contents link: no second link to the same page.
+            EXPECT_TRUE(prev.empty());
+            EXPECT_EQ(up, std::vector<std::string>(times, kStartPage));
         } else {
             EXPECT_EQ(prev, std::vector<std::string>(times, order[i - 1]));
             EXPECT_EQ(up, std::vector<std::string>(times, kStartPage));
