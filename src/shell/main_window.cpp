@@ -726,8 +726,9 @@ void MainWindow::Announce(const std::string& what) {
     const QString text = QString::fromUtf8("選択: ") + QString::fromStdString(what);
     readout_->setText(text);
     Name_StatusFields();
-    // A change of the focused paper's name is spoken (Orca 43 drops Qt 6.4's description
-    // events); the description says the same for those who ask for it.
+    // The paper's name and description both say it, each changed once. Orca 43 speaks
+    // neither yet (it ignores name changes of a canvas, and Qt 6.4's description event does
+    // not carry the text it expects); it reads them when asked (where am I).
     paper_->setAccessibleName(QString::fromUtf8("用紙 — ") + text);
     paper_->setAccessibleDescription(text);
 }
