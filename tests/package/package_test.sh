@@ -92,25 +92,15 @@ metainfo=$root/usr/share/metainfo/org.plotari_linux.Plotari.metainfo.xml
 appstreamcli validate --no-net "$metainfo" > "$tmp/appstream.log" 2>&1 \
   || { cat "$tmp/appstream.log" >&2; fail "appstreamcli validate"; }
 grep -Eq '^[EW]:' "$tmp/appstream.log" && { cat "$tmp/appstream.log" >&2; fail "appstream warnings"; }
-# No web address in the desktop entry, and none in the software centres' entry but its
-# screenshots (AppStream takes them only as web addresses): each names, on the project's
-# site, a picture the package holds in usr/share/plotari/screenshots.
+# No web address in the desktop entry or the software centres' entry (AppStream takes
+# screenshots only as web addresses: the pictures ship in the package instead).
 ! grep -Eq 'https?://' "$root/usr/share/applications/plotari.desktop" \
   || fail "a web address in the desktop entry"
-shots=$(grep -o '<image[^>]*>[^<]*</image>' "$metainfo") || fail "no screenshots in the metainfo"
-[ "$(grep -Eo 'https?://[^<" ]*' "$metainfo" | wc -l)" = "$(wc -l <<<"$shots")" ] \
-  || fail "a web address in the metainfo that is no screenshot"
-grep -q '<screenshot type="default">' "$metainfo" || fail "no default screenshot"
-while read -r shot; do
-  url=$(sed 's/.*>\(.*\)<.*/\1/' <<<"$shot")
-  picture=$root/usr/share/plotari/screenshots/${url##*/}
-  [[ "$url" == "https://plotari-linux.org/screenshots/$version/${url##*/}" ]] \
-    || fail "screenshot $url is not in this version's folder of the site"
-  [ "$(head -c 4 "$picture" 2>/dev/null | tail -c 3)" = "PNG" ] || fail "$url is not in the package"
-  # The size the entry gives is the picture's.
-  size=$(head -c 24 "$picture" | tail -c 8 | od -An -tu4 --endian=big | tr -s ' ')
-  [[ "$shot" == *"width=\"$(cut -d' ' -f2 <<<"$size")\" height=\"$(cut -d' ' -f3 <<<"$size")\""* ]] \
-    || fail "$url: the entry's size is not the picture's ($size)"
+! grep -Eq 'https?://' "$metainfo" || fail "a web address in the metainfo"
+shots=$(find "$root/usr/share/plotari/screenshots" -name '*.png' 2>/dev/null)
+[ -n "$shots" ] || fail "no screenshots in the package"
+while read -r picture; do
+  [ "$(head -c 4 "$picture" | tail -c 3)" = "PNG" ] || fail "$picture is not a PNG picture"
 done <<<"$shots"
 [ -s "$root/usr/share/doc/plotari/copyright" ] || fail "no copyright file"
 [ -s "$root/usr/share/doc/plotari/changelog.gz" ] || fail "no changelog"
