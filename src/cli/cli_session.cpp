@@ -361,19 +361,18 @@ public:
         double lo = 0.0, hi = 0.0;
         Parse_Double(ends[0], &lo);
         Parse_Double(ends[1], &hi);
-        IntegralResult result;
-        const bool whole = Run_Stoppable("", [&] { result = Integrate(f, lo, hi); });
-        out_ << Integral_Line(result) << "\n";
+        const IntegralOutcome outcome = Run_Integral(form, lo, hi, "");
+        out_ << Integral_Line(outcome.result) << "\n";
         out_.flush();
-        if (!whole) MessageBoxA(nullptr, INTEGRAL_STOPPED_MESSAGE, ANALYSIS_CAPTION, MB_OK);
-        if (!result.bounded)
-            MessageBoxA(nullptr, Integral_Message(result.trouble), ANALYSIS_CAPTION, MB_OK);
+        for (const char* message : Integral_Messages(outcome)) {
+            MessageBoxA(nullptr, message, ANALYSIS_CAPTION, MB_OK);
+        }
     }
     void Derivative(const std::string&) {
         MathForm* form = nullptr;
         FormulaOfX f;
         if (!Current("--derivative", &form, &f)) return;
-        Draw_Derivative(form);
+        Draw_Derivative(form, hand_over_);
     }
     void Tangent(const std::string& a) {
         MathForm* form = nullptr;
@@ -387,7 +386,7 @@ public:
             return;
         }
         out_ << Tangent_Line(line) << "\n";
-        Draw_Tangent(form, line, x);
+        Draw_Tangent(form, line, x, hand_over_);
     }
 
     // 回帰曲線 on the selected series, else the last one drawn.
@@ -569,6 +568,10 @@ private:
     CliPaperHost host_{&paper_};
     DocumentSession session_{&paper_, &host_};
     GraphOnWin& document_ = *session_.Document();
+    // The series the analyses add go to this session's document.
+    const GraphReceiver hand_over_ = [this](GraphRequest& request) {
+        return session_.Receive(request);
+    };
     std::map<std::string, double> start_values_;
     // A --sweep waiting for its picture action.
     struct PendingSweep {

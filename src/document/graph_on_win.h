@@ -182,6 +182,9 @@ public:
     // selected one, as a click on it would make it, whether or not another covers it; 0
     // during a drag.
     int SelectElement(MoveFrame* element);
+    // While set, a press or hover reaches this frame (a title, an axis or its ticks) wherever
+    // it lies, even under the legend or another frame: the keyboard presses its element.
+    MoveFrame* keys_target = nullptr;
     int Handle_To_MouseMove(HWND hWnd, LPARAM lParam, int* mspart_win, int* cur_state);
     int MouseMove_NoBdown(LPARAM lParam, int* cur_state);
     int Handle_To_LButtonUp(HWND hWnd, LPARAM lParam, int* mspart_win, int* cur_state);
@@ -323,6 +326,8 @@ public:
 private:
     // The element becomes the one selected, the one selected before losing its border.
     void SelectOnly(MoveFrame* target);
+    // The part of keys_target at (x, y), when it is a frame of the graph's own there.
+    int KeysTargetPart(LONG x, LONG y) const;
     // 1 when there is a graph with changes to save; else 0 or -1 after the message.
     int Savable();
     void Reference_File(const char* dsource_file);

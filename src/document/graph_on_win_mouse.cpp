@@ -66,11 +66,26 @@ int GraphOnWin::BoderFlag() const {
     return selectobject != nullptr ? selectobject->BoderFlag() : -1;
 }
 
+int GraphOnWin::KeysTargetPart(LONG x, LONG y) const {
+    if (keys_target == nullptr) return -1;
+    bool own = false;  // never a part of the legend, which reaches its rows itself
+    for (int i = 0; i < 5; ++i) own = own || keys_target == title_on_win[i].get();
+    for (int axis = 0; axis < 4; ++axis) {
+        own = own || keys_target == axis_frame[axis].get() || keys_target == axis_tick[axis].get();
+    }
+    return own ? keys_target->GeObjtPartOfPos(x, y) : -1;
+}
+
 int GraphOnWin::CatchOnObject(LPARAM lParam, MoveFrame** the_target) {
     *the_target = nullptr;
     const LONG x = Unsigned_X(lParam);
     const LONG y = Unsigned_Y(lParam);
-    int part = -2;
+    int part = KeysTargetPart(x, y);
+    if (part >= 0) {
+        *the_target = keys_target;
+        return part;
+    }
+    part = -2;
     if (title_on_win[0]) {
         part = title_on_win[0]->GeObjtPartOfPos(x, y);
         if (part >= 0) {
@@ -95,7 +110,7 @@ int GraphOnWin::CatchOnObject(LPARAM lParam, MoveFrame** the_target) {
 }
 
 int GraphOnWin::CatchOnObject2(LPARAM lParam, MoveFrame** the_target) {
-    if (glist_frame) {
+    if (glist_frame && KeysTargetPart(Unsigned_X(lParam), Unsigned_Y(lParam)) < 0) {
         int kind = -1;
         int part = -1;
         MoveFrame* found =
@@ -112,7 +127,7 @@ int GraphOnWin::Handle_To_LMouseDown(LPARAM lParam, int* cur_state) {
     const LONG x = Mouse_X(lParam);
     const LONG y = Mouse_Y(lParam);
     band_shown = false;
-    if (glist_frame && glist_frame->MDLSelect(lParam, cur_state)) {
+    if (glist_frame && KeysTargetPart(x, y) < 0 && glist_frame->MDLSelect(lParam, cur_state)) {
         if (selectobject != nullptr && selectobject != glist_frame.get()) Deselect(selectobject);
         selectobject = glist_frame.get();
         move_flag = 1;
@@ -178,7 +193,8 @@ int GraphOnWin::Handle_To_RMouseDown(LPARAM lParam) {
     // Another button during a drag does not change the selection under the drag.
     if (drag_active) return 0;
     int state = -1;
-    if (glist_frame && glist_frame->MDRSelect(lParam, &state)) {
+    if (glist_frame && KeysTargetPart(Unsigned_X(lParam), Unsigned_Y(lParam)) < 0 &&
+        glist_frame->MDRSelect(lParam, &state)) {
         if (selectobject != nullptr && selectobject != glist_frame.get()) Deselect(selectobject);
         selectobject = glist_frame.get();
         move_flag = 1;

@@ -36,7 +36,7 @@ std::vector<double> Sample_Points(const MathForm* form) {
 }
 
 int Draw(const std::vector<double>& xs, const std::vector<double>& ys, const std::string& name,
-         const char* step_name) {
+         const char* step_name, const GraphReceiver& to) {
     GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
     // A name the legend cannot hold is cut to whole characters.
     const std::string kept = Cut_ToCp932Bytes(name, 200);
@@ -47,7 +47,7 @@ int Draw(const std::vector<double>& xs, const std::vector<double>& ys, const std
     request.step_name = step_name;
     // A derived curve: choosing it in the legend does not make its formula current.
     request.from_formula = false;
-    return Hand_ToReceiver(request);
+    return to ? to(request) : 0;
 }
 
 }  // namespace
@@ -185,25 +185,44 @@ std::string Integral_Line(const IntegralResult& r) {
     return "integral " + Number(r.value) + " " + (r.bounded ? Number(r.error) : "inf");
 }
 
+IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* label) {
+    IntegralOutcome outcome;
+    FormulaCopy copy;
+    std::string why;
+    if (!copy.Take(form, &why)) {
+        outcome.result.trouble = IntegralTrouble::Undefined;
+        return outcome;
+    }
+    outcome.stopped = !Run_Stoppable(label, [&] { outcome.result = Integrate(copy.Of(), a, b); });
+    return outcome;
+}
+
+std::vector<const char*> Integral_Messages(const IntegralOutcome& outcome) {
+    std::vector<const char*> messages;
+    if (outcome.stopped) messages.push_back(INTEGRAL_STOPPED_MESSAGE);
+    if (!outcome.result.bounded) messages.push_back(Integral_Message(outcome.result.trouble));
+    return messages;
+}
+
 std::string Tangent_Line(const TangentLine& line) {
     return "tangent " + Number(line.slope) + " " + Number(line.intercept);
 }
 
-int Draw_Derivative(MathForm* form) {
+int Draw_Derivative(MathForm* form, const GraphReceiver& to) {
     FormulaOfX f;
     std::string why;
     if (!Formula_OfX(form, &f, &why)) return 0;
     const std::vector<double> xs = Sample_Points(form);
     const std::vector<double> ys = Derivative_At(f, xs);
-    return Draw(xs, ys, "(" + form->text_x + ")'", "導関数のグラフ");
+    return Draw(xs, ys, "(" + form->text_x + ")'", "導関数のグラフ", to);
 }
 
-int Draw_Tangent(MathForm* form, const TangentLine& line, double x) {
+int Draw_Tangent(MathForm* form, const TangentLine& line, double x, const GraphReceiver& to) {
     if (!line.exists) return 0;
     const std::vector<double> xs = Sample_Points(form);
     std::vector<double> ys(xs.size());
     for (size_t i = 0; i < xs.size(); ++i) ys[i] = line.slope * xs[i] + line.intercept;
     char at[64];
     std::snprintf(at, sizeof at, "%g", x);
-    return Draw(xs, ys, "接線 x=" + std::string(at) + " (" + form->text_x + ")", "接線");
+    return Draw(xs, ys, "接線 x=" + std::string(at) + " (" + form->text_x + ")", "接線", to);
 }

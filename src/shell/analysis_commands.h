@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/formula_analysis.h"
+#include "kinds/graph_handover.h"
 #include "kinds/math_form.h"
 
 // Shown when a range holds more findings than are listed.
@@ -76,6 +77,14 @@ SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, doubl
                          const char* label);
 // The messages that go with an outcome, in the order they are shown.
 std::vector<const char*> Search_Messages(const SearchOutcome& outcome);
+// 定積分 of the window and of plotari-cli, one path for both: over a copy of the formula,
+// from a to b, as Run_Stoppable runs long work.
+struct IntegralOutcome {
+    IntegralResult result;
+    bool stopped = false;  // 中止 or Ctrl+C: the bound of the panels so far
+};
+IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* label);
+std::vector<const char*> Integral_Messages(const IntegralOutcome& outcome);
 // Shown when the two ranges of 交点 do not overlap.
 inline constexpr char NO_OVERLAP_MESSAGE[] = "二つの数式の変数の範囲が重なっていません";
 
@@ -93,6 +102,6 @@ std::string Tangent_Line(const TangentLine& line);
 
 // The derivative sampled at the formula's own points, drawn as a new series named after the
 // formula. 1 when it was handed to the document.
-int Draw_Derivative(MathForm* form);
+int Draw_Derivative(MathForm* form, const GraphReceiver& to);
 // The tangent at x, drawn over the formula's range. 1 when drawn.
-int Draw_Tangent(MathForm* form, const TangentLine& line, double x);
+int Draw_Tangent(MathForm* form, const TangentLine& line, double x, const GraphReceiver& to);

@@ -278,6 +278,7 @@ struct Call {
     PaperHost* host;
     GraphOnWin* graph;
     HWND owner;
+    const GraphReceiver* hand_over;  // the document's entry for the series an analysis adds
 };
 
 bool Ask(const Call& c, AnalysisQuestion* question) {
@@ -375,13 +376,9 @@ int Integral(const Call& c, MathForm* form) {
     question.labels = {"下端 A", "上端 B"};
     question.texts = {Shown_Number(lo), Shown_Number(hi)};
     if (!Ask(c, &question)) return 1;
-    FormulaCopy copy;
-    std::string why;
-    if (!copy.Take(form, &why)) return 1;
-    IntegralResult result;
-    const double a = question.value[0], b = question.value[1];
-    const bool whole =
-        Run_Stoppable("積分しています…", [&] { result = Integrate(copy.Of(), a, b); });
+    const IntegralOutcome outcome =
+        Run_Integral(form, question.value[0], question.value[1], "積分しています…");
+    const IntegralResult& result = outcome.result;
     AnalysisRow row;
     row.kind = "定積分";
     row.x = Shown_Number(question.value[0]) + " … " + Shown_Number(question.value[1]);
@@ -389,8 +386,7 @@ int Integral(const Call& c, MathForm* form) {
     row.status = Status_Name(result.bounded);
     row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
     Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}});
-    if (!whole) Tell(c, INTEGRAL_STOPPED_MESSAGE);
-    if (!result.bounded) Tell(c, Integral_Message(result.trouble));
+    for (const char* message : Integral_Messages(outcome)) Tell(c, message);
     return 1;
 }
 
@@ -420,7 +416,7 @@ int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.mark_x = x;
     row.mark_y = y;
     Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}});
-    Draw_Tangent(form, line, x);
+    Draw_Tangent(form, line, x, *c.hand_over);
     return 1;
 }
 
@@ -448,15 +444,16 @@ int Marks_ToSeries(const Call& c) {
     request.step_name = "マークを系列として追加";
     request.from_formula = false;  // the marks are no formula's own curve
     request.marker_interval = 1;
-    if (Hand_ToReceiver(request) == 1) results->ClearMarks();
+    if (*c.hand_over && (*c.hand_over)(request) == 1) results->ClearMarks();
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
 
 }  // namespace
 
-int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND owner) {
-    const Call c{host, graph, owner};
+int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND owner,
+                 const GraphReceiver& hand_over) {
+    const Call c{host, graph, owner, &hand_over};
     if (action == AnalysisAction::MarksToSeries) return Marks_ToSeries(c);
     if (action == AnalysisAction::ClearMarks) {
         if (c.host != nullptr && c.host->Results() != nullptr) c.host->Results()->ClearMarks();
@@ -488,7 +485,7 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
             return 1;
         }
         case AnalysisAction::Integral: return Integral(c, form);
-        case AnalysisAction::Derivative: Draw_Derivative(form); return 1;
+        case AnalysisAction::Derivative: Draw_Derivative(form, *c.hand_over); return 1;
         case AnalysisAction::Tangent: return Tangent(c, form, f);
         case AnalysisAction::MarksToSeries:
         case AnalysisAction::ClearMarks: break;

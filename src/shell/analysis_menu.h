@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/formula_analysis.h"
+#include "kinds/graph_handover.h"
 #include "kinds/math_form.h"
 #include "platform/dialog.h"
 #include "shell/paper_host.h"
@@ -133,7 +134,9 @@ enum class AnalysisAction {
     ClearMarks,
 };
 // One command of the 解析 menu: its dialog, its message boxes (owned by owner), its results
-// shown in the host's list. Returns 1.
-int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND owner);
+// shown in the host's list, the series it adds (a tangent, a derivative, the marks) handed to
+// the document through hand_over. Returns 1.
+int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND owner,
+                 const GraphReceiver& hand_over);
 // 解析 is offered when there is a formula to work on.
 bool Analysis_Available(GraphOnWin* graph, const AnalysisResults* results);

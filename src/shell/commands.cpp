@@ -75,7 +75,7 @@ int FitCurve(const CommandCall& c) {
 }
 
 int ImportData(const CommandCall& c) {
-    Import_TableFile(c.owner);
+    Import_TableFile(c.owner, *c.hand_over);
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
@@ -87,7 +87,7 @@ int Paste(const CommandCall& c) {
         MessageBoxA(c.owner, NO_TABLE_ON_CLIPBOARD_MESSAGE, IMPORT_CAPTION, MB_OK);
         return 0;
     }
-    Import_TableText(c.owner, text.toStdString(), "貼りつけたデータ");
+    Import_TableText(c.owner, text.toStdString(), "貼りつけたデータ", *c.hand_over);
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
@@ -233,7 +233,8 @@ int Analyse(const CommandCall& c) {
                    {kCmdMarksToSeries, AnalysisAction::MarksToSeries},
                    {kCmdClearMarks, AnalysisAction::ClearMarks}};
     for (const auto& entry : actions) {
-        if (entry.id == c.id) return Run_Analysis(entry.action, c.host, c.graph, c.owner);
+        if (entry.id == c.id)
+            return Run_Analysis(entry.action, c.host, c.graph, c.owner, *c.hand_over);
     }
     return 1;
 }
@@ -543,7 +544,7 @@ bool Command_Available(int id) {
 }
 
 int Handle_Of_Menu(PaperHost* host, int command, GraphOnWin* graph, PaperState* paper, LONG* shifth,
-                   LONG* shiftv) {
+                   LONG* shiftv, const GraphReceiver& hand_over) {
     const CommandRow* row = Find_Command(command);
     if (row == nullptr || row->handler == nullptr) return 1;
     const CommandCall call{host,
@@ -553,6 +554,7 @@ int Handle_Of_Menu(PaperHost* host, int command, GraphOnWin* graph, PaperState* 
                            shiftv,
                            command,
                            host != nullptr ? host->OwnerHandle() : nullptr,
-                           host != nullptr ? host->PaperHandle() : nullptr};
+                           host != nullptr ? host->PaperHandle() : nullptr,
+                           &hand_over};
     return row->handler(call);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kinds/graph_handover.h"
 #include "platform/menu.h"
 #include "shell/paper_dialogs.h"
 #include "shell/paper_host.h"
@@ -104,6 +105,9 @@ struct CommandCall {
     int id;
     HWND owner;         // of message boxes and dialogs
     HWND paper_window;  // the paper, for its size in pixels
+    // This document's entry for the series a command adds (a derivative, a table, marks):
+    // each hand-over is a step of its own; empty where nothing may be added.
+    const GraphReceiver* hand_over;
 };
 using CommandHandler = int (*)(const CommandCall& call);
 
@@ -178,4 +182,4 @@ bool Command_Available(int id);
 
 // One menu command. Returns 1 (0 for the zoom without a graph).
 int Handle_Of_Menu(PaperHost* host, int command, GraphOnWin* graph, PaperState* paper, LONG* shifth,
-                   LONG* shiftv);
+                   LONG* shiftv, const GraphReceiver& hand_over = {});

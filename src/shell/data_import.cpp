@@ -64,7 +64,8 @@ std::string Base_Name(const std::string& path) {
     return name;
 }
 
-int Hand_Table(DataTable& table, const std::string& title, const char* step_name) {
+int Hand_Table(DataTable& table, const std::string& title, const char* step_name,
+               const GraphReceiver& to) {
     const int count = static_cast<int>(table.series.size());
     std::vector<PointArray> all(static_cast<size_t>(count));
     std::vector<int> markers(static_cast<size_t>(count), -1);  // markers only, no line
@@ -94,10 +95,11 @@ int Hand_Table(DataTable& table, const std::string& title, const char* step_name
     request.ax_title[0] = "データの値";
     const std::string kept = Cut_ToCp932Bytes(title, sizeof request.date_title - 1);
     std::strncpy(request.date_title, kept.c_str(), sizeof request.date_title - 1);
-    return Hand_ToReceiver(request);
+    return to ? to(request) : 0;
 }
 
-int Import(HWND owner, const std::string& text, const std::string& title, const char* step_name) {
+int Import(HWND owner, const std::string& text, const std::string& title, const char* step_name,
+           const GraphReceiver& to) {
     DataTable table;
     std::string why;
     try {
@@ -111,7 +113,7 @@ int Import(HWND owner, const std::string& text, const std::string& title, const 
             return 0;
         }
         const std::string warning = table.warning;
-        const int handed = Hand_Table(table, title, step_name);
+        const int handed = Hand_Table(table, title, step_name, to);
         // Nothing left out goes unsaid: the cells read as gaps, the x made of row numbers.
         if (handed != 0 && !warning.empty()) {
             MessageBoxA(owner, warning.c_str(), IMPORT_WARNING_CAPTION, MB_OK);
@@ -125,24 +127,25 @@ int Import(HWND owner, const std::string& text, const std::string& title, const 
 
 }  // namespace
 
-int Import_TablePath(HWND owner, const std::string& path) {
+int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to) {
     std::string text, why;
     if (!Read_Whole(path, &text, &why)) {
         MessageBoxA(owner, why.c_str(), IMPORT_CAPTION, MB_OK);
         return 0;
     }
-    return Import(owner, text, Base_Name(path), "データの読み込み");
+    return Import(owner, text, Base_Name(path), "データの読み込み", to);
 }
 
-int Import_TableFile(HWND owner) {
+int Import_TableFile(HWND owner, const GraphReceiver& to) {
     char title[64] = "";
     if (!GetOpen_FilePath(owner, table_name, title, kTableFilter, "csv",
                           "読み込む表のファイルを指定", sizeof table_name)) {
         return 0;
     }
-    return Import_TablePath(owner, table_name);
+    return Import_TablePath(owner, table_name, to);
 }
 
-int Import_TableText(HWND owner, const std::string& text, const std::string& title) {
-    return Import(owner, text, title, "貼りつけ");
+int Import_TableText(HWND owner, const std::string& text, const std::string& title,
+                     const GraphReceiver& to) {
+    return Import(owner, text, title, "貼りつけ", to);
 }

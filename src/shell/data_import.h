@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "kinds/graph_handover.h"
 #include "platform/win_types.h"
 
 // Why a table could not be read is shown with this caption.
@@ -20,9 +21,11 @@ inline constexpr size_t MAX_TABLE_SERIES = 95;
 // rows); the memory a table needs is checked as well.
 inline constexpr long long MAX_TABLE_FILE_BYTES = 1LL << 30;
 
-// データの読み込み: asks for the file, then reads it. 1 when series were handed over.
-int Import_TableFile(HWND owner);
+// データの読み込み: asks for the file, then reads it and hands its series to the document
+// through to. 1 when series were handed over.
+int Import_TableFile(HWND owner, const GraphReceiver& to);
 // The same for a file already chosen.
-int Import_TablePath(HWND owner, const std::string& path);
+int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to);
 // A table given as text (the clipboard's); title names the graph a new document gets.
-int Import_TableText(HWND owner, const std::string& text, const std::string& title);
+int Import_TableText(HWND owner, const std::string& text, const std::string& title,
+                     const GraphReceiver& to);

@@ -104,7 +104,9 @@ void DocumentCommands::Forget_Results(int result) {
 
 int DocumentCommands::RunCommand(GraphOnWin* graph, int id) {
     auto run = [&] {
-        return Handle_Of_Menu(host_, id, graph, state_, &state_->view.shifth, &state_->view.shiftv);
+        return Handle_Of_Menu(
+            host_, id, graph, state_, &state_->view.shifth, &state_->view.shiftv,
+            [this, graph](GraphRequest& request) { return Receive(graph, request); });
     };
     const CommandRow* row = Find_Command(id);
     switch (row != nullptr ? row->effect : CommandEffect::Change) {

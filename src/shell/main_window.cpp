@@ -48,6 +48,7 @@
 #include "platform/qt/qt_choosers.h"
 #include "shell/analysis_commands.h"
 #include "shell/analysis_panel.h"
+#include "shell/status_fields.h"
 #include "shell/parameter_panel.h"
 #include "shell/close_question.h"
 #include "shell/fit_command.h"
@@ -242,28 +243,28 @@ MainWindow::MainWindow() {
     grid->setSpacing(0);
     paper_ = new PaperView(this, central);
     paper_->setAccessibleName("用紙");
-    input_ = std::make_unique<PaperInput>(paper_, static_cast<PaperInputHost&>(*this));
+    PaperActions actions;
+    actions.graph = [this] { return Graph(); };
+    actions.view = [this]() -> const DocumentView& { return View(); };
+    actions.invalidate_all = [this] { InvalidateAll(); };
+    actions.update_status_at = [this](QPoint mouse) { UpdateStatusAt(mouse); };
+    actions.command = [this](int id) { return Command(id); };
+    actions.press_started = [this] { PressStarted(); };
+    actions.press_ended = [this] { PressEnded(); };
+    actions.key_move_ended = [this](const void* element) { KeyMoveEnded(element); };
+    actions.scroll = [this](int bar, WPARAM request) { Scroll(bar, request); };
+    actions.scroll_lines = [this](int bar, int lines) { ScrollLines(bar, lines); };
+    actions.auto_scroll = [this](int edge) { AutoScroll(edge); };
+    actions.zoom_around = [this](LONG zoom, QPoint at) { ZoomAround(zoom, at); };
+    actions.announce = [this](const std::string& what) { Announce(what); };
+    input_ = std::make_unique<PaperInput>(paper_, std::move(actions));
     vbar_ = new QScrollBar(Qt::Vertical, central);
     hbar_ = new QScrollBar(Qt::Horizontal, central);
     grid->addWidget(paper_, 0, 0);
     grid->addWidget(vbar_, 0, 1);
     grid->addWidget(hbar_, 1, 0);
     setCentralWidget(central);
-    // The status bar: what is under the mouse (values over the plot area), and the zoom.
-    readout_ = new QLabel(this);
-    readout_->setAccessibleName("マウスの位置");
-    zoom_label_ = new QLabel(this);
-    zoom_label_->setAccessibleName("倍率");
-    point_label_ = new QLabel(this);
-    point_label_->setAccessibleName("選んだ線の最寄りの点");
-    statusBar()->addWidget(readout_, 1);
-    statusBar()->addWidget(point_label_, 1);
-    statusBar()->addPermanentWidget(zoom_label_);
-    // F6 reaches the fields, whose values a screen reader then reads.
-    for (QLabel* field : {readout_, point_label_, zoom_label_}) {
-        field->setFocusPolicy(Qt::StrongFocus);  // Tab goes on from one to the next
-        field->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-    }
+    status_ = std::make_unique<StatusFields>(statusBar(), paper_);
     analysis_ = new AnalysisPanel(this);
     addDockWidget(Qt::RightDockWidgetArea, analysis_);
     analysis_->hide();
@@ -312,8 +313,10 @@ MainWindow::MainWindow() {
     connect(redo_key, &QShortcut::activated, this, [this] {
         if (session_->Commands().History().CanRedo()) Command(kCmdRedo);
     });
-    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &State().view.shiftv);
-    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &State().view.shifth);
+    NewScroll_Set(this, SB_VERT, Paper_State().zoom_height_size, &Paper_State().ver_si,
+                  &Paper_State().view.shiftv);
+    NewScroll_Set(this, SB_HORZ, Paper_State().zoom_width_size, &Paper_State().hori_si,
+                  &Paper_State().view.shifth);
 
     paper_->paint_handler = [this](HDC hdc, const tagRECT&) { Paint(hdc); };
     paper_->timer_handler = [this](UINT id) { input_->Timer(id); };
@@ -522,8 +525,8 @@ void MainWindow::Remember(std::unique_ptr<Remembered> kept) {
     if (!remembered_->main_geometry.isEmpty()) restoreGeometry(remembered_->main_geometry);
     results_width_ = remembered_->results_width;
     Set_DialogFolders(remembered_->folders);
-    if (remembered_->zoom != State().view.zoom) {
-        Change_Zoom(this, remembered_->zoom, Graph(), &State());
+    if (remembered_->zoom != Paper_State().view.zoom) {
+        Change_Zoom(this, remembered_->zoom, Graph(), &Paper_State());
     }
     UpdateStatus();
 }
@@ -551,7 +554,8 @@ bool MainWindow::OpenRecent(int index) {
         MessageBoxA(OwnerHandle(), text.c_str(), "最近使ったファイル", MB_OK);
         return false;
     }
-    const int result = Graph()->OpenDroppedFile(path, State().view.shifth, State().view.shiftv);
+    const int result =
+        Graph()->OpenDroppedFile(path, Paper_State().view.shifth, Paper_State().view.shiftv);
     InvalidateAll();
     return result == 1;
 }
@@ -566,7 +570,7 @@ void MainWindow::StoreRemembered() {
         remembered_->input_place = input->pos();
     }
     remembered_->folders = Dialog_Folders();
-    remembered_->zoom = static_cast<int>(State().view.zoom);
+    remembered_->zoom = static_cast<int>(Paper_State().view.zoom);
     remembered_->Save();
 }
 
@@ -687,28 +691,10 @@ void MainWindow::ShowInputDialogBeside() {
     widget->move(at);
 }
 
-void MainWindow::Name_StatusFields() {
-    // Screen readers read a field by its name alone (a label offers them no text): the name
-    // says which field it is and what it shows ("倍率 100%", "マウスの位置: x = 1 y = 2").
-    const struct {
-        QLabel* field;
-        const char* name;
-    } fields[] = {
-        {readout_, "マウスの位置"}, {point_label_, "選んだ線の最寄りの点"}, {zoom_label_, "倍率"}};
-    for (const auto& f : fields) {
-        const QString name = QString::fromUtf8(f.name);
-        const QString text = f.field->text();
-        const QString spoken = text.isEmpty()          ? name
-                               : text.startsWith(name) ? text
-                                                       : name + ": " + text;
-        if (f.field->accessibleName() != spoken) f.field->setAccessibleName(spoken);
-    }
-}
-
 void MainWindow::NextPart(bool forward) {
     std::vector<QWidget*> parts = {paper_};
     if (analysis_->isVisible()) parts.push_back(analysis_->List());
-    parts.push_back(readout_);
+    parts.push_back(status_->First());
     QWidget* focused = focusWidget();  // this window's, whichever window is active
     size_t at = parts.size() - 1;      // from outside every part, forward reaches the paper
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -717,15 +703,14 @@ void MainWindow::NextPart(bool forward) {
         }
     }
     // The status bar's fields count as one part.
-    if (focused == point_label_ || focused == zoom_label_) at = parts.size() - 1;
+    if (status_->Holds(focused)) at = parts.size() - 1;
     const size_t next = forward ? (at + 1) % parts.size() : (at + parts.size() - 1) % parts.size();
     parts[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void MainWindow::Announce(const std::string& what) {
     const QString text = QString::fromUtf8("選択: ") + QString::fromStdString(what);
-    readout_->setText(text);
-    Name_StatusFields();
+    status_->Say(text);
     // The paper's name and description both say it, each changed once. Orca 43 speaks
     // neither yet (it ignores name changes of a canvas, and Qt 6.4's description event does
     // not carry the text it expects); it reads them when asked (where am I).
@@ -736,11 +721,12 @@ void MainWindow::Announce(const std::string& what) {
 void MainWindow::ZoomAround(LONG zoom, QPoint at) {
     // The zoom route scales the scroll positions by the ratio; moved first by the point's
     // offset, the paper point under it stays where it is.
-    const double ratio = static_cast<double>(zoom) / static_cast<double>(State().view.zoom);
+    const double ratio = static_cast<double>(zoom) / static_cast<double>(Paper_State().view.zoom);
     const double shift = (ratio - 1.0) / ratio;
-    State().hori_si.nPos = qMax(0, Trunc_ToInt32(State().hori_si.nPos + at.x() * shift));
-    State().ver_si.nPos = qMax(0, Trunc_ToInt32(State().ver_si.nPos + at.y() * shift));
-    Change_Zoom(this, zoom, Graph(), &State());
+    Paper_State().hori_si.nPos =
+        qMax(0, Trunc_ToInt32(Paper_State().hori_si.nPos + at.x() * shift));
+    Paper_State().ver_si.nPos = qMax(0, Trunc_ToInt32(Paper_State().ver_si.nPos + at.y() * shift));
+    Change_Zoom(this, zoom, Graph(), &Paper_State());
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -837,8 +823,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile() || !Graph()) return;
     event->acceptProposedAction();
-    if (Graph()->OpenDroppedFile(Local_Path(urls.first()), State().view.shifth,
-                                 State().view.shiftv) == 1) {
+    if (Graph()->OpenDroppedFile(Local_Path(urls.first()), Paper_State().view.shifth,
+                                 Paper_State().view.shiftv) == 1) {
         session_->Commands().Opened(Graph());
         NoteRecent();
     }
@@ -882,11 +868,11 @@ void MainWindow::BarMoved(int bar, int value) {
 
 void MainWindow::Scroll(int bar, WPARAM request) {
     if (bar == SB_VERT) {
-        PosChange_VScroll(this, request, &State().ver_si, &State().view.shiftv);
-        Graph()->ObjectVScroll(State().view.shiftv);
+        PosChange_VScroll(this, request, &Paper_State().ver_si, &Paper_State().view.shiftv);
+        Graph()->ObjectVScroll(Paper_State().view.shiftv);
     } else {
-        PosChange_HScroll(this, request, &State().hori_si, &State().view.shifth);
-        Graph()->ObjectHScroll(State().view.shifth);
+        PosChange_HScroll(this, request, &Paper_State().hori_si, &Paper_State().view.shifth);
+        Graph()->ObjectHScroll(Paper_State().view.shifth);
     }
 }
 
@@ -896,8 +882,8 @@ void MainWindow::ScrollLines(int bar, int lines) {
 }
 
 void MainWindow::AutoScroll(int edge) {
-    AutoScroll_MoveObj(edge, &State().ver_si, &State().hori_si, this, &State().view.shiftv,
-                       &State().view.shifth, Graph());
+    AutoScroll_MoveObj(edge, &Paper_State().ver_si, &Paper_State().hori_si, this,
+                       &Paper_State().view.shiftv, &Paper_State().view.shifth, Graph());
 }
 
 void MainWindow::PressStarted() { session_->Commands().PressStarted(Graph()); }
@@ -913,12 +899,12 @@ void MainWindow::Paint(HDC hdc) {
     HBRUSH gray = CreateSolidBrush(LIGHT_GRAY);
     FillRect(hdc, &client, gray);
     DeleteObject(gray);
-    if (State().zoom_width_size == 0) return;
+    if (Paper_State().zoom_width_size == 0) return;
     tagRECT paper;
-    paper.left = -State().view.shifth;
-    paper.top = -State().view.shiftv;
-    paper.right = paper.left + State().zoom_width_size;
-    paper.bottom = paper.top + State().zoom_height_size;
+    paper.left = -Paper_State().view.shifth;
+    paper.top = -Paper_State().view.shiftv;
+    paper.right = paper.left + Paper_State().zoom_width_size;
+    paper.bottom = paper.top + Paper_State().zoom_height_size;
     FillRect(hdc, &paper, GetStockBrush(WHITE_BRUSH));
     HBRUSH old_brush = SelectObject(hdc, GetStockBrush(NULL_BRUSH));
     HPEN old_pen = SelectObject(hdc, GetStockPen(BLACK_PEN));
@@ -928,15 +914,17 @@ void MainWindow::Paint(HDC hdc) {
     Graph()->ReDraw(hdc, SRCAND, 0);
     Graph()->DrawDragBands(hdc);
     input_->PaintBand(hdc);
-    PaintMarks(hdc);
+    status_->PaintCross(Graph(), hdc);
     analysis_->PaintMarks(hdc, Graph());
 }
 
 void MainWindow::PaperResized() {
     if (!Graph()) return;
-    NewScroll_Set(this, SB_VERT, State().zoom_height_size, &State().ver_si, &State().view.shiftv);
-    NewScroll_Set(this, SB_HORZ, State().zoom_width_size, &State().hori_si, &State().view.shifth);
-    Graph()->AdjPosForWinSizeChng(State().view.shifth, State().view.shiftv);
+    NewScroll_Set(this, SB_VERT, Paper_State().zoom_height_size, &Paper_State().ver_si,
+                  &Paper_State().view.shiftv);
+    NewScroll_Set(this, SB_HORZ, Paper_State().zoom_width_size, &Paper_State().hori_si,
+                  &Paper_State().view.shifth);
+    Graph()->AdjPosForWinSizeChng(Paper_State().view.shifth, Paper_State().view.shiftv);
     InvalidateAll();
 }
 
@@ -946,14 +934,14 @@ class PopupMenuHandle : public MenuHandle {
 public:
     explicit PopupMenuHandle(QMenu* menu) : menu_(menu) {}
     void EnableMenuItem(int id, bool enable) override {
-        if (QAction* action = Find(id)) action->setEnabled(enable);
+        if (QAction* action = Action_Of(id)) action->setEnabled(enable);
     }
     void CheckMenuItem(int id, bool check) override {
-        if (QAction* action = Find(id)) action->setChecked(check);
+        if (QAction* action = Action_Of(id)) action->setChecked(check);
     }
 
 private:
-    QAction* Find(int id) const {
+    QAction* Action_Of(int id) const {
         for (QAction* action : menu_->actions()) {
             if (action->data().toInt() == id && !action->isSeparator()) return action;
         }
@@ -1004,4 +992,22 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void MainWindow::UpdateTitle() {
+    const QString program = "Plotari Ver.2.2";
+    const GraphOnWin* graph = Graph();
+    if (graph == nullptr || (!graph->graph_view && graph->reference_file.empty())) {
+        setWindowTitle(program);
+        return;
+    }
+    const QString name = graph->reference_file.empty()
+                             ? QString("無題")
+                             : QFileInfo(QString::fromStdString(graph->reference_file)).fileName();
+    setWindowTitle((graph->RsinfoFlag() == 1 ? "*" : "") + name + " — " + program);
+}
+
+void MainWindow::UpdateStatus(const QPoint* mouse) {
+    status_->Update(Graph(), mouse, input_->Banding(), *analysis_, Paper_State().view.zoom);
+    UpdateTitle();
 }

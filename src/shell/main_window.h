@@ -22,6 +22,7 @@ class AnalysisPanel;
 class ParameterPanel;
 class QAction;
 class QLabel;
+class StatusFields;
 class QMenu;
 class QScrollBar;
 class QKeyEvent;
@@ -61,10 +62,7 @@ private:
     PaperInput* input_ = nullptr;
 };
 
-class MainWindow : public QMainWindow,
-                   public PaperHost,
-                   private PaperInputHost,
-                   private MenuHandle {
+class MainWindow : public QMainWindow, public PaperHost, private MenuHandle {
     Q_OBJECT
 public:
     MainWindow();
@@ -99,14 +97,14 @@ public:
     void NoteRecent();
 
     PaperView* Paper() { return paper_; }
-    GraphOnWin* Graph() override { return session_ ? session_->Document() : nullptr; }
-    const DocumentView& View() override { return session_->View(); }
+    GraphOnWin* Graph() { return session_ ? session_->Document() : nullptr; }
+    const DocumentView& View() { return session_->View(); }
     QScrollBar* HorizontalBar() { return hbar_; }
     QScrollBar* VerticalBar() { return vbar_; }
     QAction* Action(int id) const;
 
     // One menu command (WM_COMMAND).
-    int Command(int id) override;
+    int Command(int id);
     // The program's start-up wiring, the same for the program, its benchmark and the window
     // tests: shown, the paper as g_hWnd, the undoable graph receiver, the formula input
     // dialog as a tool window of this one. False when the dialog could not be made.
@@ -122,8 +120,6 @@ public:
     // The input dialog's keys: Alt+T 登録, Alt+O OK, Alt+L クリヤ, Alt+D 消去, and Enter.
     void SetUpInputKeys();
     bool InputEnter(QObject* watched, QKeyEvent* key);
-    // The status bar's fields named with what they show, for screen readers.
-    void Name_StatusFields();
     // F6 (forward) and Shift+F6: the focus to the next part of the window.
     void NextPart(bool forward);
     // The 解析 menu's items name the formula or series they would work on.
@@ -146,7 +142,7 @@ private:
     void UpdateUndoItems();
     friend struct MainWindowProbe;  // tests/support/main_window_probe.h: undo history, paper
 
-    PaperState& State() { return session_->Paper(); }
+    PaperState& Paper_State() { return session_->Paper(); }
 
     // The status bar: the zoom, what is under the mouse at *mouse (paper pixels) when given,
     // and the selected series' point nearest to it, which the cross marks.
@@ -156,18 +152,18 @@ private:
     // document.
     void UpdateTitle();
 
-    // PaperInputHost.
-    void UpdateStatusAt(QPoint mouse) override { UpdateStatus(&mouse); }
-    void PressStarted() override;
-    void PressEnded() override;
-    void KeyMoveEnded(const void* element) override;
-    void Scroll(int bar, WPARAM request) override;
-    void ScrollLines(int bar, int lines) override;
-    void AutoScroll(int edge) override;
+    // What the paper's input asks of the window (PaperActions).
+    void UpdateStatusAt(QPoint mouse) { UpdateStatus(&mouse); }
+    void PressStarted();
+    void PressEnded();
+    void KeyMoveEnded(const void* element);
+    void Scroll(int bar, WPARAM request);
+    void ScrollLines(int bar, int lines);
+    void AutoScroll(int edge);
     // Through the zoom dialog's route.
-    void ZoomAround(LONG zoom, QPoint at) override;
+    void ZoomAround(LONG zoom, QPoint at);
     // In the status bar and to a screen reader, as the paper's description.
-    void Announce(const std::string& what) override;
+    void Announce(const std::string& what);
 
     // Sampled series reach the document through the window, so that adding one is undoable,
     // and long sampling shows its progress there.
@@ -182,19 +178,13 @@ private:
     void Paint(HDC hdc);
     void ShowPopUp(tagPOINT point, const MenuEntry& submenu);
     void BarMoved(int bar, int value);
-    // The cross on the marked point, drawn on the window only.
-    void PaintMarks(HDC hdc);
-    void InvalidateCross(const SeriesPoint& point);
 
     PaperView* paper_ = nullptr;
     std::unique_ptr<PaperInput> input_;
-    QLabel* readout_ = nullptr;
-    QLabel* zoom_label_ = nullptr;
-    QLabel* point_label_ = nullptr;
+    // The status bar's fields (after paper_, which they draw their cross on).
+    std::unique_ptr<StatusFields> status_;
     AnalysisPanel* analysis_ = nullptr;
     ParameterPanel* parameters_ = nullptr;
-    // The point the cross marks (series -1: none).
-    SeriesPoint marked_;
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     // The document with its paper state, commands and undo history.

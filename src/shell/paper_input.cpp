@@ -24,12 +24,12 @@ LPARAM Pack(QPoint pos) { return MAKELPARAM_XY(pos.x(), pos.y()); }
 }  // namespace
 
 void PaperInput::Press(Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers modifiers) {
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     PlotReading over;
     if (button == Qt::LeftButton && (modifiers & Qt::ShiftModifier) && !graph->Dragging() &&
         Read_PlotPoint(graph, pos.x(), pos.y(), &over)) {
         // The new ranges are one step, from the press to the release.
-        host_.PressStarted();
+        host_.press_started();
         paper_->SetCapture();
         banding_ = true;
         band_from_ = band_to_ = pos;
@@ -37,7 +37,7 @@ void PaperInput::Press(Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers
     }
     if (button == Qt::LeftButton) {
         // A drag is one step, from the press to the release.
-        host_.PressStarted();
+        host_.press_started();
         paper_->SetCapture();
         graph->Handle_To_LMouseDown(Pack(pos), &cur_state_);
     } else if (button == Qt::RightButton) {
@@ -46,14 +46,14 @@ void PaperInput::Press(Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers
 }
 
 void PaperInput::Move(Qt::MouseButtons buttons, QPoint pos) {
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     if (banding_) {
         // The band stays inside the plot area, where its corners have values.
         const tagRECT plot = graph->graph_view ? graph->graph_view->PutFrmRect() : tagRECT{};
         band_to_ = QPoint(qBound<int>(plot.left, pos.x(), plot.right - 1),
                           qBound<int>(plot.top, pos.y(), plot.bottom - 1));
-        host_.InvalidateAll();
-        host_.UpdateStatusAt(pos);
+        host_.invalidate_all();
+        host_.update_status_at(pos);
         return;
     }
     if (buttons & Qt::LeftButton) {
@@ -63,7 +63,7 @@ void PaperInput::Move(Qt::MouseButtons buttons, QPoint pos) {
         if (graph->Dragging()) LostMouse();  // the release went elsewhere
         graph->MouseMove_NoBdown(Pack(pos), &cur_state_);
     }
-    host_.UpdateStatusAt(pos);
+    host_.update_status_at(pos);
 }
 
 void PaperInput::Release(Qt::MouseButton button, QPoint pos) {
@@ -72,19 +72,19 @@ void PaperInput::Release(Qt::MouseButton button, QPoint pos) {
         Move(Qt::LeftButton, pos);
         banding_ = false;
         if (paper_->HasCapture()) paper_->ReleaseCapture();
-        Zoom_AxesToBand(host_.Graph(), BandRect(), host_.View().shifth, host_.View().shiftv);
-        host_.PressEnded();
-        host_.InvalidateAll();
-        host_.UpdateStatusAt(pos);
+        Zoom_AxesToBand(host_.graph(), BandRect(), host_.view().shifth, host_.view().shiftv);
+        host_.press_ended();
+        host_.invalidate_all();
+        host_.update_status_at(pos);
         return;
     }
-    host_.Graph()->Handle_To_LButtonUp(paper_, Pack(pos), &mspart_win_, &cur_state_);
+    host_.graph()->Handle_To_LButtonUp(paper_, Pack(pos), &mspart_win_, &cur_state_);
     if (paper_->HasCapture()) paper_->ReleaseCapture();
-    host_.PressEnded();
+    host_.press_ended();
 }
 
 void PaperInput::DoubleClick(QPoint pos) {
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     if (!graph || banding_ || graph->Dragging()) return;
     MoveFrame* target = nullptr;
     if (graph->CatchOnObject(Pack(pos), &target) < 0 || target == nullptr) return;
@@ -93,8 +93,8 @@ void PaperInput::DoubleClick(QPoint pos) {
             continue;
         }
         if (graph->SelectAxisTicks(axis)) {
-            host_.InvalidateAll();
-            host_.Command(kCmdAxisTicks);
+            host_.invalidate_all();
+            host_.command(kCmdAxisTicks);
         }
         return;
     }
@@ -104,10 +104,10 @@ void PaperInput::LostMouse() {
     if (banding_) {
         // A band that lost the mouse changes nothing.
         banding_ = false;
-        host_.PressEnded();
-        host_.InvalidateAll();
+        host_.press_ended();
+        host_.invalidate_all();
     }
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     if (graph && graph->CancelDrag(paper_, &mspart_win_, &cur_state_)) {
         if (paper_->HasCapture()) paper_->ReleaseCapture();
     }
@@ -119,7 +119,7 @@ void PaperInput::Key(int key, Qt::KeyboardModifiers modifiers) {
         if (paper_->HasCapture()) paper_->ReleaseCapture();
         return;
     }
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     if (graph == nullptr || banding_ || graph->Dragging()) return;
     const bool shift = (modifiers & Qt::ShiftModifier) != 0;
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
@@ -136,7 +136,7 @@ void PaperInput::Key(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (modifiers & Qt::ControlModifier) {
         // A step of the same distance on the paper at every zoom: 4 pixels at 100 %.
-        const int kStep = std::max(1, static_cast<int>(4 * host_.View().zoom / 100));
+        const int kStep = std::max(1, static_cast<int>(4 * host_.view().zoom / 100));
         switch (key) {
             case Qt::Key_Up: MoveSelected(0, -kStep); return;
             case Qt::Key_Down: MoveSelected(0, kStep); return;
@@ -146,12 +146,12 @@ void PaperInput::Key(int key, Qt::KeyboardModifiers modifiers) {
         }
     }
     switch (key) {
-        case Qt::Key_PageUp: host_.Scroll(SB_VERT, SB_PAGEUP); break;
-        case Qt::Key_PageDown: host_.Scroll(SB_VERT, SB_PAGEDOWN); break;
-        case Qt::Key_Up: host_.Scroll(SB_VERT, SB_LINEUP); break;
-        case Qt::Key_Down: host_.Scroll(SB_VERT, SB_LINEDOWN); break;
-        case Qt::Key_Left: host_.Scroll(SB_HORZ, SB_LINELEFT); break;
-        case Qt::Key_Right: host_.Scroll(SB_HORZ, SB_LINERIGHT); break;
+        case Qt::Key_PageUp: host_.scroll(SB_VERT, SB_PAGEUP); break;
+        case Qt::Key_PageDown: host_.scroll(SB_VERT, SB_PAGEDOWN); break;
+        case Qt::Key_Up: host_.scroll(SB_VERT, SB_LINEUP); break;
+        case Qt::Key_Down: host_.scroll(SB_VERT, SB_LINEDOWN); break;
+        case Qt::Key_Left: host_.scroll(SB_HORZ, SB_LINELEFT); break;
+        case Qt::Key_Right: host_.scroll(SB_HORZ, SB_LINERIGHT); break;
         default: break;
     }
 }
@@ -162,20 +162,20 @@ bool PaperInput::Reach(MoveFrame* frame, LONG* x, LONG* y) {
     const LONG mid_x = static_cast<LONG>((int64_t(box.left) + box.right) / 2);
     const LONG mid_y = static_cast<LONG>((int64_t(box.top) + box.bottom) / 2);
     if (mid_x < client.left || mid_x >= client.right) {
-        host_.Scroll(SB_HORZ,
-                     Thumb_Request(SB_THUMBPOSITION, std::max<LONG>(0, host_.View().shifth + mid_x -
+        host_.scroll(SB_HORZ,
+                     Thumb_Request(SB_THUMBPOSITION, std::max<LONG>(0, host_.view().shifth + mid_x -
                                                                            client.right / 2)));
     }
     if (mid_y < client.top || mid_y >= client.bottom) {
-        host_.Scroll(SB_VERT,
-                     Thumb_Request(SB_THUMBPOSITION, std::max<LONG>(0, host_.View().shiftv + mid_y -
+        host_.scroll(SB_VERT,
+                     Thumb_Request(SB_THUMBPOSITION, std::max<LONG>(0, host_.view().shiftv + mid_y -
                                                                            client.bottom / 2)));
     }
-    return Point_OnElement(*host_.Graph(), paper_, frame, x, y);
+    return Point_OnElement(*host_.graph(), paper_, frame, x, y);
 }
 
 void PaperInput::StepSelection(int direction) {
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     const std::vector<KeyElement> elements = Keyboard_Elements(*graph);
     if (elements.empty()) return;
     const int count = static_cast<int>(elements.size());
@@ -184,53 +184,73 @@ void PaperInput::StepSelection(int direction) {
         selected < 0 ? (direction > 0 ? 0 : count - 1) : (selected + direction + count) % count;
     // Selected directly, covered by another element or not; brought into view when it can
     // be. As a click, it is a press (a series chosen shows its formula).
-    host_.PressStarted();
+    host_.press_started();
     const bool selected_now = graph->SelectElement(elements[static_cast<size_t>(next)].frame) == 1;
     LONG x = 0, y = 0;
     if (selected_now) Reach(elements[static_cast<size_t>(next)].frame, &x, &y);
-    host_.PressEnded();
+    host_.press_ended();
     if (!selected_now) return;
-    host_.InvalidateAll();
-    host_.Announce(elements[static_cast<size_t>(next)].name);
+    host_.invalidate_all();
+    host_.announce(elements[static_cast<size_t>(next)].name);
 }
 
+namespace {
+// The keyboard's press reaches its element even where another covers it.
+class KeysPress {
+public:
+    KeysPress(GraphOnWin* graph, MoveFrame* element) : graph_(graph) {
+        graph_->keys_target = element;
+    }
+    ~KeysPress() { graph_->keys_target = nullptr; }
+    KeysPress(const KeysPress&) = delete;
+    KeysPress& operator=(const KeysPress&) = delete;
+
+private:
+    GraphOnWin* graph_;
+};
+}  // namespace
+
 void PaperInput::OpenPopUp() {
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     const std::vector<KeyElement> elements = Keyboard_Elements(*graph);
     const int selected = Selected_Element(*graph, elements);
+    if (selected < 0) return;
+    const KeysPress press(graph, elements[static_cast<size_t>(selected)].frame);
     LONG x = 0, y = 0;
-    if (selected < 0 || !Reach(elements[static_cast<size_t>(selected)].frame, &x, &y)) return;
+    if (!Reach(elements[static_cast<size_t>(selected)].frame, &x, &y)) return;
     graph->Handle_To_RMouseDown(MAKELPARAM_XY(x, y));
 }
 
 void PaperInput::OpenMainDialog() {
     // What a user edits first in each: a title's text, the numbers' style, the ticks, a
     // line's properties, a series' name. The legend box has no dialog of its own.
-    switch (static_cast<ElementKind>(host_.Graph()->GetSelObjectKind())) {
-        case ElementKind::Title: host_.Command(kCmdTitleText); break;
-        case ElementKind::Numbers: host_.Command(kCmdNumberStyle); break;
-        case ElementKind::Ticks: host_.Command(kCmdAxisTicks); break;
-        case ElementKind::LegendLine: host_.Command(kCmdLineProp); break;
-        case ElementKind::SeriesName: host_.Command(kCmdSeriesText); break;
+    switch (static_cast<ElementKind>(host_.graph()->GetSelObjectKind())) {
+        case ElementKind::Title: host_.command(kCmdTitleText); break;
+        case ElementKind::Numbers: host_.command(kCmdNumberStyle); break;
+        case ElementKind::Ticks: host_.command(kCmdAxisTicks); break;
+        case ElementKind::LegendLine: host_.command(kCmdLineProp); break;
+        case ElementKind::SeriesName: host_.command(kCmdSeriesText); break;
         default: break;
     }
 }
 
 void PaperInput::MoveSelected(int dx, int dy) {
-    GraphOnWin* graph = host_.Graph();
+    GraphOnWin* graph = host_.graph();
     const std::vector<KeyElement> elements = Keyboard_Elements(*graph);
     const int selected = Selected_Element(*graph, elements);
+    if (selected < 0) return;
+    const KeysPress press(graph, elements[static_cast<size_t>(selected)].frame);
     LONG x = 0, y = 0;
-    if (selected < 0 || !Reach(elements[static_cast<size_t>(selected)].frame, &x, &y)) return;
+    if (!Reach(elements[static_cast<size_t>(selected)].frame, &x, &y)) return;
     // Dragged as the mouse drags it, the document's own limits kept.
-    host_.PressStarted();
+    host_.press_started();
     graph->MouseMove_NoBdown(MAKELPARAM_XY(x, y), &cur_state_);
     graph->Handle_To_LMouseDown(MAKELPARAM_XY(x, y), &cur_state_);
     graph->Handle_To_MouseMove(paper_, MAKELPARAM_XY(x + dx, y + dy), &mspart_win_, &cur_state_);
     graph->Handle_To_LButtonUp(paper_, MAKELPARAM_XY(x + dx, y + dy), &mspart_win_, &cur_state_);
     if (paper_->HasCapture()) paper_->ReleaseCapture();
-    host_.KeyMoveEnded(elements[static_cast<size_t>(selected)].frame);
-    host_.InvalidateAll();
+    host_.key_move_ended(elements[static_cast<size_t>(selected)].frame);
+    host_.invalidate_all();
 }
 
 void PaperInput::Wheel(int steps, Qt::KeyboardModifiers modifiers, QPoint pos) {
@@ -238,35 +258,35 @@ void PaperInput::Wheel(int steps, Qt::KeyboardModifiers modifiers, QPoint pos) {
         WheelZoom(steps, pos);
         return;
     }
-    host_.ScrollLines((modifiers & Qt::ShiftModifier) ? SB_HORZ : SB_VERT, -steps * 3);
+    host_.scroll_lines((modifiers & Qt::ShiftModifier) ? SB_HORZ : SB_VERT, -steps * 3);
 }
 
 void PaperInput::WheelZoom(int steps, QPoint pos) {
-    if (!host_.Graph() || steps == 0) return;
+    if (!host_.graph() || steps == 0) return;
     static const LONG kSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400, 600, 800};
-    LONG next = host_.View().zoom;
+    LONG next = host_.view().zoom;
     if (steps > 0) {
         for (LONG z : kSteps) {
-            if (z > host_.View().zoom) {
+            if (z > host_.view().zoom) {
                 next = z;
                 break;
             }
         }
     } else {
         for (int i = static_cast<int>(std::size(kSteps)) - 1; i >= 0; --i) {
-            if (kSteps[i] < host_.View().zoom) {
+            if (kSteps[i] < host_.view().zoom) {
                 next = kSteps[i];
                 break;
             }
         }
     }
-    if (next == host_.View().zoom) return;
-    host_.ZoomAround(next, pos);
-    host_.UpdateStatusAt(pos);
+    if (next == host_.view().zoom) return;
+    host_.zoom_around(next, pos);
+    host_.update_status_at(pos);
 }
 
 void PaperInput::Timer(UINT id) {
-    if (id == AUTOSCROLL_TIMER) host_.AutoScroll(mspart_win_);
+    if (id == AUTOSCROLL_TIMER) host_.auto_scroll(mspart_win_);
 }
 
 tagRECT PaperInput::BandRect() const {

@@ -8,7 +8,9 @@
 #include <QPoint>
 #include <Qt>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "document/document_view.h"
 #include "shell/scroll.h"
@@ -16,46 +18,42 @@
 class GraphOnWin;
 class MoveFrame;
 
-// What the paper's input needs from the window it is in.
-class PaperInputHost {
-public:
-    virtual ~PaperInputHost() = default;
+// What the paper's input may ask of the window it is in, handed over by the window.
+struct PaperActions {
     // The document on the paper, and how it is shown (scroll offsets, zoom).
-    virtual GraphOnWin* Graph() = 0;
-    virtual const DocumentView& View() = 0;
+    std::function<GraphOnWin*()> graph;
+    std::function<const DocumentView&()> view;
     // The whole paper is repainted.
-    virtual void InvalidateAll() = 0;
+    std::function<void()> invalidate_all;
     // The status bar reads what is under the mouse at mouse (paper pixels).
-    virtual void UpdateStatusAt(QPoint mouse) = 0;
+    std::function<void(QPoint mouse)> update_status_at;
     // One menu command.
-    virtual int Command(int id) = 0;
+    std::function<int(int id)> command;
     // A press that may change the document begins, and ends: what it changed is one undo
     // step.
-    virtual void PressStarted() = 0;
-    virtual void PressEnded() = 0;
+    std::function<void()> press_started;
+    std::function<void()> press_ended;
     // The end of a move by the keyboard of element: the presses of one run on one element,
     // with nothing else between them, are one change to take back.
-    virtual void KeyMoveEnded(const void* element) {
-        (void)element;
-        PressEnded();
-    }
+    std::function<void(const void* element)> key_move_ended;
     // One scroll request (SB_LINEUP, SB_PAGEDOWN …) of a bar, the document following it.
-    virtual void Scroll(int bar, WPARAM request) = 0;
+    std::function<void(int bar, WPARAM request)> scroll;
     // The bar moves by lines of its own step (> 0 down or right), as its arrows move it.
-    virtual void ScrollLines(int bar, int lines) = 0;
+    std::function<void(int bar, int lines)> scroll_lines;
     // One auto-scroll step towards the window edge a drag is against (1 top, 2 bottom,
     // 3 left, 4 right).
-    virtual void AutoScroll(int edge) = 0;
+    std::function<void(int edge)> auto_scroll;
     // The paper at zoom percent, the paper point under at (paper pixels) kept where it is.
-    virtual void ZoomAround(LONG zoom, QPoint at) = 0;
+    std::function<void(LONG zoom, QPoint at)> zoom_around;
     // The element just selected with the keyboard, said to the user ("グラフのタイトル").
-    virtual void Announce(const std::string& /*what*/) {}
+    std::function<void(const std::string& what)> announce;
 };
 
 class PaperInput {
 public:
-    // paper receives the capture while a button is held; host is the window around it.
-    PaperInput(HWND paper, PaperInputHost& host) : paper_(paper), host_(host) {}
+    // paper receives the capture while a button is held; host: what the window around it
+    // does for it, every action given.
+    PaperInput(HWND paper, PaperActions host) : paper_(paper), host_(std::move(host)) {}
 
     // Shift + the left button over the plot area starts a rubber band instead of a drag.
     void Press(Qt::MouseButton button, QPoint pos, Qt::KeyboardModifiers modifiers);
@@ -95,7 +93,7 @@ private:
     tagRECT BandRect() const;
 
     HWND paper_;
-    PaperInputHost& host_;
+    PaperActions host_;
     bool banding_ = false;
     QPoint band_from_;
     QPoint band_to_;

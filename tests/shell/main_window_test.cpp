@@ -51,6 +51,7 @@
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/main_window.h"
+#include "shell/paper_keys.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 #include "support/composed_graph.h"
@@ -586,6 +587,54 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     window_->Command(kCmdUndo);
     EXPECT_EQ(paper_left(), start);
     EXPECT_EQ(UndoSteps(), steps);
+}
+
+// An element under the legend, which a press there would reach instead, is still moved by
+// Ctrl+arrow and gets its own pop-up menu.
+TEST_F(MainWindowQt, TheKeyboardMovesAnElementTheLegendCovers) {
+    Draw("sin(x)+x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x*x:x(-1,1)[20]");
+    GraphOnWin& graph = Graph();
+    ASSERT_TRUE(graph.glist_frame);
+    // An axis title small enough goes under the middle of the legend (its series' name).
+    const tagRECT legend = graph.glist_frame->PutFrmRect();
+    TitleOnWin* title = nullptr;
+    for (int i = 1; i < 5 && title == nullptr; ++i) {
+        TitleOnWin* t = graph.title_on_win[i].get();
+        if (t == nullptr) continue;
+        const tagRECT r = t->PutFrmRect();
+        if (r.right - r.left + 2 < legend.right - legend.left &&
+            r.bottom - r.top + 2 < legend.bottom - legend.top) {
+            title = t;
+        }
+    }
+    ASSERT_NE(title, nullptr) << "no axis title fits under the legend";
+    const tagRECT box = title->PutFrmRect();
+    const auto twips = [this](LONG pixels, LONG shift, int axis) {
+        return Pixel_ToTwip(pixels + shift, nullptr, State().view.zoom, axis);
+    };
+    const LONG h = State().view.shifth, v = State().view.shiftv;
+    const LONG left = (legend.left + legend.right - (box.right - box.left)) / 2;
+    const LONG top = (legend.top + legend.bottom - (box.bottom - box.top)) / 2;
+    tagRECT place = {twips(left, h, 1), twips(top, v, 2), twips(left + box.right - box.left, h, 1),
+                     twips(top + box.bottom - box.top, v, 2)};
+    title->MoveObjectWithOutMouse(&place, h, v);
+    LONG x = 0, y = 0;
+    ASSERT_FALSE(Point_OnElement(graph, window_->Paper(), title, &x, &y))
+        << "the legend does not cover the title whole: the case is not tried "
+        << title->PutFrmRect().left << "," << title->PutFrmRect().top;
+
+    QWidget* paper = window_->Paper();
+    paper->setFocus();
+    ASSERT_EQ(graph.SelectElement(title), 1);
+    const tagRECT before = title->PutFrmRect();
+    QTest::keyClick(paper, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(title->PutFrmRect().left - before.left, 4);
+    EXPECT_EQ(graph.selectobject, title);
+    popups_.last = nullptr;
+    QTest::keyClick(paper, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_NE(popups_.last, nullptr);
+    EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[0].text);
+    EXPECT_EQ(graph.keys_target, nullptr);
 }
 
 // The keyboard alone: the input dialog opens in its formula box, Enter there registers and

@@ -9,5 +9,5 @@ struct MainWindowProbe {
     static const UndoHistory& Undo(const MainWindow& window) {
         return window.session_->Commands().History();
     }
-    static PaperState& State(MainWindow& window) { return window.State(); }
+    static PaperState& State(MainWindow& window) { return window.Paper_State(); }
 };

@@ -1,0 +1,125 @@
+// The status bar's fields and the cross on the selected line's nearest point.
+#include "shell/status_fields.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "document/graph_on_win.h"
+#include "platform/qt/paper_widget.h"
+#include "shell/analysis_panel.h"
+
+namespace {
+constexpr LONG kCrossArm = 6;  // pixels from the marked point to each end of the cross
+
+const char* const kReadoutName = "マウスの位置";
+const char* const kPointName = "選んだ線の最寄りの点";
+const char* const kZoomName = "倍率";
+}  // namespace
+
+StatusFields::StatusFields(QStatusBar* bar, PaperWidget* paper)
+    : paper_(paper), readout_(new QLabel(bar)), point_(new QLabel(bar)), zoom_(new QLabel(bar)) {
+    readout_->setAccessibleName(kReadoutName);
+    point_->setAccessibleName(kPointName);
+    zoom_->setAccessibleName(kZoomName);
+    bar->addWidget(readout_, 1);
+    bar->addWidget(point_, 1);
+    bar->addPermanentWidget(zoom_);
+    // F6 reaches the fields, whose values a screen reader then reads; Tab goes on from one to
+    // the next and, from the last, back to the first rather than to another part.
+    for (QLabel* field : {readout_, point_, zoom_}) {
+        field->setFocusPolicy(Qt::StrongFocus);
+        field->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    }
+    QWidget::setTabOrder(readout_, point_);
+    QWidget::setTabOrder(point_, zoom_);
+}
+
+QWidget* StatusFields::First() const { return readout_; }
+
+bool StatusFields::Holds(const QWidget* widget) const {
+    return widget != nullptr && (widget == readout_ || widget == point_ || widget == zoom_);
+}
+
+void StatusFields::Update(GraphOnWin* graph, const QPoint* mouse, bool banding,
+                          const AnalysisPanel& marks, long zoom) {
+    const int series = Selected_Series(graph);
+    SeriesPoint nearest;
+    // A zoom, scroll or command under a mouse that did not move: read where it is now.
+    QPoint under;
+    if (mouse == nullptr && paper_->underMouse()) {
+        under = paper_->mapFromGlobal(QCursor::pos());
+        mouse = &under;
+    }
+    if (mouse != nullptr) {
+        readout_->setText(QString::fromStdString(Paper_Readout(graph, mouse->x(), mouse->y())));
+        PlotReading over;
+        // Not while an element or a band is dragged: the cross would follow the mouse.
+        if (series >= 0 && !graph->Dragging() && !banding &&
+            Read_PlotPoint(graph, mouse->x(), mouse->y(), &over)) {
+            Nearest_SeriesPoint(graph, series, mouse->x(), mouse->y(), &nearest);
+        }
+    } else if (series >= 0 && series == marked_.series) {
+        // Not moved: the same point, where the graph now draws it.
+        Series_PointAt(graph, marked_.series, marked_.index, &nearest);
+    }
+    if (nearest.series != marked_.series || nearest.index != marked_.index ||
+        nearest.at.x != marked_.at.x || nearest.at.y != marked_.at.y) {
+        InvalidateCross(marked_);
+        InvalidateCross(nearest);
+        marked_ = nearest;
+    }
+    point_->setText(marked_.series < 0 ? QString()
+                                       : QString::fromStdString(SeriesPoint_Text(graph, marked_)));
+    // A mark of the 解析 results under the mouse is read before the line's point.
+    const std::string mark =
+        mouse != nullptr ? marks.MarkNear(graph, mouse->x(), mouse->y()) : std::string();
+    if (!mark.empty()) point_->setText(QString::fromStdString(mark));
+    zoom_->setText(QString("倍率 %1%").arg(zoom));
+    Name();
+}
+
+void StatusFields::Say(const QString& text) {
+    readout_->setText(text);
+    Name();
+}
+
+void StatusFields::Name() {
+    // Screen readers read a field by its name alone (a label offers them no text): the name
+    // says which field it is and what it shows ("倍率 100%", "マウスの位置: x = 1 y = 2").
+    const struct {
+        QLabel* field;
+        const char* name;
+    } fields[] = {{readout_, kReadoutName}, {point_, kPointName}, {zoom_, kZoomName}};
+    for (const auto& f : fields) {
+        const QString name = QString::fromUtf8(f.name);
+        const QString text = f.field->text();
+        const QString spoken = text.isEmpty()          ? name
+                               : text.startsWith(name) ? text
+                                                       : name + ": " + text;
+        if (f.field->accessibleName() != spoken) f.field->setAccessibleName(spoken);
+    }
+}
+
+void StatusFields::InvalidateCross(const SeriesPoint& point) {
+    if (point.series < 0) return;
+    const tagRECT box = {point.at.x - kCrossArm - 1, point.at.y - kCrossArm - 1,
+                         point.at.x + kCrossArm + 2, point.at.y + kCrossArm + 2};
+    paper_->InvalidateRect(&box, false);
+}
+
+void StatusFields::PaintCross(GraphOnWin* graph, HDC hdc) const {
+    SeriesPoint point;
+    if (marked_.series < 0 || marked_.series != Selected_Series(graph) ||
+        !Series_PointAt(graph, marked_.series, marked_.index, &point)) {
+        return;
+    }
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HPEN old_pen = SelectObject(hdc, pen);
+    MoveToEx(hdc, point.at.x - kCrossArm, point.at.y, nullptr);
+    LineTo(hdc, point.at.x + kCrossArm + 1, point.at.y);
+    MoveToEx(hdc, point.at.x, point.at.y - kCrossArm, nullptr);
+    LineTo(hdc, point.at.x, point.at.y + kCrossArm + 1);
+    SelectObject(hdc, old_pen);
+    DeleteObject(pen);
+}
