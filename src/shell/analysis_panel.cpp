@@ -7,8 +7,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <iterator>
+#include <vector>
 
 #include "document/graph_readout.h"
 
@@ -34,7 +37,7 @@ constexpr COLORREF kMarkColour = RGB(0, 150, 0);  // apart from the status bar's
 const char* const kColumns[] = {"種類", "x", "y", "確度", "備考"};
 
 // Ctrl+C in the list copies its rows, not the graph (the window's own Ctrl+C).
-class ResultList : public QTreeWidget {
+class ResultList : public QTableWidget {
 public:
     explicit ResultList(const AnalysisPanel* panel) : panel_(panel) {}
 
@@ -45,14 +48,14 @@ protected:
             event->accept();
             return true;
         }
-        return QTreeWidget::event(event);
+        return QTableWidget::event(event);
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (event->matches(QKeySequence::Copy)) {
             panel_->CopyRows();
             return;
         }
-        QTreeWidget::keyPressEvent(event);
+        QTableWidget::keyPressEvent(event);
     }
 
 private:
@@ -73,16 +76,21 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QDockWidget("解析結果", pare
     list_ = new ResultList(this);
     list_->setParent(body);
     list_->setAccessibleName("解析結果の一覧");
-    list_->setRootIsDecorated(false);
+    // A table: a screen reader reads it cell by cell, each with its column's name.
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTabKeyNavigation(false);  // Tab leaves the table for the コピー button
+    list_->setShowGrid(false);
+    list_->verticalHeader()->hide();
+    list_->setColumnCount(static_cast<int>(std::size(kColumns)));
     QStringList header;
     for (const char* column : kColumns) header << QString::fromUtf8(column);
-    list_->setHeaderLabels(header);
+    list_->setHorizontalHeaderLabels(header);
     // The columns fit their contents; the last takes what the panel's width leaves, and the
     // panel can be widened by its edge.
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_->header()->setStretchLastSection(true);
-    list_->headerItem()->setToolTip(3, Status_Tip("確度"));
+    list_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->horizontalHeaderItem(3)->setToolTip(Status_Tip("確度"));
     auto* copy = new QPushButton("コピー(&C)", body);
     copy->setToolTip("結果をタブ区切りの文字としてクリップボードへ (Ctrl+C)");
     connect(copy, &QPushButton::clicked, this, [this] { CopyRows(); });
@@ -98,14 +106,17 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QDockWidget("解析結果", pare
 
 void AnalysisPanel::Refill() {
     const AnalysisResult& result = results_.Result();
-    list_->clear();
+    list_->clearContents();
+    list_->setRowCount(static_cast<int>(result.rows.size()));
+    int at = 0;
     for (const AnalysisRow& row : result.rows) {
-        auto* item = new QTreeWidgetItem(list_);
         const std::string texts[] = {row.kind, row.x, row.y, row.status, row.note};
         for (int column = 0; column < 5; ++column) {
-            item->setText(column, QString::fromStdString(texts[column]));
+            auto* cell = new QTableWidgetItem(QString::fromStdString(texts[column]));
+            if (column == 3) cell->setToolTip(Status_Tip(row.status));
+            list_->setItem(at, column, cell);
         }
-        item->setToolTip(3, Status_Tip(row.status));
+        ++at;
     }
     QString heading = QString::fromStdString(result.title);
     if (result.rows.empty()) {
@@ -114,8 +125,12 @@ void AnalysisPanel::Refill() {
         heading += QString("\n%1 件").arg(result.rows.size());
     }
     heading_->setText(heading);
+    // Entering the table, a screen reader says what it lists before its cells.
+    QString summary = heading;
+    summary.replace('\n', ' ');
+    list_->setAccessibleName(QString::fromUtf8("解析結果の一覧 — ") + summary);
     // Entering the list reads its first row.
-    if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+    if (list_->rowCount() > 0) list_->setCurrentCell(0, 0);
     if (!result.title.empty()) {
         show();
         raise();
@@ -130,12 +145,20 @@ QString AnalysisPanel::RowsText() const {
     QStringList header;
     for (const char* column : kColumns) header << QString::fromUtf8(column);
     lines << header.join('\t');
-    const bool selected_only = !list_->selectedItems().isEmpty();
-    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = list_->topLevelItem(i);
-        if (selected_only && !item->isSelected()) continue;
+    // The rows with a cell selected, else every row.
+    std::vector<bool> chosen(static_cast<size_t>(list_->rowCount()), false);
+    bool selected_only = false;
+    for (const QTableWidgetItem* cell : list_->selectedItems()) {
+        chosen[static_cast<size_t>(cell->row())] = true;
+        selected_only = true;
+    }
+    for (int i = 0; i < list_->rowCount(); ++i) {
+        if (selected_only && !chosen[static_cast<size_t>(i)]) continue;
         QStringList cells;
-        for (int column = 0; column < 5; ++column) cells << item->text(column);
+        for (int column = 0; column < 5; ++column) {
+            const QTableWidgetItem* cell = list_->item(i, column);
+            cells << (cell != nullptr ? cell->text() : QString());
+        }
         lines << cells.join('\t');
     }
     return lines.join('\n') + '\n';

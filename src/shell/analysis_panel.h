@@ -13,7 +13,7 @@
 
 class GraphOnWin;
 class QLabel;
-class QTreeWidget;
+class QTableWidget;
 
 class AnalysisPanel : public QDockWidget {
     Q_OBJECT
@@ -21,7 +21,7 @@ public:
     explicit AnalysisPanel(QWidget* parent);
 
     AnalysisResults& Results() { return results_; }
-    QTreeWidget* List() { return list_; }
+    QTableWidget* List() { return list_; }
     // The selected rows (all of them when none is selected) as tab-separated lines, headed by
     // what was analysed and the columns' names.
     QString RowsText() const;
@@ -42,5 +42,5 @@ private:
 
     AnalysisResults results_;
     QLabel* heading_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    QTableWidget* list_ = nullptr;
 };

@@ -36,7 +36,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QUrl>
 
 #include <unistd.h>
@@ -48,6 +48,7 @@
 #include "platform/qt/qt_choosers.h"
 #include "shell/analysis_commands.h"
 #include "shell/analysis_panel.h"
+#include "shell/paper_accessible.h"
 #include "shell/status_fields.h"
 #include "shell/parameter_panel.h"
 #include "shell/close_question.h"
@@ -129,30 +130,17 @@ QIcon Program_Icon() {
     return QIcon(QPixmap::fromImage(image));
 }
 
-namespace {
-
-// The paper is a drawing to assistive technology (a canvas, not a filler), whose
-// description names the element selected.
-class PaperAccessible : public QAccessibleWidget {
-public:
-    explicit PaperAccessible(QWidget* paper) : QAccessibleWidget(paper, QAccessible::Canvas) {}
-};
-
-QAccessibleInterface* Paper_Accessible(const QString& class_name, QObject* object) {
-    if (class_name == QLatin1String("PaperView") && object != nullptr && object->isWidgetType()) {
-        return new PaperAccessible(static_cast<QWidget*>(object));
-    }
-    return nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 PaperView::PaperView(MainWindow* main, QWidget* parent) : main_(main) {
-    static const bool factory_installed = [] {
-        QAccessible::installFactory(Paper_Accessible);
+    static const bool face_installed = [] {
+        Install_PaperAccessible("PaperView", [](QWidget* paper) -> GraphOnWin* {
+            auto* view = qobject_cast<PaperView*>(paper);
+            return view != nullptr && view->main_ != nullptr ? view->main_->Graph() : nullptr;
+        });
         return true;
     }();
-    (void)factory_installed;
+    (void)face_installed;
     setParent(parent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -709,13 +697,9 @@ void MainWindow::NextPart(bool forward) {
 }
 
 void MainWindow::Announce(const std::string& what) {
-    const QString text = QString::fromUtf8("選択: ") + QString::fromStdString(what);
-    status_->Say(text);
-    // The paper's name and description both say it, each changed once. Orca 43 speaks
-    // neither yet (it ignores name changes of a canvas, and Qt 6.4's description event does
-    // not carry the text it expects); it reads them when asked (where am I).
-    paper_->setAccessibleName(QString::fromUtf8("用紙 — ") + text);
-    paper_->setAccessibleDescription(text);
+    status_->Say(QString::fromUtf8("選択: ") + QString::fromStdString(what));
+    // Screen readers speak the element as the paper's child that has the focus.
+    Tell_SelectedElement(paper_);
 }
 
 void MainWindow::ZoomAround(LONG zoom, QPoint at) {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <iterator>
+
 #include "document/graph_on_win.h"
 #include "platform/qt/paper_widget.h"
 #include "shell/analysis_panel.h"
@@ -15,10 +17,30 @@ constexpr LONG kCrossArm = 6;  // pixels from the marked point to each end of th
 const char* const kReadoutName = "マウスの位置";
 const char* const kPointName = "選んだ線の最寄りの点";
 const char* const kZoomName = "倍率";
+
+// A field that Tab and Shift+Tab take round the status bar's fields: the status bar is one
+// part of the window, which F6 leaves.
+class FieldLabel : public QLabel {
+public:
+    explicit FieldLabel(QWidget* parent) : QLabel(parent) {}
+    QLabel* next = nullptr;
+    QLabel* previous = nullptr;
+
+protected:
+    bool focusNextPrevChild(bool forward) override {
+        QLabel* to = forward ? next : previous;
+        if (to == nullptr) return QLabel::focusNextPrevChild(forward);
+        to->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+};
 }  // namespace
 
 StatusFields::StatusFields(QStatusBar* bar, PaperWidget* paper)
-    : paper_(paper), readout_(new QLabel(bar)), point_(new QLabel(bar)), zoom_(new QLabel(bar)) {
+    : paper_(paper),
+      readout_(new FieldLabel(bar)),
+      point_(new FieldLabel(bar)),
+      zoom_(new FieldLabel(bar)) {
     readout_->setAccessibleName(kReadoutName);
     point_->setAccessibleName(kPointName);
     zoom_->setAccessibleName(kZoomName);
@@ -27,12 +49,14 @@ StatusFields::StatusFields(QStatusBar* bar, PaperWidget* paper)
     bar->addPermanentWidget(zoom_);
     // F6 reaches the fields, whose values a screen reader then reads; Tab goes on from one to
     // the next and, from the last, back to the first rather than to another part.
-    for (QLabel* field : {readout_, point_, zoom_}) {
+    QLabel* const fields[] = {readout_, point_, zoom_};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        auto* field = static_cast<FieldLabel*>(fields[i]);
         field->setFocusPolicy(Qt::StrongFocus);
         field->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        field->next = fields[(i + 1) % std::size(fields)];
+        field->previous = fields[(i + std::size(fields) - 1) % std::size(fields)];
     }
-    QWidget::setTabOrder(readout_, point_);
-    QWidget::setTabOrder(point_, zoom_);
 }
 
 QWidget* StatusFields::First() const { return readout_; }

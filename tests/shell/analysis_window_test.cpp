@@ -6,7 +6,7 @@
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTableWidget>
 
 #include <cmath>
 #include <functional>
@@ -28,7 +28,7 @@ namespace {
 class AnalysisWindow : public WindowFixture {
 protected:
     int Series() { return Graph().graph_view ? Graph().graph_view->PutElementNum() : 0; }
-    QTreeWidget* List() { return window_->Analysis()->List(); }
+    QTableWidget* List() { return window_->Analysis()->List(); }
     bool Enabled(int id) {
         window_->UpdateMenus();
         return window_->Action(id)->isEnabled();
@@ -49,14 +49,14 @@ TEST_F(AnalysisWindow, CrossingsAreListedAndMarkedOnTheWindowOnly) {
         window_->Command(kCmdIntersect);
     }
     EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front().text;
-    ASSERT_EQ(List()->topLevelItemCount(), 2);
+    ASSERT_EQ(List()->rowCount(), 2);
     const double expected[] = {-1.0, 4.0};
     for (int i = 0; i < 2; ++i) {
-        const QTreeWidgetItem* row = List()->topLevelItem(i);
-        EXPECT_EQ(row->text(0), "交点");
-        EXPECT_NEAR(row->text(1).toDouble(), expected[i], 1e-12);
-        EXPECT_NEAR(row->text(2).toDouble(), expected[i] + 1, 1e-12);
-        EXPECT_EQ(row->text(3), "証明済み");
+        const auto text = [&](int column) { return List()->item(i, column)->text(); };
+        EXPECT_EQ(text(0), "交点");
+        EXPECT_NEAR(text(1).toDouble(), expected[i], 1e-12);
+        EXPECT_NEAR(text(2).toDouble(), expected[i] + 1, 1e-12);
+        EXPECT_EQ(text(3), "証明済み");
     }
     const QStringList copied = window_->Analysis()->RowsText().split('\n');
     ASSERT_GE(copied.size(), 3);
@@ -172,7 +172,7 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
          [this] {
              boxes_.Script({IDNO});
              window_->Command(kCmdNew);
-             EXPECT_EQ(List()->topLevelItemCount(), 0);
+             EXPECT_EQ(List()->rowCount(), 0);
          },
          true, false},
     };
@@ -250,13 +250,13 @@ TEST_F(AnalysisWindow, ResultsFollowTheCurveTheyDescribe) {
         window_->Command(kCmdNew);
         Draw("x^2-1:x(-2,2)[40]");
         window_->Command(kCmdRoots);
-        ASSERT_EQ(List()->topLevelItemCount(), 2);
+        ASSERT_EQ(List()->rowCount(), 2);
         row.run();
         const AnalysisResults& results = window_->Analysis()->Results();
         EXPECT_EQ(results.Result().title, row.title);
         EXPECT_EQ(results.MarksShown(), *row.title != '\0');
         if (*row.title == '\0') {
-            EXPECT_EQ(List()->topLevelItemCount(), 0);
+            EXPECT_EQ(List()->rowCount(), 0);
         }
     }
     // The menu names what its items work on.
@@ -287,10 +287,11 @@ TEST_F(AnalysisWindow, ALongAnalysisCanBeStopped) {
     ASSERT_TRUE(cancelled) << "no progress dialog came";
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, ANALYSIS_STOPPED_MESSAGE);
-    ASSERT_GT(List()->topLevelItemCount(), 0);
-    const QTreeWidgetItem* last = List()->topLevelItem(List()->topLevelItemCount() - 1);
-    EXPECT_EQ(last->text(3), "未判定");
-    EXPECT_TRUE(last->text(1).endsWith(" 1")) << last->text(1).toStdString();
+    ASSERT_GT(List()->rowCount(), 0);
+    const int last = List()->rowCount() - 1;
+    EXPECT_EQ(List()->item(last, 3)->text(), "未判定");
+    EXPECT_TRUE(List()->item(last, 1)->text().endsWith(" 1"))
+        << List()->item(last, 1)->text().toStdString();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QTextBrowser>
 
 #include <cstdio>
@@ -515,11 +515,23 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     };
     // Title; the vertical axis's title, numbers and ticks; the horizontal one's; the legend,
     // its line sample and its name; then round again.
+    // At each step the paper's child that has the focus, which screen readers speak, is the
+    // element now selected.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paper);
+    ASSERT_NE(face, nullptr);
     const int order[] = {1, 1, 2, 3, 1, 2, 3, 5, 6, 7, 1};
+    QString previous;
     for (int kind : order) {
         key(Qt::Key_Tab);
         EXPECT_EQ(Graph().GetSelObjectKind(), kind);
+        QAccessibleInterface* focused = face->focusChild();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(focused->state().focused);
+        EXPECT_NE(focused->text(QAccessible::Name), previous);
+        EXPECT_TRUE(face->rect().intersects(focused->rect()));
+        previous = focused->text(QAccessible::Name);
     }
+    EXPECT_EQ(face->childCount(), static_cast<int>(std::size(order)) - 1);
     auto Tab_To = [&](int k, int presses) {
         for (int i = 0; i < presses; ++i) key(k);
     };
@@ -528,10 +540,9 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
         EXPECT_EQ(Graph().GetSelObjectKind(), order[i]) << i;
     }
     EXPECT_EQ(Graph().selectobject, Graph().title_on_win[0].get());
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(paper);
-    ASSERT_NE(face, nullptr);
-    EXPECT_TRUE(
-        face->text(QAccessible::Description).contains(QString::fromUtf8("グラフのタイトル")));
+    ASSERT_NE(face->focusChild(), nullptr);
+    EXPECT_EQ(face->focusChild()->text(QAccessible::Name), QString::fromUtf8("グラフのタイトル"));
+    EXPECT_EQ(face->focusChild()->role(), QAccessible::Graphic);
 
     // Its pop-up menu, and its main dialog (the title's text).
     popups_.last = nullptr;
@@ -684,6 +695,12 @@ TEST_F(MainWindowQt, TheKeyboardDrawsAndGoesRoundTheWindow) {
         EXPECT_EQ(window_->focusWidget(), part) << part->accessibleName().toStdString();
     }
     press(window_.get(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    EXPECT_EQ(window_->focusWidget(), round[1]);
+    // Tab goes round the status bar's three fields, not on to another part.
+    for (int i = 1; i <= 3; ++i) {
+        QTest::keyClick(window_->focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(window_->statusBar()->isAncestorOf(window_->focusWidget())) << i;
+    }
     EXPECT_EQ(window_->focusWidget(), round[1]);
 
     const struct {
