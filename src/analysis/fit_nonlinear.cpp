@@ -392,31 +392,29 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
     }
     Problem problem{&model, &x, &y, p};
     LinearSolution step;
-    if (x.size() > MANY_POINTS) {
+    // A first try whose end polishes to a minimum is the answer.
+    const auto first_try = [&](const auto& run) {
         std::vector<double> beta;
         double rss = INFINITY;
         std::string ignored;
-        if (Marquardt(model, x, y, beta0, &beta, &rss) && !Work_Stopped() &&
-            Polish(model, x, y, &beta, &rss, &step, &ignored)) {
-            solution->beta = beta;
-            solution->sd = step.sd;
-            solution->rss = rss;
-            return true;
-        }
+        if (!run(&beta, &rss) || !Polish(model, x, y, &beta, &rss, &step, &ignored)) return false;
+        solution->beta = beta;
+        solution->sd = step.sd;
+        solution->rss = rss;
+        return true;
+    };
+    if (x.size() > MANY_POINTS && first_try([&](std::vector<double>* beta, double* rss) {
+            return Marquardt(model, x, y, beta0, beta, rss) && !Work_Stopped();
+        })) {
+        return true;
     }
     // Plain Levenberg-Marquardt reaches most minima: when its end polishes to one, the other
     // strategies (for valleys where it stalls) are not needed.
-    {
-        std::vector<double> beta;
-        double rss = INFINITY;
-        std::string ignored;
-        if (Run_Strategy(STRATEGIES[0], &problem, beta0, &beta, &rss) && rss < FAILED_RESIDUAL &&
-            Polish(model, x, y, &beta, &rss, &step, &ignored)) {
-            solution->beta = beta;
-            solution->sd = step.sd;
-            solution->rss = rss;
-            return true;
-        }
+    if (first_try([&](std::vector<double>* beta, double* rss) {
+            return Run_Strategy(STRATEGIES[0], &problem, beta0, beta, rss) &&
+                   *rss < FAILED_RESIDUAL;
+        })) {
+        return true;
     }
     std::vector<double> best;
     double best_rss = INFINITY;

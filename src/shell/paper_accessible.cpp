@@ -46,7 +46,9 @@ public:
         return paper_ != nullptr && index_ < static_cast<int>(Elements_Of(paper_).size());
     }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return paper_ != nullptr ? paper_->windowHandle() : nullptr; }
+    QWindow* window() const override {
+        return paper_ != nullptr ? paper_->windowHandle() : nullptr;
+    }
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(paper_.data());
     }
