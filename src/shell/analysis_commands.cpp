@@ -189,6 +189,10 @@ std::string Tangent_Line(const TangentLine& line) {
     return "tangent " + Number(line.slope) + " " + Number(line.intercept);
 }
 
+std::vector<AreaPoint> Integral_Area(MathForm* form, const FormulaOfX& f, double a, double b) {
+    return Area_Outline(f, Sample_Points(form), a, b);
+}
+
 int Draw_Derivative(MathForm* form) {
     FormulaOfX f;
     std::string why;

@@ -91,6 +91,10 @@ std::string Finding_Line(const Finding& finding);
 std::string Integral_Line(const IntegralResult& result);
 std::string Tangent_Line(const TangentLine& line);
 
+// The region the integral of form from a to b measures, outlined (as Area_Outline gives it)
+// through the formula's own sample points, those its curve is drawn through.
+std::vector<AreaPoint> Integral_Area(MathForm* form, const FormulaOfX& f, double a, double b);
+
 // The derivative sampled at the formula's own points, drawn as a new series named after the
 // formula. 1 when it was handed to the document.
 int Draw_Derivative(MathForm* form);

@@ -20,8 +20,9 @@
 
 void AnalysisResults::Show(AnalysisResult result) {
     result_ = std::move(result);
-    marks_shown_ = std::any_of(result_.rows.begin(), result_.rows.end(),
-                               [](const AnalysisRow& row) { return row.marked; });
+    marks_shown_ =
+        !result_.area.empty() || std::any_of(result_.rows.begin(), result_.rows.end(),
+                                             [](const AnalysisRow& row) { return row.marked; });
     curves_seen_ = false;
     if (changed) changed();
 }
@@ -87,6 +88,11 @@ std::vector<const AnalysisRow*> AnalysisResults::Marks() const {
         if (row.marked) marks.push_back(&row);
     }
     return marks;
+}
+
+const std::vector<AreaPoint>& AnalysisResults::Area() const {
+    static const std::vector<AreaPoint> none;
+    return marks_shown_ ? result_.area : none;
 }
 
 std::string Shown_Number(double value) {
@@ -322,7 +328,8 @@ void Publish_Search(const Call& c, std::string title, SearchKind kind, MathForm*
     if (outcome.ranges_meet) {
         std::vector<int> ids = {form->id};
         if (other != nullptr) ids.push_back(other->id);
-        Publish(c, AnalysisResult{std::move(title), Finding_Rows(outcome.found), std::move(ids)});
+        Publish(c,
+                AnalysisResult{std::move(title), Finding_Rows(outcome.found), std::move(ids), {}});
     }
     for (const char* message : Search_Messages(outcome)) Tell(c, message);
 }
@@ -379,16 +386,19 @@ int Integral(const Call& c, MathForm* form) {
     std::string why;
     if (!copy.Take(form, &why)) return 1;
     IntegralResult result;
+    std::vector<AreaPoint> area;
     const double a = question.value[0], b = question.value[1];
-    const bool whole =
-        Run_Stoppable("積分しています…", [&] { result = Integrate(copy.Of(), a, b); });
+    const bool whole = Run_Stoppable("積分しています…", [&] {
+        result = Integrate(copy.Of(), a, b);
+        area = Integral_Area(form, copy.Of(), a, b);
+    });
     AnalysisRow row;
     row.kind = "定積分";
     row.x = Shown_Number(question.value[0]) + " … " + Shown_Number(question.value[1]);
     row.y = result.bounded ? Shown_Number(result.value) : "inf";
     row.status = Status_Name(result.bounded);
     row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
-    Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}});
+    Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}, std::move(area)});
     if (!whole) Tell(c, INTEGRAL_STOPPED_MESSAGE);
     if (!result.bounded) Tell(c, Integral_Message(result.trouble));
     return 1;
@@ -419,22 +429,30 @@ int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.marked = true;
     row.mark_x = x;
     row.mark_y = y;
-    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}});
+    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}, {}});
     Draw_Tangent(form, line, x);
     return 1;
 }
 
 // マークを系列として追加: the marks become one series of markers through the hand-over, one
-// undoable step, named after the analysis.
+// undoable step, named after the analysis; an integral's region becomes the series of its
+// outline, drawn as a line (its breaks as gaps).
 int Marks_ToSeries(const Call& c) {
     AnalysisResults* results = c.host != nullptr ? c.host->Results() : nullptr;
     if (results == nullptr) return 1;
     const std::vector<const AnalysisRow*> marks = results->Marks();
-    if (marks.empty()) return 1;
+    const std::vector<AreaPoint>& area = results->Area();
+    if (marks.empty() && area.empty()) return 1;
     std::vector<double> xs, ys;
     for (const AnalysisRow* row : marks) {
         xs.push_back(row->mark_x);
         ys.push_back(row->mark_y);
+    }
+    if (marks.empty()) {
+        for (const AreaPoint& p : area) {
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+        }
     }
     GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
     const std::string name = Cut_ToCp932Bytes(results->Result().title, 200);
@@ -443,11 +461,13 @@ int Marks_ToSeries(const Call& c) {
     ArrayCls<int> mrk_kind(1, &markers_only);
     GraphRequest request;
     request.data = &grp;
-    request.mrk_kind = &mrk_kind;
+    if (!marks.empty()) {
+        request.mrk_kind = &mrk_kind;
+        request.marker_interval = 1;
+    }
     std::snprintf(request.date_title, sizeof request.date_title, "%s", "関数グラフ");
     request.step_name = "マークを系列として追加";
     request.from_formula = false;  // the marks are no formula's own curve
-    request.marker_interval = 1;
     if (Hand_ToReceiver(request) == 1) results->ClearMarks();
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;

@@ -44,6 +44,8 @@ struct AnalysisResult {
     std::string title;  // "零点 (x^2-2)": the list's heading and the marks' series name
     std::vector<AnalysisRow> rows;
     std::vector<int> formula_ids;  // of the formulas analysed (two for 交点)
+    // 定積分: the region measured, shaded with the marks (as Area_Outline gives it).
+    std::vector<AreaPoint> area;
 };
 
 // The result of the last analysis and whether its marks are on the paper, and which formula
@@ -60,6 +62,8 @@ public:
     bool MarksShown() const { return marks_shown_; }
     // The rows that carry a mark, while the marks are shown.
     std::vector<const AnalysisRow*> Marks() const;
+    // The integral's region, while the marks are shown; empty otherwise.
+    const std::vector<AreaPoint>& Area() const;
     std::function<void()> changed;
 
     // After every change to graph: a result lasts while the curves of its formulas that were

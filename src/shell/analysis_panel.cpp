@@ -10,7 +10,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
+#include "document/graph_on_win.h"
 #include "document/graph_readout.h"
+#include "elements/graph_view.h"
+#include "platform/numeric.h"
 
 namespace {
 
@@ -30,6 +36,10 @@ QString Status_Tip(const std::string& status) {
 constexpr LONG kMarkArm = 6;                      // as the status bar's cross
 constexpr LONG kMarkReach = 8;                    // pixels within which the status bar reads a mark
 constexpr COLORREF kMarkColour = RGB(0, 150, 0);  // apart from the status bar's red cross
+
+// The integral's region: light enough that the curve and the grid show through it.
+constexpr int kAreaOpacity = 56;
+constexpr double kFarPixel = 1e6;
 
 const char* const kColumns[] = {"種類", "x", "y", "確度", "備考"};
 
@@ -145,7 +155,30 @@ void AnalysisPanel::CopyRows() const {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(RowsText());
 }
 
+void AnalysisPanel::PaintArea(HDC hdc, GraphOnWin* graph) const {
+    const std::vector<AreaPoint>& area = results_.Area();
+    if (area.empty() || graph == nullptr || !graph->graph_view) return;
+    std::vector<tagPOINT> points;
+    points.reserve(area.size());
+    for (const AreaPoint& p : area) {
+        double px = 0.0, py = 0.0;
+        if (!std::isfinite(p.x) || !Plot_PlaceOf(graph, p.x, p.y, &px, &py)) {
+            points.push_back({GAP_VALUE, GAP_VALUE});
+            continue;
+        }
+        // Far off the plot area a point only sets a slope; within int it keeps that slope to
+        // well under a pixel where the region is seen.
+        const auto pixel = [](double v) {
+            return static_cast<LONG>(std::lround(std::clamp(v, -kFarPixel, kFarPixel)));
+        };
+        points.push_back({pixel(px), pixel(py)});
+    }
+    TranslucentPolygons(hdc, points.data(), static_cast<int>(points.size()), kMarkColour,
+                        kAreaOpacity, graph->graph_view->PutFrmRect());
+}
+
 void AnalysisPanel::PaintMarks(HDC hdc, GraphOnWin* graph) const {
+    PaintArea(hdc, graph);
     const std::vector<const AnalysisRow*> marks = results_.Marks();
     if (marks.empty()) return;
     HPEN pen = CreatePen(PS_SOLID, 1, kMarkColour);
