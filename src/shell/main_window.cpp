@@ -777,6 +777,11 @@ void MainWindow::SetUpInputKeys() {
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     }
+    // The parameter panel, where the formula is chosen: its key is in its caption.
+    if (QPushButton* parameters = Input_Button(input, IDC_PARAMETERS_BUTTON)) {
+        parameters->setToolTip("選んだ式のパラメータをスライダーで動かすパネルを開きます (Alt+P)");
+        connect(parameters, &QPushButton::clicked, this, [this] { Command(kCmdParameterPanel); });
+    }
 }
 
 // Enter in the input dialog: on a button, that button; in the formula box, 登録 and then OK
