@@ -76,6 +76,13 @@ void AnalysisResults::Drawn(int formula_id, int selected) {
     }
 }
 
+void AnalysisResults::Redrawn(int formula_id) {
+    if (std::find(result_.formula_ids.begin(), result_.formula_ids.end(), formula_id) !=
+        result_.formula_ids.end()) {
+        Clear();
+    }
+}
+
 void AnalysisResults::ClearMarks() {
     marks_shown_ = false;
     if (changed) changed();

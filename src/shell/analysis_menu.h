@@ -72,6 +72,9 @@ public:
     // A formula drew a curve: a result of it no longer describes what the paper shows.
     // selected: the series selected once it was drawn.
     void Drawn(int formula_id, int selected);
+    // A formula's curve was drawn again in place with other values (a parameter moved): the
+    // same, the formula drawn last staying as it was.
+    void Redrawn(int formula_id);
     // The user chose a series (in the legend) after the last drawing.
     void Chosen() { chosen_after_drawing_ = true; }
     // The formula most recently drawn in this document; 0 for none.

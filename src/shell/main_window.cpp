@@ -297,6 +297,10 @@ MainWindow::MainWindow() {
     };
     parameters_ = new ParameterPanel(
         this, [this] { return session_.get(); }, [this] { InvalidateAll(); });
+    // What was found on the curve no longer describes it once a parameter moves it.
+    parameters_->curve_redrawn = [this](int formula_id) {
+        analysis_->Results().Redrawn(formula_id);
+    };
     addDockWidget(Qt::RightDockWidgetArea, parameters_);
     parameters_->hide();
     UpdateUndoItems();

@@ -273,9 +273,9 @@ void ParameterPanel::Apply(int row, double value) {
     showing_ = false;
     step_changed_ = true;
     if (Redraw_FormulaCurve(session->Document(), Input_Dialog(), form, session->View().shifth,
-                            session->View().shiftv) == 1 &&
-        repaint_) {
-        repaint_();
+                            session->View().shiftv) == 1) {
+        if (curve_redrawn) curve_redrawn(form->id);
+        if (repaint_) repaint_();
     }
 }
 

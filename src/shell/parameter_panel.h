@@ -48,6 +48,9 @@ public:
     QDoubleSpinBox* Seconds() const { return seconds_; }
     bool Animating() const { return animated_row_ >= 0; }
 
+    // Called with the formula's id when its curve was drawn again.
+    std::function<void(int)> curve_redrawn;
+
 private:
     struct Row {
         std::string name;

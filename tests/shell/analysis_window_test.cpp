@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -19,6 +20,7 @@
 #include "shell/analysis_menu.h"
 #include "shell/analysis_panel.h"
 #include "shell/paper_dialogs.h"
+#include "shell/parameter_panel.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 #include "window_fixture.h"
@@ -318,6 +320,15 @@ TEST_F(AnalysisWindow, ResultsFollowTheCurveTheyDescribe) {
          ""},
         {"the drawing taken back", [this] { window_->Command(kCmdUndo); }, ""},
         {"the formula drawn again", [this] { Draw("x^2-1:x(-2,2)[40]"); }, ""},
+        {"a parameter moving the curve",
+         [this] {
+             Draw("x^2-c:x(-2,2)[40]");
+             window_->Command(kCmdRoots);
+             window_->Command(kCmdParameterPanel);
+             QSlider* c = window_->Parameters()->Slider(0);
+             c->setValue(c->value() + 10);
+         },
+         ""},
         {"a series chosen before the drawing",
          [&] {
              Draw("(x-1)^2:x(-2,2)[40]");
