@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "document/graph_on_win.h"
 #include "document/graph_readout.h"
@@ -39,7 +41,42 @@ constexpr COLORREF kMarkColour = RGB(0, 150, 0);  // apart from the status bar's
 
 // The integral's region: light enough that the curve and the grid show through it.
 constexpr int kAreaOpacity = 56;
-constexpr double kFarPixel = 1e6;
+
+struct Place {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The polygon cut to the rectangle grown by a pixel on each side (one edge at a time): a
+// region whose points lie far off the plot area, at a large zoom, keeps the slopes of its
+// edges where it is seen, and its pixels fit in int.
+std::vector<Place> Clipped(std::vector<Place> polygon, const tagRECT& rect) {
+    const double edges[4] = {rect.left - 1.0, rect.top - 1.0, rect.right + 1.0, rect.bottom + 1.0};
+    for (int side = 0; side < 4 && !polygon.empty(); ++side) {
+        const bool on_x = side % 2 == 0;
+        const bool low = side < 2;
+        const auto inside = [&](const Place& p) {
+            const double v = on_x ? p.x : p.y;
+            return low ? v >= edges[side] : v <= edges[side];
+        };
+        std::vector<Place> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Place& from = polygon[i];
+            const Place& to = polygon[(i + 1) % polygon.size()];
+            if (inside(from)) kept.push_back(from);
+            if (inside(from) != inside(to)) {
+                const double a = on_x ? from.x : from.y;
+                const double b = on_x ? to.x : to.y;
+                const double t = (edges[side] - a) / (b - a);
+                Place cut{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+                (on_x ? cut.x : cut.y) = edges[side];
+                kept.push_back(cut);
+            }
+        }
+        polygon = std::move(kept);
+    }
+    return polygon;
+}
 
 const char* const kColumns[] = {"種類", "x", "y", "確度", "備考"};
 
@@ -158,23 +195,31 @@ void AnalysisPanel::CopyRows() const {
 void AnalysisPanel::PaintArea(HDC hdc, GraphOnWin* graph) const {
     const std::vector<AreaPoint>& area = results_.Area();
     if (area.empty() || graph == nullptr || !graph->graph_view) return;
+    const tagRECT plot = graph->graph_view->PutFrmRect();
     std::vector<tagPOINT> points;
-    points.reserve(area.size());
+    std::vector<Place> piece;
+    const auto end_piece = [&] {
+        for (const Place& p : Clipped(piece, plot)) {
+            // A cut of edges whose ends are beyond double's reach has no place.
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            points.push_back(
+                {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))});
+        }
+        points.push_back({GAP_VALUE, GAP_VALUE});
+        piece.clear();
+    };
     for (const AreaPoint& p : area) {
-        double px = 0.0, py = 0.0;
-        if (!std::isfinite(p.x) || !Plot_PlaceOf(graph, p.x, p.y, &px, &py)) {
-            points.push_back({GAP_VALUE, GAP_VALUE});
+        Place at;
+        if (!std::isfinite(p.x) || !Plot_PlaceOf(graph, p.x, p.y, &at.x, &at.y) ||
+            !std::isfinite(at.x) || !std::isfinite(at.y)) {
+            end_piece();
             continue;
         }
-        // Far off the plot area a point only sets a slope; within int it keeps that slope to
-        // well under a pixel where the region is seen.
-        const auto pixel = [](double v) {
-            return static_cast<LONG>(std::lround(std::clamp(v, -kFarPixel, kFarPixel)));
-        };
-        points.push_back({pixel(px), pixel(py)});
+        piece.push_back(at);
     }
+    end_piece();
     TranslucentPolygons(hdc, points.data(), static_cast<int>(points.size()), kMarkColour,
-                        kAreaOpacity, graph->graph_view->PutFrmRect());
+                        kAreaOpacity, plot);
 }
 
 void AnalysisPanel::PaintMarks(HDC hdc, GraphOnWin* graph) const {
