@@ -868,6 +868,45 @@ bool Slope_FromSides(const PointValues& values, double x, double* slope) {
 
 }  // namespace
 
+std::vector<AreaPoint> Area_Outline(const FormulaOfX& f, const std::vector<double>& samples,
+                                    double a, double b) {
+    std::vector<AreaPoint> outline;
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    if (!(lo < hi)) return outline;
+    std::vector<AreaPoint> along{{lo, 0.0}};
+    for (double x : samples) {
+        if (lo < x && x < hi) along.push_back({x, 0.0});
+    }
+    along.push_back({hi, 0.0});
+    std::sort(along.begin() + 1, along.end() - 1,
+              [](const AreaPoint& p, const AreaPoint& q) { return p.x < q.x; });
+    {
+        const PointValues values(f, nullptr, 0.0);  // puts the free variable's cell back
+        for (AreaPoint& p : along) p.y = values.F(p.x);
+    }
+    if (b < a) std::reverse(along.begin(), along.end());
+    size_t i = 0;
+    while (i < along.size()) {
+        if (!std::isfinite(along[i].y)) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < along.size() && std::isfinite(along[end].y)) ++end;
+        // A lone point encloses nothing.
+        if (end - i >= 2) {
+            if (!outline.empty()) outline.push_back({NAN, NAN});
+            outline.push_back({along[i].x, 0.0});
+            outline.insert(outline.end(), along.begin() + static_cast<long>(i),
+                           along.begin() + static_cast<long>(end));
+            outline.push_back({along[end - 1].x, 0.0});
+            outline.push_back({along[i].x, 0.0});
+        }
+        i = end;
+    }
+    return outline;
+}
+
 std::vector<double> Derivative_At(const FormulaOfX& f, const std::vector<double>& xs) {
     PointValues values(f, nullptr, 0.0);  // puts the free variable's cell back
     const IntervalFormula iv(f.root, f.cell);

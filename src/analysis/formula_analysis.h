@@ -75,6 +75,19 @@ double Terms_PerValue(const FormulaOfX& f);
 // The integral of f from a to b (a > b gives the negative of the integral from b to a).
 IntegralResult Integrate(const FormulaOfX& f, double a, double b);
 
+// A point of the outline of an integral's region.
+struct AreaPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+// The region between f and y = 0 from a to b, as drawn curves show it: closed outlines, each
+// from (start, 0) up to f, along f through a, the samples strictly between a and b, and b, down
+// to (end, 0) and back to (start, 0), in the order a to b. Where f has no finite value at a
+// point the region breaks there, and the next outline follows a point of NaNs. Empty when
+// a == b or f has a value nowhere along the way.
+std::vector<AreaPoint> Area_Outline(const FormulaOfX& f, const std::vector<double>& samples,
+                                    double a, double b);
+
 // f'(x) at each of the points (NaN where f has no derivative).
 std::vector<double> Derivative_At(const FormulaOfX& f, const std::vector<double>& xs);
 

@@ -75,6 +75,20 @@ bool Plot_PixelOf(GraphOnWin* graph, double x, double y, tagPOINT* at) {
     return true;
 }
 
+bool Plot_PlaceOf(GraphOnWin* graph, double x, double y, double* px, double* py) {
+    if (graph == nullptr || !graph->graph_view || !graph->axis_tick[0] || !graph->axis_tick[1]) {
+        return false;
+    }
+    const tagRECT plot = graph->graph_view->PutFrmRect();
+    const AxisTick& hori = *graph->axis_tick[1];
+    const AxisTick& vert = *graph->axis_tick[0];
+    const double across = (x - hori.PutMinValue()) / (hori.PutMaxValue() - hori.PutMinValue());
+    const double up = (y - vert.PutMinValue()) / (vert.PutMaxValue() - vert.PutMinValue());
+    *px = plot.left + across * (double(plot.right) - plot.left);
+    *py = plot.bottom - up * (double(plot.bottom) - plot.top);
+    return plot.right > plot.left && plot.bottom > plot.top;
+}
+
 std::string Paper_Readout(GraphOnWin* graph, LONG x, LONG y) {
     if (graph == nullptr) return std::string();
     if (graph->glist_frame && graph->glist_frame->PutShowFlag() != 0 &&

@@ -18,6 +18,9 @@ bool Read_PlotPoint(GraphOnWin* graph, LONG x, LONG y, PlotReading* reading);
 // The other way: the pixel of the paper window where the values x (bottom axis) and y (left
 // axis) lie, the pixel Read_PlotPoint reads them from. False when it is not on the plot area.
 bool Plot_PixelOf(GraphOnWin* graph, double x, double y, tagPOINT* at);
+// Where the values x and y lie on the paper window (client pixels, not rounded), on the plot
+// area or off it. False without a plot area and its two axes.
+bool Plot_PlaceOf(GraphOnWin* graph, double x, double y, double* px, double* py);
 
 // "x = 1.250  y = -0.300" (and "x(上) = …", "y(右) = …" for the top and right axes) over the
 // plot area; the element's name elsewhere ("タイトル", "横軸の数値", "凡例", …); empty over

@@ -89,6 +89,9 @@ DialogTemplate Make_Input_Template() {
         {K::Edit, IDC_DPND_MAX, "", 246, 195, 36, 14, 0, 0, "従属変数の最大値"},
         {K::PushButton, IDC_CLEAR_BUTTON, "クリヤ", 15, 134, 50, 14},
         {K::PushButton, IDC_REGISTER_BUTTON, "登録", 76, 134, 50, 14},
+        // In the free row under them: the sliders for the current formula's parameters.
+        {K::PushButton, IDC_PARAMETERS_BUTTON, "パラメータ(&P)", 15, 150, 111, 12, 0, 0,
+         "パラメータのパネルを開く"},
     };
     // Digit keys: "0" under the others, then three rows of three.
     dialog.controls.push_back({K::PushButton, IDC_KEY_0, "0", 18, 225, 38, 14});

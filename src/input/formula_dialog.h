@@ -22,6 +22,8 @@ enum : int {
     IDC_KEY_LAST = 2310,
     IDC_DIVISIONS_FREE = 3200,
     IDC_DIVISIONS_DPND = 3210,
+    // Beside the controls above: opens the parameter panel (the window connects it).
+    IDC_PARAMETERS_BUTTON = 2410,
 };
 
 const DialogTemplate& Input_Dialog_Template();

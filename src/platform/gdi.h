@@ -135,6 +135,11 @@ int Polyline(HDC hdc, const tagPOINT* points, int count);
 // would draw, with one painter for all of them; a point with a gap coordinate ends a run.
 // On a picture, a segment drawn once already in the same single colour is not drawn again.
 int GapPolyline(HDC hdc, const tagPOINT* points, int count);
+// Polygons filled with color at opacity alpha (0 … 255) over what is there, without an
+// outline and only inside clip: each run of points up to a point with a gap coordinate is one
+// polygon, closed from its last point to its first. Shading that leaves what it covers seen.
+int TranslucentPolygons(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
+                        const tagRECT& clip);
 // The ellipses one Ellipse call per box would draw, with one painter for all of them (and,
 // on a picture, each box once when fill and outline share one colour).
 int Ellipses(HDC hdc, const tagRECT* boxes, int count);

@@ -185,7 +185,8 @@ std::string Integral_Line(const IntegralResult& r) {
     return "integral " + Number(r.value) + " " + (r.bounded ? Number(r.error) : "inf");
 }
 
-IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* label) {
+IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* label,
+                             std::vector<AreaPoint>* area) {
     IntegralOutcome outcome;
     FormulaCopy copy;
     std::string why;
@@ -193,7 +194,10 @@ IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* lab
         outcome.result.trouble = IntegralTrouble::Undefined;
         return outcome;
     }
-    outcome.stopped = !Run_Stoppable(label, [&] { outcome.result = Integrate(copy.Of(), a, b); });
+    outcome.stopped = !Run_Stoppable(label, [&] {
+        outcome.result = Integrate(copy.Of(), a, b);
+        if (area != nullptr) *area = Integral_Area(form, copy.Of(), a, b);
+    });
     return outcome;
 }
 
@@ -206,6 +210,10 @@ std::vector<const char*> Integral_Messages(const IntegralOutcome& outcome) {
 
 std::string Tangent_Line(const TangentLine& line) {
     return "tangent " + Number(line.slope) + " " + Number(line.intercept);
+}
+
+std::vector<AreaPoint> Integral_Area(MathForm* form, const FormulaOfX& f, double a, double b) {
+    return Area_Outline(f, Sample_Points(form), a, b);
 }
 
 int Draw_Derivative(MathForm* form, const GraphReceiver& to) {

@@ -78,12 +78,14 @@ SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, doubl
 // The messages that go with an outcome, in the order they are shown.
 std::vector<const char*> Search_Messages(const SearchOutcome& outcome);
 // 定積分 of the window and of plotari-cli, one path for both: over a copy of the formula,
-// from a to b, as Run_Stoppable runs long work.
+// from a to b, as Run_Stoppable runs long work; *area, when asked for, gets the region's
+// outline in the same run (the window shades it).
 struct IntegralOutcome {
     IntegralResult result;
     bool stopped = false;  // 中止 or Ctrl+C: the bound of the panels so far
 };
-IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* label);
+IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* label,
+                             std::vector<AreaPoint>* area = nullptr);
 std::vector<const char*> Integral_Messages(const IntegralOutcome& outcome);
 // Shown when the two ranges of 交点 do not overlap.
 inline constexpr char NO_OVERLAP_MESSAGE[] = "二つの数式の変数の範囲が重なっていません";
@@ -99,6 +101,10 @@ inline constexpr char INTEGRAL_STOPPED_MESSAGE[] =
 std::string Finding_Line(const Finding& finding);
 std::string Integral_Line(const IntegralResult& result);
 std::string Tangent_Line(const TangentLine& line);
+
+// The region the integral of form from a to b measures, outlined (as Area_Outline gives it)
+// through the formula's own sample points, those its curve is drawn through.
+std::vector<AreaPoint> Integral_Area(MathForm* form, const FormulaOfX& f, double a, double b);
 
 // The derivative sampled at the formula's own points, drawn as a new series named after the
 // formula. 1 when it was handed to the document.

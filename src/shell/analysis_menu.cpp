@@ -20,8 +20,9 @@
 
 void AnalysisResults::Show(AnalysisResult result) {
     result_ = std::move(result);
-    marks_shown_ = std::any_of(result_.rows.begin(), result_.rows.end(),
-                               [](const AnalysisRow& row) { return row.marked; });
+    marks_shown_ =
+        !result_.area.empty() || std::any_of(result_.rows.begin(), result_.rows.end(),
+                                             [](const AnalysisRow& row) { return row.marked; });
     curves_seen_ = false;
     if (changed) changed();
 }
@@ -75,6 +76,13 @@ void AnalysisResults::Drawn(int formula_id, int selected) {
     }
 }
 
+void AnalysisResults::Redrawn(int formula_id) {
+    if (std::find(result_.formula_ids.begin(), result_.formula_ids.end(), formula_id) !=
+        result_.formula_ids.end()) {
+        Clear();
+    }
+}
+
 void AnalysisResults::ClearMarks() {
     marks_shown_ = false;
     if (changed) changed();
@@ -87,6 +95,11 @@ std::vector<const AnalysisRow*> AnalysisResults::Marks() const {
         if (row.marked) marks.push_back(&row);
     }
     return marks;
+}
+
+const std::vector<AreaPoint>& AnalysisResults::Area() const {
+    static const std::vector<AreaPoint> none;
+    return marks_shown_ ? result_.area : none;
 }
 
 std::string Shown_Number(double value) {
@@ -323,7 +336,8 @@ void Publish_Search(const Call& c, std::string title, SearchKind kind, MathForm*
     if (outcome.ranges_meet) {
         std::vector<int> ids = {form->id};
         if (other != nullptr) ids.push_back(other->id);
-        Publish(c, AnalysisResult{std::move(title), Finding_Rows(outcome.found), std::move(ids)});
+        Publish(c,
+                AnalysisResult{std::move(title), Finding_Rows(outcome.found), std::move(ids), {}});
     }
     for (const char* message : Search_Messages(outcome)) Tell(c, message);
 }
@@ -376,8 +390,9 @@ int Integral(const Call& c, MathForm* form) {
     question.labels = {"下端 A", "上端 B"};
     question.texts = {Shown_Number(lo), Shown_Number(hi)};
     if (!Ask(c, &question)) return 1;
+    std::vector<AreaPoint> area;
     const IntegralOutcome outcome =
-        Run_Integral(form, question.value[0], question.value[1], "積分しています…");
+        Run_Integral(form, question.value[0], question.value[1], "積分しています…", &area);
     const IntegralResult& result = outcome.result;
     AnalysisRow row;
     row.kind = "定積分";
@@ -385,7 +400,7 @@ int Integral(const Call& c, MathForm* form) {
     row.y = result.bounded ? Shown_Number(result.value) : "inf";
     row.status = Status_Name(result.bounded);
     row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
-    Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}});
+    Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}, std::move(area)});
     for (const char* message : Integral_Messages(outcome)) Tell(c, message);
     return 1;
 }
@@ -415,22 +430,30 @@ int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.marked = true;
     row.mark_x = x;
     row.mark_y = y;
-    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}});
+    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}, {}});
     Draw_Tangent(form, line, x, *c.hand_over);
     return 1;
 }
 
 // マークを系列として追加: the marks become one series of markers through the hand-over, one
-// undoable step, named after the analysis.
+// undoable step, named after the analysis; an integral's region becomes the series of its
+// outline, drawn as a line (its breaks as gaps).
 int Marks_ToSeries(const Call& c) {
     AnalysisResults* results = c.host != nullptr ? c.host->Results() : nullptr;
     if (results == nullptr) return 1;
     const std::vector<const AnalysisRow*> marks = results->Marks();
-    if (marks.empty()) return 1;
+    const std::vector<AreaPoint>& area = results->Area();
+    if (marks.empty() && area.empty()) return 1;
     std::vector<double> xs, ys;
     for (const AnalysisRow* row : marks) {
         xs.push_back(row->mark_x);
         ys.push_back(row->mark_y);
+    }
+    if (marks.empty()) {
+        for (const AreaPoint& p : area) {
+            xs.push_back(p.x);
+            ys.push_back(p.y);
+        }
     }
     GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
     const std::string name = Cut_ToCp932Bytes(results->Result().title, 200);
@@ -439,11 +462,13 @@ int Marks_ToSeries(const Call& c) {
     ArrayCls<int> mrk_kind(1, &markers_only);
     GraphRequest request;
     request.data = &grp;
-    request.mrk_kind = &mrk_kind;
+    if (!marks.empty()) {
+        request.mrk_kind = &mrk_kind;
+        request.marker_interval = 1;
+    }
     std::snprintf(request.date_title, sizeof request.date_title, "%s", "関数グラフ");
     request.step_name = "マークを系列として追加";
     request.from_formula = false;  // the marks are no formula's own curve
-    request.marker_interval = 1;
     if (*c.hand_over && (*c.hand_over)(request) == 1) results->ClearMarks();
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;

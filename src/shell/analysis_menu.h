@@ -45,6 +45,8 @@ struct AnalysisResult {
     std::string title;  // "零点 (x^2-2)": the list's heading and the marks' series name
     std::vector<AnalysisRow> rows;
     std::vector<int> formula_ids;  // of the formulas analysed (two for 交点)
+    // 定積分: the region measured, shaded with the marks (as Area_Outline gives it).
+    std::vector<AreaPoint> area;
 };
 
 // The result of the last analysis and whether its marks are on the paper, and which formula
@@ -61,6 +63,8 @@ public:
     bool MarksShown() const { return marks_shown_; }
     // The rows that carry a mark, while the marks are shown.
     std::vector<const AnalysisRow*> Marks() const;
+    // The integral's region, while the marks are shown; empty otherwise.
+    const std::vector<AreaPoint>& Area() const;
     std::function<void()> changed;
 
     // After every change to graph: a result lasts while the curves of its formulas that were
@@ -69,6 +73,9 @@ public:
     // A formula drew a curve: a result of it no longer describes what the paper shows.
     // selected: the series selected once it was drawn.
     void Drawn(int formula_id, int selected);
+    // A formula's curve was drawn again in place with other values (a parameter moved): the
+    // same, the formula drawn last staying as it was.
+    void Redrawn(int formula_id);
     // The user chose a series (in the legend) after the last drawing.
     void Chosen() { chosen_after_drawing_ = true; }
     // The formula most recently drawn in this document; 0 for none.

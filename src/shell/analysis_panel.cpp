@@ -10,10 +10,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <utility>
 #include <vector>
 
+#include "document/graph_on_win.h"
 #include "document/graph_readout.h"
+#include "elements/graph_view.h"
+#include "platform/numeric.h"
 
 namespace {
 
@@ -33,6 +39,45 @@ QString Status_Tip(const std::string& status) {
 constexpr LONG kMarkArm = 6;                      // as the status bar's cross
 constexpr LONG kMarkReach = 8;                    // pixels within which the status bar reads a mark
 constexpr COLORREF kMarkColour = RGB(0, 150, 0);  // apart from the status bar's red cross
+
+// The integral's region: light enough that the curve and the grid show through it.
+constexpr int kAreaOpacity = 56;
+
+struct Place {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// The polygon cut to the rectangle grown by a pixel on each side (one edge at a time): a
+// region whose points lie far off the plot area, at a large zoom, keeps the slopes of its
+// edges where it is seen, and its pixels fit in int.
+std::vector<Place> Clipped(std::vector<Place> polygon, const tagRECT& rect) {
+    const double edges[4] = {rect.left - 1.0, rect.top - 1.0, rect.right + 1.0, rect.bottom + 1.0};
+    for (int side = 0; side < 4 && !polygon.empty(); ++side) {
+        const bool on_x = side % 2 == 0;
+        const bool low = side < 2;
+        const auto inside = [&](const Place& p) {
+            const double v = on_x ? p.x : p.y;
+            return low ? v >= edges[side] : v <= edges[side];
+        };
+        std::vector<Place> kept;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const Place& from = polygon[i];
+            const Place& to = polygon[(i + 1) % polygon.size()];
+            if (inside(from)) kept.push_back(from);
+            if (inside(from) != inside(to)) {
+                const double a = on_x ? from.x : from.y;
+                const double b = on_x ? to.x : to.y;
+                const double t = (edges[side] - a) / (b - a);
+                Place cut{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+                (on_x ? cut.x : cut.y) = edges[side];
+                kept.push_back(cut);
+            }
+        }
+        polygon = std::move(kept);
+    }
+    return polygon;
+}
 
 const char* const kColumns[] = {"種類", "x", "y", "確度", "備考"};
 
@@ -168,7 +213,38 @@ void AnalysisPanel::CopyRows() const {
     if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(RowsText());
 }
 
+void AnalysisPanel::PaintArea(HDC hdc, GraphOnWin* graph) const {
+    const std::vector<AreaPoint>& area = results_.Area();
+    if (area.empty() || graph == nullptr || !graph->graph_view) return;
+    const tagRECT plot = graph->graph_view->PutFrmRect();
+    std::vector<tagPOINT> points;
+    std::vector<Place> piece;
+    const auto end_piece = [&] {
+        for (const Place& p : Clipped(piece, plot)) {
+            // A cut of edges whose ends are beyond double's reach has no place.
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+            points.push_back(
+                {static_cast<LONG>(std::lround(p.x)), static_cast<LONG>(std::lround(p.y))});
+        }
+        points.push_back({GAP_VALUE, GAP_VALUE});
+        piece.clear();
+    };
+    for (const AreaPoint& p : area) {
+        Place at;
+        if (!std::isfinite(p.x) || !Plot_PlaceOf(graph, p.x, p.y, &at.x, &at.y) ||
+            !std::isfinite(at.x) || !std::isfinite(at.y)) {
+            end_piece();
+            continue;
+        }
+        piece.push_back(at);
+    }
+    end_piece();
+    TranslucentPolygons(hdc, points.data(), static_cast<int>(points.size()), kMarkColour,
+                        kAreaOpacity, plot);
+}
+
 void AnalysisPanel::PaintMarks(HDC hdc, GraphOnWin* graph) const {
+    PaintArea(hdc, graph);
     const std::vector<const AnalysisRow*> marks = results_.Marks();
     if (marks.empty()) return;
     HPEN pen = CreatePen(PS_SOLID, 1, kMarkColour);

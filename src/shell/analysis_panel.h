@@ -27,7 +27,8 @@ public:
     QString RowsText() const;
     void CopyRows() const;
 
-    // The marks drawn on the paper window, each a cross on its point.
+    // The marks drawn on the paper window, each a cross on its point, over the integral's
+    // region shaded.
     void PaintMarks(HDC hdc, GraphOnWin* graph) const;
     // The mark within a few pixels of the mouse, as the status bar reads it; empty for none.
     std::string MarkNear(GraphOnWin* graph, LONG x, LONG y) const;
@@ -39,6 +40,7 @@ public:
 
 private:
     void Refill();
+    void PaintArea(HDC hdc, GraphOnWin* graph) const;
 
     AnalysisResults results_;
     QLabel* heading_ = nullptr;

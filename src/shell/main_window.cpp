@@ -286,6 +286,10 @@ MainWindow::MainWindow() {
     };
     parameters_ = new ParameterPanel(
         this, [this] { return session_.get(); }, [this] { InvalidateAll(); });
+    // What was found on the curve no longer describes it once a parameter moves it.
+    parameters_->curve_redrawn = [this](int formula_id) {
+        analysis_->Results().Redrawn(formula_id);
+    };
     addDockWidget(Qt::RightDockWidgetArea, parameters_);
     parameters_->hide();
     UpdateUndoItems();
@@ -746,6 +750,11 @@ void MainWindow::SetUpInputKeys() {
         auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key.key), input);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
+    // The parameter panel, where the formula is chosen: its key is in its caption.
+    if (QPushButton* parameters = Input_Button(input, IDC_PARAMETERS_BUTTON)) {
+        parameters->setToolTip("選んだ式のパラメータをスライダーで動かすパネルを開きます (Alt+P)");
+        connect(parameters, &QPushButton::clicked, this, [this] { Command(kCmdParameterPanel); });
     }
 }
 

@@ -273,9 +273,9 @@ void ParameterPanel::Apply(int row, double value) {
     showing_ = false;
     step_changed_ = true;
     if (Redraw_FormulaCurve(session->Document(), Input_Dialog(), form, session->View().shifth,
-                            session->View().shiftv) == 1 &&
-        repaint_) {
-        repaint_();
+                            session->View().shiftv) == 1) {
+        if (curve_redrawn) curve_redrawn(form->id);
+        if (repaint_) repaint_();
     }
 }
 
@@ -326,9 +326,21 @@ void ParameterPanel::RangeEdited(int row) {
     const bool read = Read_Number(edited.low->text(), &range.low) &&
                       Read_Number(edited.high->text(), &range.high) &&
                       Read_Number(edited.step->text(), &range.step);
-    if (read && SliderRange_Valid(range)) {
+    if (read && SliderRange_Valid(range) && !(range == edited.range)) {
+        StopAnimation();
+        EndStep();
+        // The range before is the formula's own from now on: the step gives it back.
+        form->sliders.emplace(edited.name, edited.range);
+        DocumentSession* session = session_();
+        UndoHistory::State before;
+        const bool step = session != nullptr &&
+                          Parameter_StepBefore(session->Document(), form, edited.name, &before);
         edited.range = range;
         form->sliders[edited.name] = range;
+        if (step) {
+            before.label = PARAMETER_RANGE_STEP_NAME;
+            session->Commands().Changed(session->Document(), std::move(before));
+        }
     }
     // A range that is not one puts the kept one back in the boxes.
     for (QLineEdit* bound : {edited.low, edited.high, edited.step}) bound->setModified(false);

@@ -1,7 +1,8 @@
 // パラメータ: a dock beside the paper with a slider for each parameter of the current formula
 // (its value, range and step beside it). Dragging draws the formula's curve again in place and
-// the variable list follows; the release is one undo step "パラメータの変更". ▶ moves a
-// parameter between its ends, once or back and forth, at the display's frame rate.
+// the variable list follows; the release is one undo step "パラメータの変更", and a new range
+// or step of a slider one step "パラメータの範囲の変更". ▶ moves a parameter between its ends,
+// once or back and forth, at the display's frame rate.
 #pragma once
 
 #include <QDockWidget>
@@ -46,6 +47,9 @@ public:
     QComboBox* Mode() const { return mode_; }
     QDoubleSpinBox* Seconds() const { return seconds_; }
     bool Animating() const { return animated_row_ >= 0; }
+
+    // Called with the formula's id when its curve was drawn again.
+    std::function<void(int)> curve_redrawn;
 
 private:
     struct Row {

@@ -97,5 +97,8 @@ bool Parameter_StepBefore(GraphOnWin* graph, const MathForm* form, const std::st
     before->parameter_formula = form->id;
     before->parameter_name = name;
     before->parameter_value = value != nullptr ? *value : 0.0;
+    const auto range = form->sliders.find(name);
+    before->parameter_ranged = range != form->sliders.end();
+    if (before->parameter_ranged) before->parameter_range = range->second;
     return true;
 }

@@ -32,5 +32,7 @@ void Set_ParameterValue(DialogControls* dialog, MathForm* form, const std::strin
 // value then. False when the document cannot be kept (no step is made then).
 bool Parameter_StepBefore(GraphOnWin* graph, const MathForm* form, const std::string& name,
                           UndoHistory::State* before);
-// The name of that step in 元に戻す and やり直し.
+// The name of that step in 元に戻す and やり直し, and of a step that changes a slider's range
+// or step.
 inline constexpr char PARAMETER_STEP_NAME[] = "パラメータの変更";
+inline constexpr char PARAMETER_RANGE_STEP_NAME[] = "パラメータの範囲の変更";

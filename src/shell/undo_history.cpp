@@ -20,6 +20,12 @@ void Note_ParameterNow(const UndoHistory::State& step, UndoHistory::State* now) 
                                   ? form->var_array.Find(step.parameter_name.c_str())
                                   : nullptr;
         if (value != nullptr) now->parameter_value = *value;
+        const auto range =
+            value != nullptr ? form->sliders.find(step.parameter_name) : form->sliders.end();
+        if (range != form->sliders.end()) {
+            now->parameter_ranged = true;
+            now->parameter_range = range->second;
+        }
     }
 }
 
@@ -66,6 +72,7 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
         if (form->id != state.parameter_formula || state.parameter_formula == 0) continue;
         if (!form->var_array(state.parameter_name.c_str())) continue;
         form->var_array[state.parameter_name.c_str()] = state.parameter_value;
+        if (state.parameter_ranged) form->sliders[state.parameter_name] = state.parameter_range;
         // The variable list shows the value given back when it shows the formula.
         DialogControls* dialog = Input_Dialog();
         if (dialog != nullptr && g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum() &&

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "document/graph_on_win.h"
+#include "kinds/math_form.h"
 
 class UndoHistory {
 public:
@@ -36,6 +37,9 @@ public:
         int parameter_formula = 0;
         std::string parameter_name;
         double parameter_value = 0.0;
+        // And the slider's range then, when the formula kept one.
+        bool parameter_ranged = false;
+        SliderRange parameter_range;
         bool operator==(const State& other) const {
             return document == other.document && view == other.view;
         }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QProgressDialog>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 #include <QTableWidget>
 
@@ -19,6 +20,7 @@
 #include "shell/analysis_menu.h"
 #include "shell/analysis_panel.h"
 #include "shell/paper_dialogs.h"
+#include "shell/parameter_panel.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
 #include "window_fixture.h"
@@ -153,6 +155,96 @@ TEST_F(AnalysisWindow, DrawingCommandsAreOneUndoStepEach) {
     EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front().text;
 }
 
+// 定積分 shades the region it measures on the window only, and マークを系列として追加 adds its
+// outline: closed from (A, 0) up to the curve, along it to B and back along y = 0, broken where
+// the curve has no value.
+TEST_F(AnalysisWindow, TheIntegralsRegionIsShadedOnTheWindowAndOutlinedAsASeries) {
+    const struct {
+        const char* formula;
+        std::function<double(double)> f;
+        const char* a;
+        const char* b;
+        size_t pieces;
+    } rows[] = {
+        {"x^2-1:x(-2,2)[40]", [](double x) { return x * x - 1; }, "-1.55", "1.7", 1},
+        {"x^2-1:x(-2,2)[40]", [](double x) { return x * x - 1; }, "1.7", "-1.55", 1},
+        // No value on (-0.5, 0.5): two regions.
+        {"sqrt(x^2-0.25):x(-1,1)[40]", [](double x) { return std::sqrt(x * x - 0.25); }, "-1", "1",
+         2},
+    };
+    ScriptedDialogRunner dialogs;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.formula) + " from " + row.a + " to " + row.b);
+        boxes_.Script({IDNO});
+        window_->Command(kCmdNew);
+        Draw(row.formula);
+        window_->Command(kCmdZoomWholeSheet);
+        dialogs.Then([&row](MemoryDialog& d) {
+            d.Type(IDC_ANALYSIS_VALUE1, row.a);
+            d.Type(IDC_ANALYSIS_VALUE2, row.b);
+            d.Click(IDOK);
+        });
+        window_->Command(kCmdIntegral);
+        dialogs.Clear();
+        ASSERT_TRUE(window_->Analysis()->Results().MarksShown());
+        const double a = std::atof(row.a), b = std::atof(row.b);
+
+        // Halfway up the curve at the middle of the first region: shaded on the window, the
+        // same in a picture as without the shading.
+        const double inside_x = a + (b - a) / 8;
+        tagPOINT inside;
+        ASSERT_TRUE(Plot_PixelOf(&Graph(), inside_x, row.f(inside_x) / 2, &inside));
+        window_->Paper()->Paint();
+        const QRgb shaded = window_->Paper()->Surface().pixel(inside.x, inside.y);
+        const QImage shown = GetBitmap_ToGraph(&Graph(), 1122, 793);
+        window_->Command(kCmdClearMarks);
+        window_->Paper()->Paint();
+        EXPECT_NE(window_->Paper()->Surface().pixel(inside.x, inside.y), shaded);
+        EXPECT_EQ(GetBitmap_ToGraph(&Graph(), 1122, 793), shown);
+
+        dialogs.Then([&row](MemoryDialog& d) {
+            d.Type(IDC_ANALYSIS_VALUE1, row.a);
+            d.Type(IDC_ANALYSIS_VALUE2, row.b);
+            d.Click(IDOK);
+        });
+        window_->Command(kCmdIntegral);
+        dialogs.Clear();
+        window_->Command(kCmdMarksToSeries);
+        ASSERT_EQ(Series(), 2);
+        EXPECT_FALSE(window_->Analysis()->Results().MarksShown());
+        PointArray* outline = Graph().graph_view->PutGrpLnLink()->Array(1)->PutPointArray();
+        // The regions, each a run of points between gaps.
+        std::vector<std::vector<std::pair<double, double>>> pieces(1);
+        for (int i = 0; i < outline->ArrayNum(); ++i) {
+            const double x = (*outline)[i].x, y = (*outline)[i].y;
+            if (std::isnan(x)) {
+                pieces.emplace_back();
+            } else {
+                pieces.back().emplace_back(x, y);
+            }
+        }
+        ASSERT_EQ(pieces.size(), row.pieces);
+        EXPECT_EQ(pieces.front().front(), std::make_pair(a, 0.0));
+        EXPECT_EQ(pieces.back()[pieces.back().size() - 2], std::make_pair(b, 0.0));
+        const double direction = b > a ? 1.0 : -1.0;
+        double last_x = a - direction;
+        for (const auto& piece : pieces) {
+            ASSERT_GE(piece.size(), 5u);
+            EXPECT_EQ(piece.back(), piece.front());  // closed
+            EXPECT_EQ(piece[piece.size() - 2].second, 0.0);
+            EXPECT_EQ(piece[1].first, piece.front().first);
+            EXPECT_EQ(piece[piece.size() - 2].first, piece[piece.size() - 3].first);
+            // Along the curve from A towards B.
+            for (size_t i = 1; i + 2 < piece.size(); ++i) {
+                const auto [x, y] = piece[i];
+                EXPECT_GT((x - last_x) * direction, 0.0) << x;
+                EXPECT_NEAR(y, row.f(x), 1e-12) << x;
+                last_x = x;
+            }
+        }
+    }
+}
+
 // The analyses are offered when there is a formula, the marks' items while there are marks;
 // a formula that is not y = f(x) is refused with a message.
 TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
@@ -228,6 +320,15 @@ TEST_F(AnalysisWindow, ResultsFollowTheCurveTheyDescribe) {
          ""},
         {"the drawing taken back", [this] { window_->Command(kCmdUndo); }, ""},
         {"the formula drawn again", [this] { Draw("x^2-1:x(-2,2)[40]"); }, ""},
+        {"a parameter moving the curve",
+         [this] {
+             Draw("x^2-c:x(-2,2)[40]");
+             window_->Command(kCmdRoots);
+             window_->Command(kCmdParameterPanel);
+             QSlider* c = window_->Parameters()->Slider(0);
+             c->setValue(c->value() + 10);
+         },
+         ""},
         {"a series chosen before the drawing",
          [&] {
              Draw("(x-1)^2:x(-2,2)[40]");

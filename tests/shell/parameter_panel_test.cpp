@@ -1,11 +1,15 @@
 // The parameter panel in the real window: a drag draws the formula's curve again in place and
 // its release is one undo step that gives back curve and value; other curves and the axes stay.
+// A slider's new range and step is a step of its own.
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
+
+#include <functional>
+#include <string>
 
 #include "shell/parameter_panel.h"
 #include "window_fixture.h"
@@ -44,36 +48,75 @@ TEST_F(ParameterPanelTest, DragRedrawsInPlaceAndUndoesAsOneStep) {
     EXPECT_EQ(panel->Slider(a)->accessibleName(), QString::fromUtf8("a のスライダー"));
     const std::vector<double> other = Points(0);
     const std::vector<double> axes = Axes();
-    const size_t steps = MainWindowProbe::Undo(*window_).Steps();
+    const auto edit = [panel](const char* name) {
+        for (QLineEdit* line : panel->findChildren<QLineEdit*>()) {
+            if (line->accessibleName() == QString::fromUtf8(name)) return line;
+        }
+        ADD_FAILURE() << "no box " << name;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    // What the user sees of a: its value, the curve it draws, its slider's range and step.
+    const auto seen = [&] {
+        std::string text = std::to_string(g_mathlist[1]->var_array["a"]);
+        for (const char* box : {"a の値", "a の最小値", "a の最大値", "a の刻み"}) {
+            text += " " + edit(box)->text().toStdString();
+        }
+        text += " " + std::to_string(panel->Slider(a)->maximum());
+        for (double y : Points(1)) text += " " + std::to_string(y);
+        return text;
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        const char* step;
+    } changes[] = {
+        // Three notches: 0 → 0.1 → 0.2 → 0.3 (-10 … 10 by 0.1), released once.
+        {"a drag",
+         [panel, a] {
+             QSlider* slider = panel->Slider(a);
+             const int start = slider->value();
+             slider->setSliderDown(true);
+             for (int notch = 1; notch <= 3; ++notch) slider->setValue(start + notch);
+             slider->setSliderDown(false);
+         },
+         "パラメータの変更"},
+        {"a new range and step",
+         [&edit] {
+             edit("a の最小値")->setText("-2");
+             edit("a の最大値")->setText("2");
+             edit("a の刻み")->setText("0.5");
+             QTest::keyClick(edit("a の刻み"), Qt::Key_Return);
+         },
+         "パラメータの範囲の変更"},
+    };
+    // Each change is one step that 元に戻す takes back and やり直し does again.
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        const std::string before = seen();
+        const size_t steps = MainWindowProbe::Undo(*window_).Steps();
+        change.make();
+        QCoreApplication::processEvents();
+        const std::string after = seen();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(MainWindowProbe::Undo(*window_).Steps(), steps + 1);
+        EXPECT_EQ(MainWindowProbe::Undo(*window_).UndoLabel(), change.step);
+        window_->Command(kCmdUndo);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen(), before);
+        window_->Command(kCmdRedo);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen(), after);
+    }
 
-    // A drag over three notches: 0 → 0.1 → 0.2 → 0.3 (-10 … 10 by 0.1), released once.
-    QSlider* slider = panel->Slider(a);
-    const int start = slider->value();
-    slider->setSliderDown(true);
-    for (int notch = 1; notch <= 3; ++notch) slider->setValue(start + notch);
-    slider->setSliderDown(false);
-    QCoreApplication::processEvents();
-
+    // The curve drawn again in place, with a = 0.3 from the drag; the rest as it was.
     EXPECT_EQ(g_mathlist[1]->var_array["a"], 0.3);
     EXPECT_EQ(panel->ValueEdit(a)->text(), "0.3");
-    ASSERT_EQ(window_->Graph()->graph_view->PutElementNum(), 2);  // in place, no new curve
-    const std::vector<double> moved = Points(1);
-    EXPECT_DOUBLE_EQ(moved.front(), -0.3);  // a*x at x = -1
-    EXPECT_DOUBLE_EQ(moved.back(), 0.3);
+    ASSERT_EQ(window_->Graph()->graph_view->PutElementNum(), 2);  // no new curve
+    EXPECT_DOUBLE_EQ(Points(1).front(), -0.3);                    // a*x at x = -1
+    EXPECT_DOUBLE_EQ(Points(1).back(), 0.3);
     EXPECT_EQ(Points(0), other);
     EXPECT_EQ(Axes(), axes);
-    EXPECT_EQ(MainWindowProbe::Undo(*window_).Steps(), steps + 1);
-    EXPECT_EQ(MainWindowProbe::Undo(*window_).UndoLabel(), "パラメータの変更");
-
-    window_->Command(kCmdUndo);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(g_mathlist[1]->var_array["a"], 0.0);
-    EXPECT_EQ(Points(1), std::vector<double>(11, 0.0));
-    EXPECT_EQ(panel->ValueEdit(a)->text(), "0");
-    window_->Command(kCmdRedo);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(g_mathlist[1]->var_array["a"], 0.3);
-    EXPECT_EQ(Points(1), moved);
+    EXPECT_EQ(edit("a の刻み")->text(), "0.5");
 }
 
 // ▶ runs once from the low end to the high end and stops there, one step in all.

@@ -687,6 +687,39 @@ int GapPolyline(HDC hdc, const tagPOINT* points, int count) {
     return 1;
 }
 
+int TranslucentPolygons(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
+                        const tagRECT& clip) {
+    if (!hdc || !points) return 0;
+    if (count > 0 && Will_Keep(hdc, sizeof(tagPOINT) * size_t(count))) {
+        Keep(hdc, 0, sizeof(tagPOINT) * size_t(count),
+             [copy = std::vector<tagPOINT>(points, points + count), color, alpha, clip](HDC again) {
+                 TranslucentPolygons(again, copy.data(), static_cast<int>(copy.size()), color,
+                                     alpha, clip);
+             });
+    }
+    DcPainter painter(hdc);
+    if (!painter.ok()) return 0;
+    QColor fill = Qt_Color(color);
+    fill.setAlpha(std::clamp(alpha, 0, 255));
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->setClipRect(Qt_Rect(clip), Qt::IntersectClip);
+    QPolygon polygon;
+    const auto fill_polygon = [&] {
+        if (polygon.size() >= 3) painter->drawPolygon(polygon, Qt::OddEvenFill);
+        polygon.clear();
+    };
+    for (int i = 0; i < count; ++i) {
+        if (points[i].x == GAP_VALUE || points[i].y == GAP_VALUE) {
+            fill_polygon();
+        } else {
+            polygon << QPoint(points[i].x, points[i].y);
+        }
+    }
+    fill_polygon();
+    return 1;
+}
+
 int Ellipses(HDC hdc, const tagRECT* boxes, int count) {
     if (!hdc || !boxes) return 0;
     if (count > 0 && Will_Keep(hdc, sizeof(tagRECT) * size_t(count))) {
