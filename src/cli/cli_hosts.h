@@ -9,6 +9,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "input/formula_dialog.h"
 #include "input/registration.h"
@@ -53,10 +54,11 @@ private:
 };
 
 // The window side of the menu commands: a paper without a screen. Scrolling and repainting
-// have nothing to show; message boxes go to standard error.
+// have nothing to show; message boxes go to standard error, the 解析 commands' findings to
+// out.
 class CliPaperHost : public PaperHost {
 public:
-    explicit CliPaperHost(HWND paper) : paper_(paper) {}
+    CliPaperHost(HWND paper, std::ostream& out) : paper_(paper), out_(out) {}
     tagRECT ClientRect() const override { return paper_->ClientRect(); }
     void SetScrollInfo(int, const SCROLLINFO&, bool) override {}
     void ScrollWindow(LONG, LONG) override {}
@@ -66,9 +68,14 @@ public:
     void ShowInputDialog() override {}
     bool OpenDocument(const std::string&) override { return false; }
     HWND OwnerHandle() override { return nullptr; }
+    void PrintFindings(const std::vector<std::string>& lines) override {
+        for (const std::string& line : lines) out_ << line << "\n";
+        out_.flush();  // before the messages that follow on standard error
+    }
 
 private:
     HWND paper_;
+    std::ostream& out_;
 };
 
 // The font and colour choosers as --font, --line-color and --marker-color answer them: what

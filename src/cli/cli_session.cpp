@@ -21,6 +21,7 @@
 #include "elements/line_prop.h"
 #include "elements/title_on_win.h"
 #include "frames/element_kind.h"
+#include "formula/number_text.h"
 #include "frames/trans_unit.h"
 #include "input/formula_dialog.h"
 #include "input/registration.h"
@@ -329,13 +330,14 @@ public:
     void Undo(const std::string&) { Edit(kCmdUndo, "--undo", "nothing to undo"); }
     void Redo(const std::string&) { Edit(kCmdRedo, "--redo", "nothing to redo"); }
 
-    // Analysis of the current formula.
-    void Roots(const std::string&) { Analyse("--roots", SearchKind::Roots); }
-    void Extrema(const std::string&) { Analyse("--extrema", SearchKind::Extrema); }
+    // Analysis of the current formula: the window's 解析 commands, their questions answered
+    // as a user would type them.
+    void Roots(const std::string&) { Analyse("--roots", kCmdRoots); }
+    void Extrema(const std::string&) { Analyse("--extrema", kCmdExtrema); }
     void Solve(const std::string& a) {
         double level = 0.0;
         Parse_Double(a, &level);
-        Analyse("--solve", SearchKind::Solutions, nullptr, level);
+        Analyse("--solve", kCmdSolve, {level});
     }
     void Intersect(const std::string& a) {
         long index = 0;
@@ -351,42 +353,47 @@ public:
             Refuse("list entry " + a + ": " + why.substr(why.find("formula") + 8));
             return;
         }
-        Analyse("--intersect", SearchKind::Crossings, other);
-    }
-    void Integral(const std::string& a) {
         MathForm* form = nullptr;
         FormulaOfX f;
-        if (!Current("--integral", &form, &f)) return;
+        if (!Current("--intersect", &form, &f)) return;
+        if (other == form) {
+            // The window offers only the other formulas; a formula meets itself everywhere.
+            const SearchOutcome outcome =
+                Run_Search(SearchKind::Crossings, form, other, 0.0, "--intersect");
+            for (const Finding& finding : outcome.found.list) {
+                out_ << Finding_Line(finding) << "\n";
+            }
+            out_.flush();
+            for (const char* message : Search_Messages(outcome)) {
+                MessageBoxA(nullptr, message, ANALYSIS_CAPTION, MB_OK);
+            }
+            return;
+        }
+        // Its place among the formulas the window's question offers.
+        int choice = 0;
+        for (long i = 0; i < index; ++i) {
+            MathForm* entry = g_mathlist[static_cast<int>(i)];
+            FormulaOfX h;
+            if (entry != form && Formula_OfX(entry, &h, &why)) ++choice;
+        }
+        runner_.Then([choice](MemoryDialog& d) {
+            d.Select(IDC_ANALYSIS_LIST, choice);
+            d.Click(IDOK);
+        });
+        Menu(kCmdIntersect);
+    }
+    void Integral(const std::string& a) {
         const std::vector<std::string> ends = Split(a, ',');
         double lo = 0.0, hi = 0.0;
         Parse_Double(ends[0], &lo);
         Parse_Double(ends[1], &hi);
-        const IntegralOutcome outcome = Run_Integral(form, lo, hi, "");
-        out_ << Integral_Line(outcome.result) << "\n";
-        out_.flush();
-        for (const char* message : Integral_Messages(outcome)) {
-            MessageBoxA(nullptr, message, ANALYSIS_CAPTION, MB_OK);
-        }
+        Analyse("--integral", kCmdIntegral, {lo, hi});
     }
-    void Derivative(const std::string&) {
-        MathForm* form = nullptr;
-        FormulaOfX f;
-        if (!Current("--derivative", &form, &f)) return;
-        Draw_Derivative(form, hand_over_);
-    }
+    void Derivative(const std::string&) { Analyse("--derivative", kCmdDerivative); }
     void Tangent(const std::string& a) {
-        MathForm* form = nullptr;
-        FormulaOfX f;
-        if (!Current("--tangent", &form, &f)) return;
         double x = 0.0;
         Parse_Double(a, &x);
-        const TangentLine line = Tangent_At(f, x);
-        if (!line.exists) {
-            MessageBoxA(nullptr, NO_TANGENT_MESSAGE, ANALYSIS_CAPTION, MB_OK);
-            return;
-        }
-        out_ << Tangent_Line(line) << "\n";
-        Draw_Tangent(form, line, x, hand_over_);
+        Analyse("--tangent", kCmdTangent, {x});
     }
 
     // 回帰曲線 on the selected series, else the last one drawn.
@@ -445,16 +452,22 @@ private:
     }
 
     // The window's search, its findings printed one a line and its messages as boxes.
-    void Analyse(const char* what, SearchKind kind, MathForm* other = nullptr, double level = 0.0) {
+    // The window's 解析 command on the current formula; values typed into its question's
+    // boxes, in order, each as it reads back to the same double.
+    void Analyse(const char* what, int command, const std::vector<double>& values = {}) {
         MathForm* form = nullptr;
         FormulaOfX f;
         if (!Current(what, &form, &f)) return;
-        const SearchOutcome outcome = Run_Search(kind, form, other, level, what);
-        for (const Finding& finding : outcome.found.list) out_ << Finding_Line(finding) << "\n";
-        out_.flush();
-        for (const char* message : Search_Messages(outcome)) {
-            MessageBoxA(nullptr, message, ANALYSIS_CAPTION, MB_OK);
+        if (!values.empty()) {
+            runner_.Then([values](MemoryDialog& d) {
+                const int boxes[] = {IDC_ANALYSIS_VALUE1, IDC_ANALYSIS_VALUE2};
+                for (size_t i = 0; i < values.size() && i < 2; ++i) {
+                    d.Type(boxes[i], Format_CText("%.17g", values[i]));
+                }
+                d.Click(IDOK);
+            });
         }
+        Menu(command);
     }
 
     void Menu(int command) {
@@ -565,7 +578,7 @@ private:
     // The paper without a screen; unlike the test host it keeps no log of its updates, so a
     // long session does not grow.
     ImageWindow paper_;
-    CliPaperHost host_{&paper_};
+    CliPaperHost host_{&paper_, out_};
     DocumentSession session_{&paper_, &host_};
     GraphOnWin& document_ = *session_.Document();
     // The series the analyses add go to this session's document.

@@ -175,6 +175,11 @@ MathForm* Registered(int id) {
 
 }  // namespace
 
+MathForm* Current_ListFormula() {
+    return g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum() ? g_mathlist[g_selLB_item]
+                                                                          : nullptr;
+}
+
 MathForm* Analysed_Formula(GraphOnWin* graph, const AnalysisResults* results) {
     const int series = Selected_Series(graph);
     if (series >= 0 && (results == nullptr || results->ChosenAfterDrawing(series))) {
@@ -184,10 +189,7 @@ MathForm* Analysed_Formula(GraphOnWin* graph, const AnalysisResults* results) {
     if (results != nullptr) {
         if (MathForm* form = Registered(results->LastDrawn())) return form;
     }
-    if (g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum()) {
-        return g_mathlist[g_selLB_item];
-    }
-    return nullptr;
+    return Current_ListFormula();
 }
 
 std::string Analysed_Name(GraphOnWin* graph, const AnalysisResults* results) {
@@ -304,7 +306,10 @@ void Tell(const Call& c, const char* text) { MessageBoxA(c.owner, text, ANALYSIS
 
 // The formula to work on as analysis/ takes it, or false after saying why not.
 bool Formula_ToAnalyse(const Call& c, MathForm** form, FormulaOfX* f) {
-    *form = Analysed_Formula(c.graph, c.host != nullptr ? c.host->Results() : nullptr);
+    // Without a result list (plotari-cli) the command works on the current formula of the
+    // list, as the command line names it.
+    const AnalysisResults* results = c.host != nullptr ? c.host->Results() : nullptr;
+    *form = results != nullptr ? Analysed_Formula(c.graph, results) : Current_ListFormula();
     if (*form == nullptr) {
         Tell(c, NO_FORMULA_MESSAGE);
         return false;
@@ -321,7 +326,8 @@ std::string Named(const char* what, const MathForm* form) {
     return std::string(what) + " (" + form->text_x + ")";
 }
 
-void Publish(const Call& c, AnalysisResult result) {
+void Publish(const Call& c, AnalysisResult result, const std::vector<std::string>& lines) {
+    if (c.host != nullptr) c.host->PrintFindings(lines);
     if (c.host != nullptr && c.host->Results() != nullptr) {
         c.host->Results()->Show(std::move(result));
         c.host->Results()->Follow(c.graph);
@@ -336,8 +342,11 @@ void Publish_Search(const Call& c, std::string title, SearchKind kind, MathForm*
     if (outcome.ranges_meet) {
         std::vector<int> ids = {form->id};
         if (other != nullptr) ids.push_back(other->id);
+        std::vector<std::string> lines;
+        for (const Finding& finding : outcome.found.list) lines.push_back(Finding_Line(finding));
         Publish(c,
-                AnalysisResult{std::move(title), Finding_Rows(outcome.found), std::move(ids), {}});
+                AnalysisResult{std::move(title), Finding_Rows(outcome.found), std::move(ids), {}},
+                lines);
     }
     for (const char* message : Search_Messages(outcome)) Tell(c, message);
 }
@@ -400,7 +409,8 @@ int Integral(const Call& c, MathForm* form) {
     row.y = result.bounded ? Shown_Number(result.value) : "inf";
     row.status = Status_Name(result.bounded);
     row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
-    Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}, std::move(area)});
+    Publish(c, AnalysisResult{Named("定積分", form), {row}, {form->id}, std::move(area)},
+            {Integral_Line(result)});
     for (const char* message : Integral_Messages(outcome)) Tell(c, message);
     return 1;
 }
@@ -430,7 +440,7 @@ int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
     row.marked = true;
     row.mark_x = x;
     row.mark_y = y;
-    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}, {}});
+    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}, {}}, {Tangent_Line(line)});
     Draw_Tangent(form, line, x, *c.hand_over);
     return 1;
 }

@@ -106,6 +106,8 @@ std::string Shown_Number(double value);
 // drawn, else the input dialog's current formula; null for none. Without results, the
 // selected series' formula whenever there is one.
 MathForm* Analysed_Formula(GraphOnWin* graph, const AnalysisResults* results);
+// The input dialog's current formula of the list; null when there is none.
+MathForm* Current_ListFormula();
 // "y = x^2-1": the target as the menu names it; empty for none.
 std::string Analysed_Name(GraphOnWin* graph, const AnalysisResults* results);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "shell/scroll.h"
 
@@ -32,4 +33,7 @@ public:
     virtual void ShowParameterPanel() {}
     // The result list of the 解析 commands and their marks; null where there is none.
     virtual AnalysisResults* Results() { return nullptr; }
+    // Where the 解析 commands' findings are printed, a line each at full precision ("root X
+    // certified"), as they are listed; plotari-cli prints them, the window lists rows.
+    virtual void PrintFindings(const std::vector<std::string>& lines) { (void)lines; }
 };

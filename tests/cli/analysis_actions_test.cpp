@@ -41,6 +41,12 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
           "--intersect", "1"},
          "cross -1 0 certified\ncross 4 5 certified\n",
          0},
+        // The entry's place among the formulas the window offers (a polar one is not).
+        {{"--plot", "explicit:x^2:x(-1,1)", "--plot", "polar:r=1:t(0,6)", "--plot",
+          "explicit:x:x(-1,1)", "--select", "0", "--intersect", "2"},
+         "cross 0 0 certified\ncross 1 1 certified\n",
+         0},
+        {{"--plot", "explicit:x^2:x(-1,1)", "--intersect", "0"}, "interval -1 1 approximate\n", 0},
         {{"--plot", "explicit:x^2:x(-2,2)", "--solve", "1", "--roots"},
          "solution -1 certified\nsolution 1 certified\nroot 0 approximate\n",
          0},
