@@ -58,7 +58,8 @@ private:
 // out.
 class CliPaperHost : public PaperHost {
 public:
-    CliPaperHost(HWND paper, std::ostream& out) : paper_(paper), out_(out) {}
+    CliPaperHost(HWND paper, std::ostream& out, DialogControls* input)
+        : paper_(paper), out_(out), input_(input) {}
     tagRECT ClientRect() const override { return paper_->ClientRect(); }
     void SetScrollInfo(int, const SCROLLINFO&, bool) override {}
     void ScrollWindow(LONG, LONG) override {}
@@ -73,9 +74,12 @@ public:
         out_.flush();  // before the messages that follow on standard error
     }
 
+    DialogControls* FormulaInput() override { return input_; }
+
 private:
     HWND paper_;
     std::ostream& out_;
+    DialogControls* input_;  // the session's formula input dialog
 };
 
 // The font and colour choosers as --font, --line-color and --marker-color answer them: what

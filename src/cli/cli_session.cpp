@@ -406,31 +406,34 @@ public:
             start_values_[pair.substr(0, equals)] = value;
         }
     }
+    // 回帰曲線 as the window runs it, its dialog filled in as KIND and --start say.
     void Fit(const std::string& a) {
-        FitKind kind;
-        std::string why;
-        Parse_FitKind(a, &kind, &why);
-        const int series = Fit_SeriesIndex(&document_);
-        if (series < 0) {
-            MessageBoxA(nullptr, FIT_NO_SERIES_MESSAGE, FIT_CAPTION, MB_OK);
-            return;
+        std::string starts;
+        for (const auto& [name, value] : start_values_) {
+            starts += (starts.empty() ? "" : ",") + name + "=" + Format_CText("%.17g", value);
         }
-        std::vector<double> x, y;
-        Fit_Points(&document_, series, &x, &y);
-        FitResult result;
-        Run_Stoppable("--fit", [&] { result = Fit_Series(x, y, kind, start_values_); });
         start_values_.clear();  // they are the next fit's only
-        if (!result.ok) {
-            MessageBoxA(nullptr, result.why.c_str(), FIT_CAPTION, MB_OK);
-            return;
-        }
-        out_ << Fit_Report(result);
-        out_.flush();
-        double low = 0.0, high = 0.0;
-        Fit_Range(x, &low, &high);
-        Register_AndDraw(&dialog_, result.formula, low, high, result.legend);
-        if (!result.note.empty())
-            MessageBoxA(nullptr, result.note.c_str(), FIT_NOTE_CAPTION, MB_OK);
+        runner_.Then([a, starts](MemoryDialog& d) {
+            const std::string base = a.substr(0, a.find(':'));
+            if (base == "model") {
+                d.Click(IDC_FIT_MODEL);
+                d.Type(IDC_FIT_FORMULA, a.substr(6));
+            } else if (base == "poly") {
+                d.Click(IDC_FIT_POLY);
+                d.Type(IDC_FIT_DEGREE, a.substr(5));
+            } else {
+                d.Click(base == "exp"     ? IDC_FIT_EXP
+                        : base == "power" ? IDC_FIT_POWER
+                                          : IDC_FIT_LOG);
+                const bool log_space = a.size() > base.size();  // exp:log, power:log
+                if ((d.IsDlgButtonChecked(IDC_FIT_LOG_SPACE) == BST_CHECKED) != log_space) {
+                    d.Click(IDC_FIT_LOG_SPACE);
+                }
+            }
+            d.Type(IDC_FIT_START, starts);
+            d.Click(IDOK);
+        });
+        Menu(kCmdFitCurve);
     }
 
     int Reported() const { return sink_.shown + refused_; }
@@ -578,7 +581,7 @@ private:
     // The paper without a screen; unlike the test host it keeps no log of its updates, so a
     // long session does not grow.
     ImageWindow paper_;
-    CliPaperHost host_{&paper_, out_};
+    CliPaperHost host_{&paper_, out_, &dialog_};
     DocumentSession session_{&paper_, &host_};
     GraphOnWin& document_ = *session_.Document();
     // The series the analyses add go to this session's document.

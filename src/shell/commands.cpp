@@ -69,7 +69,7 @@ int ExportData(const CommandCall& c) {
 }
 
 int FitCurve(const CommandCall& c) {
-    Fit_Command(c.owner, c.graph, c.host != nullptr ? c.host->Results() : nullptr);
+    Fit_Command(c.host, c.owner, c.graph, c.host != nullptr ? c.host->Results() : nullptr);
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }

@@ -271,7 +271,7 @@ INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-int Fit_Command(HWND owner, GraphOnWin* graph, const AnalysisResults* results) {
+int Fit_Command(PaperHost* host, HWND owner, GraphOnWin* graph, const AnalysisResults* results) {
     const int series = Fit_SeriesIndex(graph, results);
     if (series < 0) {
         MessageBoxA(owner, FIT_NO_SERIES_MESSAGE, FIT_CAPTION, MB_OK);
@@ -288,10 +288,21 @@ int Fit_Command(HWND owner, GraphOnWin* graph, const AnalysisResults* results) {
         !state.computed) {
         return 0;
     }
+    if (host != nullptr) {
+        std::vector<std::string> lines;
+        const std::string report = Fit_Report(state.result);
+        for (size_t at = 0; at < report.size();) {
+            const size_t end = report.find('\n', at);
+            lines.push_back(report.substr(at, end - at));
+            at = end == std::string::npos ? report.size() : end + 1;
+        }
+        host->PrintFindings(lines);
+    }
     double low = 0.0, high = 0.0;
     Fit_Range(x, &low, &high);
-    const int drawn =
-        Register_AndDraw(Input_Dialog(), state.result.formula, low, high, state.result.legend);
+    DialogControls* input = host != nullptr ? host->FormulaInput() : nullptr;
+    const int drawn = Register_AndDraw(input != nullptr ? input : Input_Dialog(),
+                                       state.result.formula, low, high, state.result.legend);
     if (drawn != 0 && !state.result.note.empty()) {
         MessageBoxA(owner, state.result.note.c_str(), FIT_NOTE_CAPTION, MB_OK);
     }

@@ -8,6 +8,7 @@
 
 #include "analysis/curve_fit.h"
 #include "platform/dialog.h"
+#include "shell/paper_host.h"
 
 class AnalysisResults;
 class GraphOnWin;
@@ -37,8 +38,9 @@ std::string Fit_SeriesName(GraphOnWin* graph, int series);
 int Register_AndDraw(DialogControls* input, const std::string& formula, double low, double high,
                      const std::string& legend = std::string());
 
-// The whole command in the window: the dialog, then the fitted formula registered and drawn.
-int Fit_Command(HWND owner, GraphOnWin* graph, const AnalysisResults* results);
+// The whole command in the window: the dialog, then the fit's lines printed through host
+// (plotari-cli's), the fitted formula registered and drawn.
+int Fit_Command(PaperHost* host, HWND owner, GraphOnWin* graph, const AnalysisResults* results);
 
 enum FitDialogId : int {
     IDC_FIT_POLY = 7100,

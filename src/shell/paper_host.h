@@ -8,6 +8,7 @@
 #include "shell/scroll.h"
 
 class AnalysisResults;
+class DialogControls;
 
 // The main window as the commands see it.
 class PaperHost : public ScrollHost {
@@ -36,4 +37,6 @@ public:
     // Where the 解析 commands' findings are printed, a line each at full precision ("root X
     // certified"), as they are listed; plotari-cli prints them, the window lists rows.
     virtual void PrintFindings(const std::vector<std::string>& lines) { (void)lines; }
+    // The formula input dialog a fitted formula is registered in; null: the program's own.
+    virtual DialogControls* FormulaInput() { return nullptr; }
 };
