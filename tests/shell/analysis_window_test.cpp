@@ -179,13 +179,16 @@ TEST_F(AnalysisWindow, TheIntegralsRegionIsShadedOnTheWindowAndOutlinedAsASeries
         window_->Command(kCmdNew);
         Draw(row.formula);
         window_->Command(kCmdZoomWholeSheet);
-        dialogs.Then([&row](MemoryDialog& d) {
-            d.Type(IDC_ANALYSIS_VALUE1, row.a);
-            d.Type(IDC_ANALYSIS_VALUE2, row.b);
-            d.Click(IDOK);
-        });
-        window_->Command(kCmdIntegral);
-        dialogs.Clear();
+        const auto integrate = [&] {
+            dialogs.Then([&row](MemoryDialog& d) {
+                d.Type(IDC_ANALYSIS_VALUE1, row.a);
+                d.Type(IDC_ANALYSIS_VALUE2, row.b);
+                d.Click(IDOK);
+            });
+            window_->Command(kCmdIntegral);
+            dialogs.Clear();
+        };
+        integrate();
         ASSERT_TRUE(window_->Analysis()->Results().MarksShown());
         const double a = std::atof(row.a), b = std::atof(row.b);
 
@@ -202,13 +205,7 @@ TEST_F(AnalysisWindow, TheIntegralsRegionIsShadedOnTheWindowAndOutlinedAsASeries
         EXPECT_NE(window_->Paper()->Surface().pixel(inside.x, inside.y), shaded);
         EXPECT_EQ(GetBitmap_ToGraph(&Graph(), 1122, 793), shown);
 
-        dialogs.Then([&row](MemoryDialog& d) {
-            d.Type(IDC_ANALYSIS_VALUE1, row.a);
-            d.Type(IDC_ANALYSIS_VALUE2, row.b);
-            d.Click(IDOK);
-        });
-        window_->Command(kCmdIntegral);
-        dialogs.Clear();
+        integrate();
         window_->Command(kCmdMarksToSeries);
         ASSERT_EQ(Series(), 2);
         EXPECT_FALSE(window_->Analysis()->Results().MarksShown());
