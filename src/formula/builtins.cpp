@@ -3,12 +3,30 @@
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Code with the upper halves of the vector registers left dirty (by wide code elsewhere in
+// the process) makes each plain SSE instruction after it wait on the whole register: a
+// block of libm calls then runs at a fraction of its speed. A block starts clean.
+__attribute__((target("avx"), noinline)) void Clear_UpperHalves() { __builtin_ia32_vzeroupper(); }
+const bool g_has_avx = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx") != 0;
+}();
+void Start_Block() {
+    if (g_has_avx) Clear_UpperHalves();
+}
+#else
+void Start_Block() {}
+#endif
+
 template <double (*F)(double, double)>
 void Binary_Block(double* a, const double* b, size_t n) {
+    Start_Block();
     for (size_t i = 0; i < n; ++i) a[i] = F(a[i], b[i]);
 }
 template <double (*F)(double, double)>
 void Unary_Block(double* a, const double*, size_t n) {
+    Start_Block();
     for (size_t i = 0; i < n; ++i) a[i] = F(a[i], 0.0);
 }
 
