@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream out;
     std::ostringstream err;
     CliSession session(out, err);
-    const int handed = Import_TableText(nullptr, text, "貼りつけたデータ");
+    // Into the session's document, through the receiver the session installed.
+    const int handed = Import_TableText(nullptr, text, "貼りつけたデータ", Graph_Receiver());
     DataTable table;
     std::string why;
     const bool read = Read_DataTable(text, &table, &why, MAX_TABLE_SERIES);
