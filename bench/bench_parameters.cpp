@@ -26,6 +26,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_message_sink.h"
+#include "platform/qt/qt_program.h"
 #include "platform/qt/qt_translations.h"
 #include "shell/main_window.h"
 #include "shell/parameter_redraw.h"
@@ -81,15 +82,7 @@ int main(int argc, char** argv) {
     const int steps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const int drag = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000;
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    Install_JapaneseTranslations();
-    Install_FontSubstitutions();
-    QtMessageSink message_sink;
-    QtChoosers choosers;
-    QtDialogRunner dialog_runner;
-    Set_MessageSink(&message_sink);
-    Set_Choosers(&choosers);
-    Set_DialogRunner(&dialog_runner);
+    const QtProgramServices services;
     {
         MainWindow window;
         if (!window.Start(win_Inst)) return 1;

@@ -25,6 +25,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_message_sink.h"
+#include "platform/qt/qt_program.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/main_window.h"
@@ -64,15 +65,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    Install_JapaneseTranslations();
-    Install_FontSubstitutions();
-    QtMessageSink message_sink;
-    QtChoosers choosers;
-    QtDialogRunner dialog_runner;
-    Set_MessageSink(&message_sink);
-    Set_Choosers(&choosers);
-    Set_DialogRunner(&dialog_runner);
+    const QtProgramServices services;
     int status = 0;
     {
         MainWindow window;

@@ -16,6 +16,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_message_sink.h"
+#include "platform/qt/qt_program.h"
 #include "platform/qt/qt_translations.h"
 #include "shell/main_window.h"
 
@@ -36,16 +37,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     QApplication app(argc, argv);
-    // Numbers in labels, dialogs and files always use the decimal point.
-    std::setlocale(LC_NUMERIC, "C");
-    Install_JapaneseTranslations();
-    Install_FontSubstitutions();
-    QtMessageSink message_sink;
-    QtChoosers choosers;
-    QtDialogRunner dialog_runner;
-    Set_MessageSink(&message_sink);
-    Set_Choosers(&choosers);
-    Set_DialogRunner(&dialog_runner);
+    const QtProgramServices services;
 
     int status = 0;
     {
