@@ -48,6 +48,7 @@ int Residuals(const gsl_vector* b, void* data, gsl_vector* f) {
     const auto& problem = *static_cast<Problem*>(data);
     const auto beta = Copy_Parameters(b, problem.p);
     for (std::size_t i = 0; i < problem.x->size(); ++i) {
+        if ((i & 4095) == 4095 && Work_Stopped()) return GSL_EBADFUNC;
         const double r = problem.model->Value((*problem.x)[i], beta.data()) - (*problem.y)[i];
         gsl_vector_set(f, i, std::isfinite(r) ? r : FAILED_RESIDUAL);
     }
@@ -55,10 +56,12 @@ int Residuals(const gsl_vector* b, void* data, gsl_vector* f) {
 }
 
 int Jacobian(const gsl_vector* b, void* data, gsl_matrix* jacobian) {
+    if (Work_Stopped()) return GSL_EBADFUNC;
     const auto& problem = *static_cast<Problem*>(data);
     const auto beta = Copy_Parameters(b, problem.p);
     std::array<double, FIT_MAX_PARAMETERS> gradient{};
     for (std::size_t i = 0; i < problem.x->size(); ++i) {
+        if ((i & 4095) == 4095 && Work_Stopped()) return GSL_EBADFUNC;
         double value = 0.0;
         if (!problem.model->Gradient((*problem.x)[i], beta.data(), &value, gradient.data())) {
             return GSL_EDOM;
@@ -120,6 +123,8 @@ bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector
         return sum;
     };
     for (std::size_t start = 0; start < x.size(); start += BLOCK_POINTS) {
+        // A stop is heard between blocks: a sum over many points takes a while.
+        if (Work_Stopped()) return false;
         const std::size_t n = std::min(BLOCK_POINTS, x.size() - start);
         if (!model.Gradients(x.data() + start, n, beta.data(), values.data(), jacobian.data())) {
             return false;
@@ -147,6 +152,7 @@ double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vecto
     std::vector<double> values(BLOCK_POINTS);
     long double sum = 0.0L;
     for (std::size_t start = 0; start < x.size(); start += BLOCK_POINTS) {
+        if (Work_Stopped()) return INFINITY;
         const std::size_t n = std::min(BLOCK_POINTS, x.size() - start);
         model.Values(x.data() + start, n, beta.data(), values.data());
         for (std::size_t i = 0; i < n; ++i) {

@@ -272,7 +272,7 @@ private:
             Bounds slope;
             if (!Monotone(x.lo, x.hi, &slope)) return false;
         }
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 200 && !Work_Stopped(); ++i) {
             const double m = x.lo + (x.hi - x.lo) / 2;
             Bounds hm, slope;
             if (!H_At(m, &hm) || !Monotone(x.lo, x.hi, &slope)) break;
@@ -287,7 +287,8 @@ private:
             x = next;
             if (!progress) break;
         }
-        if (!proved) return false;
+        // A stop cut the steps short: what they reached is not the zero's double.
+        if (!proved || Work_Stopped()) return false;
         double p = Closest(x);
         const double t = Tolerance(p);
         if (x.hi < a_ || x.lo > b_) return true;  // it lies beyond the range
@@ -411,6 +412,11 @@ private:
             hi = std::min(b_, Up(hi));
         }
         constexpr uint64_t kEvery = 1024;
+        if (Work_Stopped()) {
+            // Stopped, the doubles' values would be cut short too: the cluster is undecided.
+            Push({lo, hi, Kind::Unknown, false, 0});
+            return;
+        }
         if (Doubles_Between(lo, hi) > kEvery) {
             // An interval of zeros only where the balls say 0 exactly (a double value of 0 may
             // be an underflow or a cancellation).
@@ -636,7 +642,7 @@ Findings Scan_Zeros(CountedValues& value, double a, double b, FindingKind kind) 
             out.list.push_back({kind, x, 0.0, x, false});
         } else if (std::isfinite(v) && std::isfinite(v_prev) && v * v_prev < 0.0) {
             double lo = x_prev, hi = x, vl = v_prev;
-            for (int k = 0; k < 200; ++k) {
+            for (int k = 0; k < 200 && !value.Over(); ++k) {
                 const double m = lo + (hi - lo) / 2;
                 if (m <= lo || m >= hi) break;
                 const double vm = value(m);
@@ -715,6 +721,18 @@ Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b) {
 
 namespace {
 
+// A stop heard while the findings were being valued leaves some without a value: they go, as
+// the rest of the stopped search does.
+void Drop_Unvalued(Findings* found) {
+    if (!Work_Stopped()) return;
+    auto& list = found->list;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const Finding& f) {
+                                  return f.kind != FindingKind::Unknown && !std::isfinite(f.y);
+                              }),
+               list.end());
+}
+
 // Whether two trees compute the same function of their free variables: the same elements,
 // and every other variable holding the same value.
 bool Same_Tree(const CompForm* p, const CompForm* q, const double* p_free, const double* q_free) {
@@ -760,6 +778,7 @@ Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, doub
     for (Finding& c : out.list) {
         if (c.kind != FindingKind::Unknown) c.y = values.F(c.x);
     }
+    Drop_Unvalued(&out);
     return out;
 }
 
@@ -828,6 +847,7 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
         e.certified = z.certified;
         out.list.push_back(e);
     }
+    Drop_Unvalued(&out);
     std::sort(out.list.begin(), out.list.end(),
               [](const Finding& p, const Finding& q) { return p.x < q.x; });
     return out;

@@ -190,21 +190,25 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
             }
             if (width <= kRelativeTolerance * std::max(1.0, size)) break;
         }
-        const double m = widest.lo + (widest.hi - widest.lo) / 2;
-        if (m <= widest.lo || m >= widest.hi) break;  // cannot be cut further
-        pieces.pop();
-        pieces.push({widest.lo, m, Panel(iv, widest.lo, m)});
-        pieces.push({m, widest.hi, Panel(iv, m, widest.hi)});
-        panels += 1;
-        // Re-adding every width each time costs as much as the panels: look only now and then.
-        while (panels < max_panels && (panels & 63) != 0) {
+        // The widest piece in halves; false when it cannot be cut, or a stop cut the halves'
+        // enclosures short (the whole piece is kept then: it still bounds its part).
+        const auto split = [&] {
             const Piece next = pieces.top();
             const double mid = next.lo + (next.hi - next.lo) / 2;
-            if (mid <= next.lo || mid >= next.hi) break;
+            if (mid <= next.lo || mid >= next.hi) return false;
+            Piece left{next.lo, mid, Panel(iv, next.lo, mid)};
+            Piece right{mid, next.hi, Panel(iv, mid, next.hi)};
+            if (Work_Stopped()) return false;
             pieces.pop();
-            pieces.push({next.lo, mid, Panel(iv, next.lo, mid)});
-            pieces.push({mid, next.hi, Panel(iv, mid, next.hi)});
+            pieces.push(left);
+            pieces.push(right);
             panels += 1;
+            return true;
+        };
+        if (!split()) break;
+        // Re-adding every width each time costs as much as the panels: look only now and then.
+        while (panels < max_panels && (panels & 63) != 0) {
+            if (!split()) break;
         }
     }
     if (f.cell != nullptr) *f.cell = saved;

@@ -27,8 +27,11 @@ bool Run_Interruptible(const char*, const std::function<void()>& work) {
     struct sigaction previous = {};
     action.sa_handler = On_Interrupt;
     sigemptyset(&action.sa_mask);
+    // Ignored when the program started (a script's `cmd &`), Ctrl+C stays ignored.
+    const bool ignored = sigaction(SIGINT, nullptr, &previous) == 0 &&
+                         (previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler == SIG_IGN;
     running.store(&control);
-    const bool caught = sigaction(SIGINT, &action, &previous) == 0;
+    const bool caught = !ignored && sigaction(SIGINT, &action, &previous) == 0;
     work();
     if (caught) sigaction(SIGINT, &previous, nullptr);
     running.store(nullptr);

@@ -678,10 +678,18 @@ bool Own_Names(const std::string& header, size_t series, std::vector<std::string
     return true;
 }
 
+// Whether the reader was told to give up, asked every 4096 rows (a millisecond of reading).
+bool Stop_Asked(const std::function<bool()>& stop_asked, size_t row, std::string* why) {
+    if (!stop_asked || (row & 4095) != 0 || !stop_asked()) return false;
+    why->clear();
+    return true;
+}
+
 // The program's own layout: each series its x and y columns, a series ending where both are
 // blank.
-bool Read_Paired(Scanner* scan, const std::vector<std::string>& names, bool header_taken,
-                 DataTable* table, std::string* why, size_t max_series) {
+bool Read_Paired(const std::function<bool()>& stop_asked, Scanner* scan,
+                 const std::vector<std::string>& names, bool header_taken, DataTable* table,
+                 std::string* why, size_t max_series) {
     std::vector<Cell> cells;
     std::vector<size_t> unread;
     size_t first_line = 0;
@@ -689,7 +697,8 @@ bool Read_Paired(Scanner* scan, const std::vector<std::string>& names, bool head
     std::vector<DataSeries>& series = table->series;
     for (const std::string& name : names) series.push_back(DataSeries{name, {}, {}});
     unread.assign(series.size(), 0);
-    for (;;) {
+    for (size_t rows = 1;; ++rows) {
+        if (Stop_Asked(stop_asked, rows, why)) return false;
         const Scanner::Result r = scan->Next(&cells, 2 * max_series + 2);
         if (r == Scanner::END) break;
         if (r == Scanner::TOO_WIDE) {
@@ -795,7 +804,8 @@ bool Table_Number(const char* begin, const char* end, double* value) {
     return true;
 }
 
-bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why, size_t max_series) {
+bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why, size_t max_series,
+                    const std::function<bool()>& stop_asked) {
     *table = DataTable();
     std::string decoded;
     const std::string* read = nullptr;
@@ -839,7 +849,7 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why, 
                 *why = Too_Wide(line, max_series);
                 return false;
             }
-            return Read_Paired(&data, names, true, table, why, max_series);
+            return Read_Paired(stop_asked, &data, names, true, table, why, max_series);
         }
     }
 
@@ -867,7 +877,7 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why, 
                 *why = Too_Wide(header_line, max_series);
                 return false;
             }
-            return Read_Paired(&scan, names, true, table, why, max_series);
+            return Read_Paired(stop_asked, &scan, names, true, table, why, max_series);
         }
     }
     if (cells.size() > max_series + 1) return refused(Scanner::TOO_WIDE);
@@ -891,6 +901,7 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why, 
     for (Column& c : columns) c.values.reserve(lines);
     size_t row = 0;
     for (;; ++row) {
+        if (Stop_Asked(stop_asked, row, why)) return false;
         if (cells.size() > columns.size()) {
             if (cells.size() > max_series + 1) return refused(Scanner::TOO_WIDE);
             columns.resize(cells.size());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@ struct DataTable {
 // (1.5D+00) or a date (2024-01-31, as days since 1899-12-30, the spreadsheets' serial
 // number); NA, NaN, ?, - and empty fields are gaps. At most max_columns columns. False with
 // why (in Japanese, naming the line, the column and the cause) when the text is not such a
-// table.
+// table. stop_asked, when given, is asked every few thousand rows whether to give up (false
+// with an empty why then).
 bool Read_DataTable(const std::string& text, DataTable* table, std::string* why,
-                    size_t max_columns = kMaxTableColumns);
+                    size_t max_columns = kMaxTableColumns,
+                    const std::function<bool()>& stop_asked = nullptr);
 
 // A field's number as strtod reads it, whatever the locale, and only when the whole field
 // (blanks around it aside) is that number.

@@ -13,6 +13,7 @@
 #include "formula/builtins.h"
 #include "formula/comp_form.h"
 #include "formula/number_text.h"
+#include "formula/summation_guard.h"
 #include "formula/summation_range.h"
 
 namespace {
@@ -130,7 +131,20 @@ struct IntervalFormula::Impl {
         // The evaluation failed where no x of the ball has a finite double value: set just
         // before a failure, kept only while the failure means NaN for every x.
         bool nowhere = false;
+        // Summation terms gone through, and whether the thread's watch said to stop.
+        long terms = 0;
+        bool stopped = false;
     };
+
+    // Long summations ask the thread's watch at their first term and every 1024 terms (a millisecond or two of balls)
+    // whether the evaluation is still wanted; once it is not, every summation fails at once.
+    static bool Still_Wanted(Context& c) {
+        if (c.stopped) return false;
+        if ((c.terms++ & 1023) != 0) return true;
+        SumWatch* watch = Thread_SumWatch();
+        if (watch != nullptr && !watch->GoOn()) c.stopped = true;
+        return !c.stopped;
+    }
 
     int Add(const Node& node) {
         nodes.push_back(node);
@@ -303,7 +317,7 @@ struct IntervalFormula::Impl {
                 arb_poly_zero(sum.p);
                 for (long k = node.first; k <= node.last; ++k) {
                     slot = static_cast<double>(k);
-                    if (!Eval(node.a, term.p, c)) {
+                    if (!Still_Wanted(c) || !Eval(node.a, term.p, c)) {
                         slot = saved;
                         return false;
                     }
@@ -582,7 +596,7 @@ struct IntervalFormula::Impl {
                     double sum = 0.0;
                     for (long k = node.first; k <= node.last && ok; ++k) {
                         slot = static_cast<double>(k);
-                        ok = Double_Of(node.a, c, &body);
+                        ok = Still_Wanted(c) && Double_Of(node.a, c, &body);
                         sum += body;
                     }
                     *out = sum;
@@ -733,6 +747,11 @@ struct IntervalFormula::Impl {
             value = std::make_unique<Constant>();
             if (Eval(i, sum.p, once)) {
                 arb_poly_get_coeff_arb(value->value.v, sum.p, 0);
+            } else if (once.stopped) {
+                // Cut short: nothing is known of it, and nothing kept.
+                value.reset();
+                c.stopped = true;
+                return false;
             } else {
                 arb_indeterminate(value->value.v);  // no value, and none the next time
                 value->nowhere = once.nowhere;
@@ -833,7 +852,8 @@ struct IntervalFormula::Impl {
         c.local_values.assign(static_cast<size_t>(locals), 0.0);
         Series r;
         if (!Eval(node, r.p, c)) {
-            out.nowhere = c.nowhere;
+            // Cut short by a stop, it proves nothing.
+            out.nowhere = c.nowhere && !c.stopped;
             return out;
         }
         out.defined = !c.partial;

@@ -12,8 +12,9 @@ class CompForm;
 // is evaluated, and counted, once. More would run for minutes at every point.
 constexpr double MAX_SUM_TERMS = 100000000.0;
 
-// A summation asks its watch whether to go on every SUM_CHECK_TERMS terms (counting the terms
-// of every point of a block), so that a long one stops soon after it is no longer wanted.
+// A summation asks its watch whether to go on at its first term and then every SUM_CHECK_TERMS
+// terms (counting the terms of every point of a block), so that a long one stops soon after it
+// is no longer wanted.
 constexpr int64_t SUM_CHECK_TERMS = 65536;
 
 // Why an evaluation failed in a summation.
@@ -74,6 +75,8 @@ public:
 
 private:
     SumWatch* watch_;
-    int64_t since_asked_ = 0;
+    // The first term asks at once: an evaluation started after its work was stopped ends
+    // there, not a check later.
+    int64_t since_asked_ = SUM_CHECK_TERMS;
     bool stopped_ = false;
 };

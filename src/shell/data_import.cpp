@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "analysis/work_control.h"
 #include "data/data_table.h"
 #include "data/grp_date2d.h"
 #include "data/utility.h"
@@ -21,6 +22,7 @@
 #include "platform/memory_room.h"
 #include "platform/message_box.h"
 #include "platform/opened_file.h"
+#include "shell/analysis_commands.h"
 
 namespace {
 
@@ -103,7 +105,16 @@ int Import(HWND owner, const std::string& text, const std::string& title, const 
     DataTable table;
     std::string why;
     try {
-        if (!Read_DataTable(text, &table, &why, MAX_TABLE_SERIES)) {
+        // A long table is read on the worker, with 中止 (which leaves the document as it was).
+        bool read = false;
+        const bool ran = Run_Stoppable("表を読んでいます…", [&] {
+            read = Read_DataTable(text, &table, &why, MAX_TABLE_SERIES, Work_Stopped);
+        });
+        if (!ran) {
+            MessageBoxA(owner, IMPORT_STOPPED_MESSAGE, IMPORT_CAPTION, MB_OK);
+            return 0;
+        }
+        if (!read) {
             MessageBoxA(owner, why.c_str(), IMPORT_CAPTION, MB_OK);
             return 0;
         }

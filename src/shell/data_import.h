@@ -13,6 +13,7 @@
 inline constexpr char IMPORT_CAPTION[] = "read error";
 // What a table read with cells it could not read, or read otherwise than written, says.
 inline constexpr char IMPORT_WARNING_CAPTION[] = "import warning";
+inline constexpr char IMPORT_STOPPED_MESSAGE[] = "中止しました。表は読み込んでいません";
 inline constexpr char NO_TABLE_ON_CLIPBOARD_MESSAGE[] = "クリップボードに数の表がありません";
 // The most series one table makes: a new graph's legend, in its default font, holds 95 rows
 // within the span the document file stores (96 would be undone as too large).

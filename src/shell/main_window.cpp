@@ -37,6 +37,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QUrl>
 
 #include <unistd.h>
@@ -311,7 +312,9 @@ MainWindow::MainWindow() {
                   &Paper_State().view.shifth);
 
     paper_->paint_handler = [this](HDC hdc, const tagRECT&) { Paint(hdc); };
-    paper_->timer_handler = [this](UINT id) { input_->Timer(id); };
+    paper_->timer_handler = [this](UINT id) {
+        if (!Long_WorkUnderWay()) input_->Timer(id);
+    };
     paper_->SetInput(input_.get());
     Set_PopUpMenuHandler([this](HWND, tagPOINT point, const MenuEntry& submenu, HWND) {
         ShowPopUp(point, submenu);
@@ -502,6 +505,8 @@ void MainWindow::NameAnalysisTargets() {
 }
 
 int MainWindow::Command(int id) {
+    // Nothing starts inside long work: only its 中止 is heard until it ends.
+    if (Long_WorkUnderWay()) return 0;
     const int result = session_->Commands().Command(Graph(), id);
     if (id == kCmdOpen || id == kCmdSave || id == kCmdSaveAs ||
         (id >= kCmdRecent1 && id <= kCmdRecentLast)) {
@@ -976,6 +981,13 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (Long_WorkUnderWay()) {
+        // Quitting stops the work first: the window asks again once its thread has ended.
+        Stop_LongWork();
+        event->ignore();
+        QTimer::singleShot(20, this, [this] { close(); });
+        return;
+    }
     input_->LostMouse();
     if (closing_ || Confirm_Close(Graph(), OwnerHandle())) {
         if (!closing_) StoreRemembered();

@@ -23,6 +23,7 @@
 #include "input/slider_ranges.h"
 #include "shell/document_session.h"
 #include "shell/parameter_redraw.h"
+#include "shell/progress_feedback.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ MathForm* ParameterPanel::Current() const {
 }
 
 void ParameterPanel::Refresh() {
+    // The formula list is not looked at while long work may change it.
+    if (Long_WorkUnderWay()) return;
     MathForm* form = Current();
     std::vector<std::string> names;
     if (form != nullptr) names = Slider_Parameters(*form);
@@ -377,7 +380,8 @@ void ParameterPanel::StopAnimation() {
 }
 
 void ParameterPanel::Tick() {
-    if (animated_row_ < 0) return;
+    // A frame waits while other long work runs (it would start inside it).
+    if (animated_row_ < 0 || Long_WorkUnderWay()) return;
     QElapsedTimer frame;
     frame.start();
     Row& moving = rows_[static_cast<size_t>(animated_row_)];

@@ -12,10 +12,30 @@
 
 #include "analysis/work_control.h"
 
+namespace {
+
+// Long work on the window's thread: the feedback's open reports and the worker's run.
+int long_work = 0;
+// The control of the worker's work under way (window's thread only).
+WorkControl* running_control = nullptr;
+
+class LongWork {
+public:
+    LongWork() { ++long_work; }
+    ~LongWork() { --long_work; }
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+};
+
+}  // namespace
+
 ProgressFeedback::ProgressFeedback(QWidget* owner, int delay_ms)
     : owner_(owner), delay_ms_(delay_ms) {}
 
-ProgressFeedback::~ProgressFeedback() { Finish(); }
+ProgressFeedback::~ProgressFeedback() {
+    long_work -= open_;
+    Finish();
+}
 
 void ProgressFeedback::Finish() {
     dialog_.reset();
@@ -41,9 +61,19 @@ bool ProgressFeedback::Analysis(double done, const char* label) {
     return go_on;
 }
 
+bool Long_WorkUnderWay() { return long_work > 0; }
+
+void Stop_LongWork() {
+    if (running_control != nullptr) running_control->stop = true;
+}
+
 bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
                   const std::function<void()>& work) {
+    // One worker at a time: what asks for another while one runs is refused.
+    if (running_control != nullptr) return false;
+    const LongWork under_way;
     WorkControl control;
+    running_control = &control;
     std::atomic<bool> finished{false};
     std::exception_ptr failure;
     std::thread worker([&] {
@@ -56,13 +86,22 @@ bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
         finished = true;
     });
     feedback->Analysis(0.0, label);
+    QElapsedTimer since_events;
     while (!finished) {
-        // Never 0 or 1, which start and end the feedback.
-        const double done = std::clamp(control.done.load(), 1e-6, 0.999);
-        if (!feedback->Analysis(done, label)) control.stop = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!control.stop) {
+            // Never 0 or 1, which start and end the feedback.
+            const double done = std::clamp(control.done.load(), 1e-6, 0.999);
+            if (!feedback->Analysis(done, label)) control.stop = true;
+        } else if (!since_events.isValid() || since_events.elapsed() >= 30) {
+            // Stopping: 中止 hid the dialog, and with it what kept the window from taking
+            // commands. It repaints, but its input waits until the worker has ended.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            since_events.start();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     worker.join();
+    running_control = nullptr;
     feedback->Analysis(1.0, label);
     if (failure) std::rethrow_exception(failure);
     return !control.stop;
@@ -70,14 +109,20 @@ bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
 
 bool ProgressFeedback::Report(double done, const char* label, const char* title) {
     if (done <= 0.0) {
+        ++long_work;
+        if (open_++ > 0) return true;
         Finish();
         started_.start();
         return true;
     }
     if (done >= 1.0) {
+        if (open_ == 0) return true;
+        --long_work;
+        if (--open_ > 0) return true;
         Finish();
         return true;
     }
+    if (open_ > 1) return !dialog_ || !dialog_->wasCanceled();
     if (!started_.isValid() || started_.elapsed() < delay_ms_) return true;
     if (!dialog_) {
         busy_cursor_ = true;

@@ -39,10 +39,21 @@ private:
     QElapsedTimer last_events_;
     std::unique_ptr<QProgressDialog> dialog_;
     bool busy_cursor_ = false;
+    // Starts without their end: one started inside another (which nothing should do) keeps
+    // the outer one's dialog.
+    int open_ = 0;
 };
 
 // Runs work on a worker thread under a control of its own while the window waits and
 // repaints: after half a second a progress dialog with 中止, which tells the work to stop
-// (heard within a tenth of a second). True when the work ran to its end. What the work
-// throws (running out of memory) is thrown again here.
+// (heard within milliseconds). After 中止 the window repaints but takes no input until the
+// worker has ended. True when the work ran to its end; false when it was stopped, or refused
+// because other long work is under way (work never nests). What the work throws (running out
+// of memory) is thrown again here.
 bool Run_OnWorker(ProgressFeedback* feedback, const char* label, const std::function<void()>& work);
+
+// Whether long work (a worker's analysis or fit, a sampling, a document being read or written)
+// is under way on the window's thread: timers and commands wait until it has ended.
+bool Long_WorkUnderWay();
+// Tells the worker's work under way, if any, to stop (as 中止 does).
+void Stop_LongWork();

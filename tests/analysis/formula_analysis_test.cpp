@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include "analysis/work_control.h"
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <chrono>
 #include <thread>
 
@@ -13,7 +15,9 @@
 #include <tuple>
 #include <vector>
 
+#include "analysis/curve_fit.h"
 #include "analysis/formula_analysis.h"
+#include "data/data_table.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/usr_func.h"
 #include "kinds/math_form.h"
@@ -393,6 +397,66 @@ TEST(FormulaAnalysis, AStoppedSearchKeepsItsFindingsAndLeavesTheRestUndecided) {
     const IntegralResult cut = Integrate(Formula("sin(x)").Of(), 0.0, 3.0);
     ASSERT_TRUE(cut.bounded);
     EXPECT_LE(std::fabs(cut.value - (1.0 - std::cos(3.0))), cut.error);
+}
+
+// Long work told to stop 300 ms after it started ends within a second (a stop is heard
+// between the terms of a long sum, the points of a fit and the rows of a table), and says it
+// was stopped.
+TEST(FormulaAnalysis, LongWorkEndsSoonAfterItsStop) {
+    const Formula sum("sigma[n(1,1000000),sin(n*x)/n]");
+    ASSERT_TRUE(sum.ok_);
+    std::vector<double> x(300000), y(300000);
+    for (size_t i = 0; i < x.size(); ++i) {
+        x[i] = static_cast<double>(i) * 1e-4;
+        y[i] = 2.0 * std::exp(-0.5 * x[i]) + 0.3 * std::sin(3.0 * x[i]);
+    }
+    std::string rows = "x,y\n";
+    for (int i = 0; i < 10000000; ++i) rows += std::to_string(i) + ",0.5\n";
+    struct Case {
+        const char* what;
+        std::function<bool()> work;  // true when what it returned says it was stopped
+    };
+    const Case cases[] = {
+        {"roots of a long sum", [&] { return Find_Roots(sum.Of(), -0.1, 3.0).cut_short; }},
+        {"extrema of a long sum", [&] { return Find_Extrema(sum.Of(), -0.1, 3.0).cut_short; }},
+        {"integral of a long sum", [&] { return Integrate(sum.Of(), -0.1, 3.0).error > 1e-6; }},
+        {"fit of 3e5 points",
+         [&] {
+             FitKind kind;
+             std::string why;
+             if (!Parse_FitKind("model:a*sin(b*x)+c*exp(d*x)+e", &kind, &why)) return false;
+             const FitResult r =
+                 Fit_Series(x, y, kind, {{"a", 1}, {"b", 40}, {"c", 1}, {"d", 1}, {"e", 0}});
+             return !r.ok;
+         }},
+        {"import of 1e7 rows",
+         [&] {
+             DataTable table;
+             std::string why = "unset";
+             return !Read_DataTable(rows, &table, &why, kMaxTableColumns, Work_Stopped) &&
+                    why.empty();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkControl control;
+        std::atomic<bool> finished{false};
+        bool said_stopped = false;
+        std::thread worker([&] {
+            const WorkScope scope(&control);
+            said_stopped = c.work();
+            finished = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool ran_long_enough = !finished;
+        const auto stop = std::chrono::steady_clock::now();
+        control.stop = true;
+        worker.join();
+        const auto after = std::chrono::steady_clock::now() - stop;
+        ASSERT_TRUE(ran_long_enough) << "ended before its stop: the case no longer tests one";
+        EXPECT_LT(after, std::chrono::seconds(1));
+        EXPECT_TRUE(said_stopped);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "document/graph_readout.h"
@@ -390,6 +391,39 @@ TEST_F(AnalysisWindow, ALongAnalysisCanBeStopped) {
     EXPECT_EQ(List()->item(last, 3)->text(), "未判定");
     EXPECT_TRUE(List()->item(last, 1)->text().endsWith(" 1"))
         << List()->item(last, 1)->text().toStdString();
+}
+
+// Nothing starts inside long work: a command asked for while a stopped search winds down
+// (its dialog gone, the window repainting) is refused, so only the search's own message comes.
+TEST_F(AnalysisWindow, NothingStartsInsideStoppedWork) {
+    Draw("sigma[n(1,1000000),sin(n*x)/n]:x(-0.1,3)[4]");
+    bool cancelled = false, asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress != nullptr && progress->isVisible() && !cancelled) {
+                cancelled = true;
+                progress->cancel();
+                // 中止 hid the dialog; the menus are asked at once, as a quick user would.
+                window_->Action(kCmdExtrema)->trigger();
+                window_->Action(kCmdRoots)->trigger();
+                asked = true;
+            }
+        }
+    });
+    watch.start(20);
+    boxes_.Clear();
+    window_->Command(kCmdRoots);
+    watch.stop();
+    ASSERT_TRUE(cancelled) << "no progress dialog came";
+    ASSERT_TRUE(asked) << "the search ended before a command could be asked for";
+    // One search's messages: its stop said once, no message of a second run.
+    std::set<std::string> said;
+    for (const auto& box : boxes_.boxes) EXPECT_TRUE(said.insert(box.text).second) << box.text;
+    EXPECT_EQ(said.count(ANALYSIS_STOPPED_MESSAGE), 1u);
+    // Once it has ended, commands run again.
+    EXPECT_FALSE(Long_WorkUnderWay());
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTableWidget>
+#include <QTreeWidget>
+#include <QLineEdit>
 #include <QTextBrowser>
 
 #include <cstdio>
@@ -41,6 +43,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "elements/graph_line.h"
 #include "frames/trans_unit.h"
 #include "input/formula_dialog.h"
 #include "input/registration.h"
@@ -136,6 +139,38 @@ TEST_F(MainWindowQt, FormulasDrawnThroughTheDialogAppearOnThePaper) {
 // Real mouse events reach the document (the rules of selecting and dragging: the Selection
 // and Dragging tests): a title dragged by 30 pixels, Shift held on the way, and a drag that
 // loses the mouse cancelled with its timer stopped.
+// A variable's value typed into its cell and ended with Enter is the value OK draws with;
+// Enter itself only ends the edit (it draws nothing).
+TEST_F(MainWindowQt, EnterInAValueCellStoresTheValueTheNextDrawingUses) {
+    Register("a+0*x:x(0,1)[2]");
+    auto* view = Item<QTreeWidget>(IDC_VAR_LIST);
+    ASSERT_NE(view, nullptr);
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        if (view->topLevelItem(i)->text(1) == "a") row = view->topLevelItem(i);
+    }
+    ASSERT_NE(row, nullptr);
+    for (const char* typed : {"5", "7"}) {
+        SCOPED_TRACE(typed);
+        const int before = Graph().graph_view ? Graph().graph_view->PutElementNum() : 0;
+        view->editItem(row, 0);
+        auto* editor = qobject_cast<QLineEdit*>(
+            view->indexWidget(view->model()->index(view->indexOfTopLevelItem(row), 0)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(Graph().graph_view ? Graph().graph_view->PutElementNum() : 0, before);
+        QTest::mouseClick(Item<QPushButton>(IDC_OK_BUTTON), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Graph().graph_view->PutElementNum(), before + 1);
+        PointArray* drawn =
+            Graph().graph_view->PutGrpLnLink()->Array(static_cast<short>(before))->PutPointArray();
+        ASSERT_GT(drawn->ArrayNum(), 0);
+        EXPECT_EQ((*drawn)[0].y, std::atof(typed));
+    }
+}
+
 TEST_F(MainWindowQt, DraggingWithTheMouse) {
     Draw("x^2:x(-3,3)[60]");
     Graph().SetModified(0);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -78,6 +79,20 @@ public:
         painter->drawLine(cell.topRight(), cell.bottomRight());
         painter->drawLine(cell.bottomLeft(), cell.bottomRight());
         painter->restore();
+    }
+    // Enter ends the edit with the value just typed, and only that: the dialog's default
+    // button is not pressed with it (it would draw before the value was stored).
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QLineEdit*>(object);
+        if (editor != nullptr && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
     void setModelData(QWidget* editor, QAbstractItemModel*,
                       const QModelIndex& index) const override {
@@ -205,7 +220,11 @@ void QtDialog::Build() {
                 break;
             }
         }
-        if (control.kind != ControlKind::RadioButton) group = nullptr;
+        // As in the templates' own rule, a group of radio buttons runs until the next control
+        // that starts a group: a check box placed among them does not split it.
+        if (control.kind != ControlKind::RadioButton && (control.style & CS_GROUP)) {
+            group = nullptr;
+        }
         if (control.style & CS_NOTABSTOP) widget->setFocusPolicy(Qt::ClickFocus);
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             const int id = control.id;
