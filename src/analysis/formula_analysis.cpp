@@ -173,6 +173,7 @@ public:
             for (auto it = stack.rbegin(); it != stack.rend(); ++it)
                 Add_Unknown(it->first, it->second);
         }
+        One_LinePerZero();
         return !cut_short;
     }
 
@@ -367,6 +368,57 @@ private:
 
     void Add_Unknown(double lo, double hi) { Push({lo, hi, Kind::Unknown, false, 0}); }
 
+    // One zero is one line: points found from neighbouring boxes a few doubles apart are one
+    // (the proved one, else the one whose value is least), two proved ones stay two; and no
+    // undecided interval reaches into the neighbourhood where a proved zero is the only one
+    // (its slope's sign is proved there).
+    void One_LinePerZero() {
+        std::stable_sort(zeros.begin(), zeros.end(),
+                         [](const Zero& p, const Zero& q) { return p.x < q.x; });
+        std::vector<Zero> points, others;
+        for (const Zero& z : zeros) (z.kind == Kind::Point ? points : others).push_back(z);
+        std::vector<Zero> kept;
+        for (const Zero& z : points) {
+            if (!kept.empty()) {
+                Zero& last = kept.back();
+                const bool near = Doubles_Between(last.x, z.x) <= 16;
+                if (near && (z.x == last.x || !(last.certified && z.certified))) {
+                    const bool better =
+                        z.certified ||
+                        (!last.certified && std::fabs(value_(z.x)) < std::fabs(value_(last.x)));
+                    if (better) last = z;
+                    continue;
+                }
+            }
+            kept.push_back(z);
+        }
+        std::vector<Zero> out;
+        for (Zero u : others) {
+            if (u.kind != Kind::Unknown) {
+                out.push_back(u);
+                continue;
+            }
+            // What is left of u outside every proved zero's neighbourhood, in pieces.
+            bool whole = true;
+            for (const Zero& p : kept) {
+                if (!p.certified) continue;
+                const double t = Tolerance(p.x);
+                const double lo = p.x - t, hi = p.x + t;
+                if (hi < u.x || lo > u.x_end) continue;
+                whole = false;
+                if (u.x < lo) out.push_back({u.x, Down(lo), Kind::Unknown, false, 0});
+                if (u.x_end <= hi) break;
+                u.x = Up(hi);
+                whole = true;
+            }
+            if (whole && u.x <= u.x_end) out.push_back(u);
+        }
+        out.insert(out.end(), kept.begin(), kept.end());
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Zero& p, const Zero& q) { return p.x < q.x; });
+        zeros = std::move(out);
+    }
+
     // Intervals too small to split that may still hold a zero: neighbours gather into one
     // cluster, resolved when the next finding or the end comes.
     void Leaf(double lo, double hi) {
@@ -420,7 +472,7 @@ private:
         if (Doubles_Between(lo, hi) > kEvery) {
             // An interval of zeros only where the balls say 0 exactly (a double value of 0 may
             // be an underflow or a cancellation).
-            bool all_zero = d_ == 0;
+            bool all_zero = d_ == 0 && Continuous(lo, hi);
             for (int j = 0; j <= 64 && all_zero; ++j) {
                 const double x = j == 64 ? hi : lo + (hi - lo) * j / 64;
                 const IntervalValue p = iv_.Evaluate(x, x, 0);
@@ -721,6 +773,78 @@ Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b) {
 
 namespace {
 
+// Where f has a value on [a, b]: the intervals proved to have one, the doubles that have one
+// between them (a point of its own where its neighbours have none), undecided what the work
+// limit left.
+Findings Defined_Pieces(const IntervalFormula& iv, const PointValues& values, double a, double b) {
+    Findings out;
+    const auto add = [&](FindingKind kind, double lo, double hi) {
+        if (!out.list.empty()) {
+            Finding& last = out.list.back();
+            const bool touching = last.x_end >= lo || Up(last.x_end) == lo;
+            if (touching && kind != FindingKind::Unknown && last.kind != FindingKind::Unknown) {
+                last.kind = FindingKind::Interval;
+                last.x_end = std::max(last.x_end, hi);
+                return;
+            }
+            if (touching && kind == last.kind) {
+                last.x_end = std::max(last.x_end, hi);
+                return;
+            }
+        }
+        const FindingKind shown =
+            kind == FindingKind::Interval && lo == hi ? FindingKind::Crossing : kind;
+        out.list.push_back(
+            {shown, lo, kind == FindingKind::Unknown ? 0.0 : values.F(lo), hi, false});
+    };
+    if (!iv.Ready()) {
+        // The balls cannot take it: the doubles' samples would decide nothing more.
+        out.list.push_back({FindingKind::Interval, a, values.F(a), b, false});
+        return out;
+    }
+    long budget = kSearchBudget;
+    std::vector<std::pair<double, double>> stack{{a, b}};
+    while (!stack.empty()) {
+        const auto [lo, hi] = stack.back();
+        stack.pop_back();
+        if (--budget < 0 || Work_Stopped()) {
+            out.cut_short = true;
+            add(FindingKind::Unknown, lo, hi);
+            for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+                add(FindingKind::Unknown, it->first, it->second);
+            break;
+        }
+        const IntervalValue v = iv.Evaluate(lo, hi, 0);
+        if (v.defined) {
+            add(FindingKind::Interval, lo, hi);
+            continue;
+        }
+        if (v.nowhere) continue;
+        const double m = Cut_Point(lo, hi);
+        if (!(lo < m && m < hi) || Doubles_Between(lo, hi) <= 4) {
+            for (double x = lo;; x = Up(x)) {
+                if (std::isfinite(values.F(x))) add(FindingKind::Interval, x, x);
+                if (x >= hi) break;
+            }
+            continue;
+        }
+        stack.emplace_back(m, hi);
+        stack.emplace_back(lo, m);
+    }
+    return out;
+}
+
+// An extremum found at an end of the range is one inside it, less than a double from the end,
+// when the slope there is proved to head towards it (rising into a maximum from the left
+// end); one whose slope is 0 at the end, or not proved, lies at the end, which is no extremum.
+bool Inside_ByLessThanADouble(const IntervalFormula& iv, bool left_end, int slope, double x) {
+    const IntervalValue v = iv.Evaluate(x, x, 1);
+    if (!v.defined || !v.smooth) return false;
+    // slope: the sign of f'' across the zero (1 for a minimum).
+    const int towards = left_end ? -slope : slope;
+    return towards > 0 ? v.lo[1] > 0.0 : v.hi[1] < 0.0;
+}
+
 // A stop heard while the findings were being valued leaves some without a value: they go, as
 // the rest of the stopped search does.
 void Drop_Unvalued(Findings* found) {
@@ -764,10 +888,8 @@ Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, doub
     if (!(a <= b)) std::swap(a, b);
     PointValues values(f, &g, 0.0);
     if (Same_Tree(f.root, g.root, f.cell, g.cell)) {
-        // One function twice: equal over the whole overlap.
-        Findings same;
-        same.list.push_back({FindingKind::Interval, a, values.F(a), b, false});
-        return same;
+        // One function twice: equal wherever it has a value.
+        return Defined_Pieces(IntervalFormula(f.root, f.cell), values, a, b);
     }
     const IntervalFormula fi(f.root, f.cell);
     const IntervalFormula gi(g.root, g.cell);
@@ -841,7 +963,9 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
             out.list.push_back(e);
             continue;
         }
-        if (z.kind == ZeroSearch::Kind::Interval || z.slope == 0 || z.x <= a || z.x >= b) continue;
+        if (z.kind == ZeroSearch::Kind::Interval || z.slope == 0 || z.x < a || z.x > b) continue;
+        if ((z.x == a || z.x == b) && !Inside_ByLessThanADouble(iv, z.x == a, z.slope, z.x))
+            continue;
         e.kind = z.slope > 0 ? FindingKind::Minimum : FindingKind::Maximum;
         e.y = values.F(z.x);
         e.certified = z.certified;

@@ -194,7 +194,10 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
         // enclosures short (the whole piece is kept then: it still bounds its part).
         const auto split = [&] {
             const Piece next = pieces.top();
-            const double mid = next.lo + (next.hi - next.lo) / 2;
+            // Halved apart where the width itself is past the largest double.
+            const double width = next.hi - next.lo;
+            const double mid =
+                std::isfinite(width) ? next.lo + width / 2 : next.lo / 2 + next.hi / 2;
             if (mid <= next.lo || mid >= next.hi) return false;
             Piece left{next.lo, mid, Panel(iv, next.lo, mid)};
             Piece right{mid, next.hi, Panel(iv, mid, next.hi)};

@@ -237,7 +237,9 @@ bool Read_Number(const std::string& text, double* value) {
     errno = 0;
     char* end = nullptr;
     const double read = std::strtod(begin, &end);
-    if (end == begin || errno == ERANGE || !std::isfinite(read)) return false;
+    // A number too small for a normal double keeps its subnormal value; one that rounds to 0
+    // or past the largest is refused.
+    if (end == begin || !std::isfinite(read) || (errno == ERANGE && read == 0.0)) return false;
     while (*end == ' ' || *end == '\t') ++end;
     if (*end != '\0') return false;
     *value = read;

@@ -399,6 +399,85 @@ TEST(FormulaAnalysis, AStoppedSearchKeepsItsFindingsAndLeavesTheRestUndecided) {
     EXPECT_LE(std::fabs(cut.value - (1.0 - std::cos(3.0))), cut.error);
 }
 
+// One answer is one line, found inside the range by less than a double, and never where the
+// formulas have no value: the expected lines are the whole answer.
+TEST(FormulaAnalysis, EachAnswerOnceWhereItIs) {
+    const double r2 = 0.70710678118654757;  // the double above 1/sqrt(2)
+    const struct {
+        const char* f;
+        const char* g;  // null: f alone
+        char ask;       // r roots, e extrema, c crossings of f and g
+        double a, b;
+        std::vector<std::pair<FindingKind, double>> lines;  // kind and x, ascending
+    } cases[] = {
+        {"tanh(x)", nullptr, 'r', -1, 1, {{FindingKind::Root, 0.0}}},
+        {"x^2-2*x+1", nullptr, 'r', -3, 3, {{FindingKind::Root, 1.0}}},
+        {"2*x-1", "x^2", 'c', -3, 3, {{FindingKind::Crossing, 1.0}}},
+        {"sin(x)",
+         nullptr,
+         'e',
+         1.5707963267948966,
+         4,
+         {{FindingKind::Maximum, 1.5707963267948966}}},
+        {"x^4-x^2",
+         nullptr,
+         'e',
+         -r2,
+         r2,
+         {{FindingKind::Minimum, -r2}, {FindingKind::Maximum, 0.0}, {FindingKind::Minimum, r2}}},
+        {"ln(x)", "(ln(x))", 'c', -2, -1, {}},
+    };
+    char name[80] = "x";
+    double lo = -1, hi = 1;
+    int steps = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.f);
+        g_mathlist.Clear();
+        ASSERT_EQ(FnReg_Explicit(c.f, name, &lo, &hi, &steps), 1);
+        if (c.g != nullptr) {
+            ASSERT_EQ(FnReg_Explicit(c.g, name, &lo, &hi, &steps), 1);
+        }
+        auto of = [](int i) {
+            MathForm* m = g_mathlist[i];
+            return FormulaOfX{m->the_formtop, &m->var_array, &m->var_array["x"]};
+        };
+        const Findings found = c.ask == 'r'   ? Find_Roots(of(0), c.a, c.b)
+                               : c.ask == 'e' ? Find_Extrema(of(0), c.a, c.b)
+                                              : Find_Crossings(of(0), of(1), c.a, c.b);
+        ASSERT_EQ(found.list.size(), c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(found.list[i].kind, c.lines[i].first) << i;
+            EXPECT_NEAR(found.list[i].x, c.lines[i].second, 4e-16) << i;
+        }
+    }
+    // Where neither formula has a value, or 0/0, no interval of answers reaches.
+    const struct {
+        const char* f;
+        const char* g;
+        double hole;
+    } holes[] = {{"1/x", "(1/x)", 0.0}, {"(x^2-1)/(x-1)-x-1", nullptr, 1.0}};
+    for (const auto& h : holes) {
+        SCOPED_TRACE(h.f);
+        g_mathlist.Clear();
+        ASSERT_EQ(FnReg_Explicit(h.f, name, &lo, &hi, &steps), 1);
+        if (h.g != nullptr) {
+            ASSERT_EQ(FnReg_Explicit(h.g, name, &lo, &hi, &steps), 1);
+        }
+        auto of = [](int i) {
+            MathForm* m = g_mathlist[i];
+            return FormulaOfX{m->the_formtop, &m->var_array, &m->var_array["x"]};
+        };
+        const Findings found =
+            h.g != nullptr ? Find_Crossings(of(0), of(1), -3, 3) : Find_Roots(of(0), -3, 3);
+        for (const Finding& f : found.list) {
+            if (f.kind == FindingKind::Interval) {
+                EXPECT_FALSE(f.x <= h.hole && h.hole <= f.x_end) << f.x << " " << f.x_end;
+            }
+        }
+    }
+    g_mathlist.Clear();
+}
+
 // Long work told to stop 300 ms after it started ends within a second (a stop is heard
 // between the terms of a long sum, the points of a fit and the rows of a table), and says it
 // was stopped.

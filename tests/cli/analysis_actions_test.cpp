@@ -2,6 +2,9 @@
 // word, the message when a range holds too much, and refusals for formulas it cannot analyse.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +58,10 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
         {{"--plot", "explicit:x-x:x(-1,1)", "--roots"}, "interval -1 1 approximate\n", 0},
         {{"--plot", "polar:1:t(0,6)", "--roots"}, "", 1},
         {{"--roots"}, "", 1},
+        // Numbers below the least normal double are asked as typed.
+        {{"--plot", "explicit:x:x(-1,1)", "--solve", "1e-320", "--tangent", "1e-320"},
+         "solution 9.9998886718268301e-321 certified\ntangent 1 0\n",
+         0},
         // A range wider than the largest double is refused, not searched wrongly.
         {{"--plot", "explicit:x+5:x(-9e307,9e307)", "--roots"}, "", 1},
     };
@@ -63,6 +70,13 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
         EXPECT_EQ(r.out, c.out) << c.args.back() << "\n" << r.err;
         EXPECT_EQ(r.status, c.status) << c.args.back() << "\n" << r.err;
     }
+    // A width past the largest double is still integrated: exp(-x^2) over it is sqrt(pi).
+    const Outcome wide =
+        Run_Actions({"--plot", "explicit:exp(-x^2):x(-3,3)", "--integral", "-1e308,1e308"});
+    double value = 0.0, bound = 0.0;
+    ASSERT_EQ(std::sscanf(wide.out.c_str(), "integral %lf %lf", &value, &bound), 2) << wide.out;
+    EXPECT_LE(std::fabs(value - 1.7724538509055160273), bound);
+    EXPECT_LT(bound, 1e-9);
 }
 
 TEST(AnalysisActions, TooManyFindingsStopAtTenThousandWithAMessage) {

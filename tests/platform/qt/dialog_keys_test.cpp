@@ -87,9 +87,9 @@ std::vector<std::vector<const DialogControl*>> Radio_Groups(const DialogTemplate
 }
 
 const DialogTemplate* const kDialogs[] = {
-    &Input_Dialog_Template(), &Iovvr_Dialog_Template(),  &AxSetDlg_Template(),
-    &NumStyDlg_Template(),    &LineProp_Template(),      &TextInput_Template(),
-    &Fit_Dialog_Template(),   &Zoom_Dialog_Template(),   &Size_Dialog_Template(),
+    &Input_Dialog_Template(),  &Iovvr_Dialog_Template(), &AxSetDlg_Template(),
+    &NumStyDlg_Template(),     &LineProp_Template(),     &TextInput_Template(),
+    &Fit_Dialog_Template(),    &Zoom_Dialog_Template(),  &Size_Dialog_Template(),
     &Marker_Dialog_Template(),
 };
 
@@ -116,11 +116,11 @@ TEST(DialogKeys, RadioGroupsAccessKeysEnterAndEscape) {
                         if (by_key && key == 0) continue;
                         if (by_key) {
                             QWidget* focus = QApplication::focusWidget();
-                            QTest::keyClick(focus != nullptr ? focus : shown, key,
-                                            Qt::AltModifier);
+                            QTest::keyClick(focus != nullptr ? focus : shown, key, Qt::AltModifier);
                             // An access key clicks the button as it is drawn pressed, a
                             // moment later.
-                            EXPECT_TRUE(QTest::qWaitFor([radio] { return radio->isChecked(); }, 1000));
+                            EXPECT_TRUE(
+                                QTest::qWaitFor([radio] { return radio->isChecked(); }, 1000));
                         } else {
                             // On its round button: a wide button takes no click far right.
                             QTest::mouseClick(radio, Qt::LeftButton, {},
@@ -153,8 +153,9 @@ TEST(DialogKeys, RadioGroupsAccessKeysEnterAndEscape) {
             });
             EXPECT_EQ(ended, default_id);
         }
-        EXPECT_EQ(Run_Dialog(*dialog, [](QDialog* shown) { QTest::keyClick(shown, Qt::Key_Escape); }),
-                  IDCANCEL);
+        EXPECT_EQ(
+            Run_Dialog(*dialog, [](QDialog* shown) { QTest::keyClick(shown, Qt::Key_Escape); }),
+            IDCANCEL);
     }
 }
 
