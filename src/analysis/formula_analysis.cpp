@@ -413,10 +413,20 @@ private:
             }
             if (whole && u.x <= u.x_end) out.push_back(u);
         }
-        out.insert(out.end(), kept.begin(), kept.end());
-        std::stable_sort(out.begin(), out.end(),
+        // Undecided intervals that overlap are one (none holds a proved zero now).
+        std::vector<Zero> merged;
+        for (const Zero& u : out) {
+            if (!merged.empty() && u.kind == Kind::Unknown && merged.back().kind == Kind::Unknown &&
+                merged.back().x_end >= u.x) {
+                merged.back().x_end = std::max(merged.back().x_end, u.x_end);
+                continue;
+            }
+            merged.push_back(u);
+        }
+        merged.insert(merged.end(), kept.begin(), kept.end());
+        std::stable_sort(merged.begin(), merged.end(),
                          [](const Zero& p, const Zero& q) { return p.x < q.x; });
-        zeros = std::move(out);
+        zeros = std::move(merged);
     }
 
     // Intervals too small to split that may still hold a zero: neighbours gather into one

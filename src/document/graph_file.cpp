@@ -85,7 +85,7 @@ void GraphOnWin::StartAnew() {
 
 int GraphOnWin::WriteDocument(DocWriter* h_File) {
     if (graph_view->PutGrpLnLink()->Count() > static_cast<size_t>(INT16_MAX)) {
-        MessageBoxA(h_pWnd, "系列が多すぎるため保存できません（32767本まで）", "write error",
+        MessageBoxA(h_pWnd, "系列が多すぎるため保存できません（32767本まで）", "書き込みエラー",
                     MB_OK);
         return 0;
     }
@@ -100,7 +100,7 @@ int GraphOnWin::WriteDocument(DocWriter* h_File) {
     // What could not be read back is never written.
     if (!FitsItsFile(false)) {
         MessageBoxA(h_pWnd, "図の要素の大きさまたは位置が保存できる範囲を超えるため保存できません",
-                    "write error", MB_OK);
+                    "書き込みエラー", MB_OK);
         return 0;
     }
     h_File->PutBytes(kMagic, sizeof kMagic);
@@ -113,18 +113,18 @@ int GraphOnWin::WriteDocument(DocWriter* h_File) {
     unsigned long bytes = 0;
     h_File->Put16(title_on_win[0] ? 1 : 0);
     if (title_on_win[0] && !title_on_win[0]->SaveFromFile(h_File, &bytes)) {
-        MessageBoxA(h_pWnd, unwritable().c_str(), "write error", MB_OK);
+        MessageBoxA(h_pWnd, unwritable().c_str(), "書き込みエラー", MB_OK);
         return 0;
     }
     for (int axis = 0; axis < 4; ++axis) {
         if (!Exists(axis)) continue;
         if (!axis_tick[axis] || !axis_frame[axis]) {
-            MessageBoxA(h_pWnd, "軸の情報が欠けているため保存できません", "write error", MB_OK);
+            MessageBoxA(h_pWnd, "軸の情報が欠けているため保存できません", "書き込みエラー", MB_OK);
             return 0;
         }
         axis_tick[axis]->SaveFromFile(h_File, &bytes);
         if (!axis_frame[axis]->SaveFromFile(h_File, &bytes)) {
-            MessageBoxA(h_pWnd, unwritable().c_str(), "write error", MB_OK);
+            MessageBoxA(h_pWnd, unwritable().c_str(), "書き込みエラー", MB_OK);
             return 0;
         }
         // An axis whose title could not be made still gets a (textless) title record, so
@@ -137,12 +137,12 @@ int GraphOnWin::WriteDocument(DocWriter* h_File) {
             title = placeholder.get();
         }
         if (!title->SaveFromFile(h_File, &bytes)) {
-            MessageBoxA(h_pWnd, unwritable().c_str(), "write error", MB_OK);
+            MessageBoxA(h_pWnd, unwritable().c_str(), "書き込みエラー", MB_OK);
             return 0;
         }
     }
     if (!graph_view->PutGrpLnLink()->PrintDateDivide(h_File)) {
-        MessageBoxA(h_pWnd, unwritable().c_str(), "write error", MB_OK);
+        MessageBoxA(h_pWnd, unwritable().c_str(), "書き込みエラー", MB_OK);
         return 0;
     }
     return 1;
@@ -195,8 +195,8 @@ int GraphOnWin::WriteToFile(const std::string& path) {
         return -2;
     }
     if (written < 0) {
-        MessageBoxA(h_pWnd, ("ファイルの書き込みに失敗しました。" + failure).c_str(), "write error",
-                    MB_OK);
+        MessageBoxA(h_pWnd, ("ファイルの書き込みに失敗しました。" + failure).c_str(),
+                    "書き込みエラー", MB_OK);
         return -2;
     }
     sinfo_flag = 0;
@@ -271,7 +271,7 @@ int GraphOnWin::OpenGraphFile(const std::string& path, LONG h_shift, LONG v_shif
              "混ざっているかもしれません。\n保存した内容の完全な写しは次のファイルにあります: " +
              interrupted)
                 .c_str(),
-            "read warning", MB_OK);
+            "読み込みの注意", MB_OK);
     }
     // The size and the magic are looked at before anything is read: a file that cannot be a
     // document, however large, costs neither time nor memory.
@@ -378,7 +378,7 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
                 "数式の一覧は空です。";
             break;
     }
-    MessageBoxA(h_pWnd, text.c_str(), "read warning", MB_OK);
+    MessageBoxA(h_pWnd, text.c_str(), "読み込みの注意", MB_OK);
 }
 
 int GraphOnWin::ReplaceFromBytes(const unsigned char* data, size_t size, const std::string& name,

@@ -51,7 +51,7 @@ int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
         const std::string text = "Shift-JIS (CP932) で書けない文字が系列名「" + refused +
                                  "」にあるため出力できません。\n書けない文字: 「" +
                                  Cp932_Unwritable() + "」";
-        MessageBoxA(hWnd, text.c_str(), "write error", MB_OK);
+        MessageBoxA(hWnd, text.c_str(), "書き込みエラー", MB_OK);
         return 0;
     }
     // A stream that cannot be opened or written is reported too, with its cause.
@@ -62,7 +62,7 @@ int WriteGraphdata_ToFile(HWND hWnd, GraphOnWin* graph) {
         return 0;
     }
     if (written < 0) {
-        MessageBoxA(hWnd, ("出力先への書き込みに失敗" + failure).c_str(), "file write fail", MB_OK);
+        MessageBoxA(hWnd, ("出力先への書き込みに失敗" + failure).c_str(), "書き込みエラー", MB_OK);
         return 0;
     }
     return 1;

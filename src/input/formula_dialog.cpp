@@ -269,7 +269,7 @@ int ShowResult_Graph(DialogControls* hdwnd, MathForm* the_target, const char* gr
             default: return -1;
         }
     } catch (const std::bad_alloc&) {
-        MessageBoxA(hdwnd->Handle(), OUT_OF_MEMORY_MESSAGE, "memory error", MB_OK);
+        MessageBoxA(hdwnd->Handle(), OUT_OF_MEMORY_MESSAGE, "メモリ不足", MB_OK);
         return 0;
     }
 }

@@ -34,7 +34,7 @@ inline constexpr char INTEGRAL_WORK_LIMIT_MESSAGE[] =
 const char* Integral_Message(IntegralTrouble trouble);
 // Shown when the tangent's point has no derivative.
 inline constexpr char NO_TANGENT_MESSAGE[] = "その点では微分できないため接線を引けません";
-inline constexpr char ANALYSIS_CAPTION[] = "analysis";
+inline constexpr char ANALYSIS_CAPTION[] = "解析";
 
 // The formula as analysis/ takes it: explicit, with a free variable and a range (min < max).
 // False with the reason otherwise.

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -164,7 +165,7 @@ void AnalysisPanel::Refill() {
         ++at;
     }
     QString heading = QString::fromStdString(result.title);
-    if (result.rows.empty()) {
+    if (result.rows.empty() && !result.title.empty()) {
         heading += "\n見つかりませんでした";
     } else if (result.rows.size() > 1) {
         heading += QString("\n%1 件").arg(result.rows.size());
@@ -174,8 +175,13 @@ void AnalysisPanel::Refill() {
     QString summary = heading;
     summary.replace('\n', ' ');
     list_->setAccessibleName(QString::fromUtf8("解析結果の一覧 — ") + summary);
-    // Entering the list reads its first row.
-    if (list_->rowCount() > 0) list_->setCurrentCell(0, 0);
+    // Entering the list reads its first row; nothing is selected until the user selects it
+    // (コピー copies every row until then).
+    if (list_->rowCount() > 0) {
+        list_->selectionModel()->setCurrentIndex(list_->model()->index(0, 0),
+                                                 QItemSelectionModel::NoUpdate);
+        list_->clearSelection();
+    }
     if (!result.title.empty()) {
         show();
         raise();

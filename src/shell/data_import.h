@@ -10,7 +10,7 @@
 #include "platform/win_types.h"
 
 // Why a table could not be read is shown with this caption.
-inline constexpr char IMPORT_CAPTION[] = "read error";
+inline constexpr char IMPORT_CAPTION[] = "表の読み込み";
 // What a table read with cells it could not read, or read otherwise than written, says.
 inline constexpr char IMPORT_WARNING_CAPTION[] = "import warning";
 inline constexpr char IMPORT_STOPPED_MESSAGE[] = "中止しました。表は読み込んでいません";

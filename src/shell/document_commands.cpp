@@ -75,7 +75,7 @@ int Within_Memory(PaperHost* host, Run run) {
         return run();
     } catch (const std::bad_alloc&) {
         MessageBoxA(host != nullptr ? host->OwnerHandle() : nullptr,
-                    "メモリが足りないため、この操作を中止しました", "memory error", MB_OK);
+                    "メモリが足りないため、この操作を中止しました", "メモリ不足", MB_OK);
         return 0;
     }
 }

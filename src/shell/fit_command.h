@@ -13,9 +13,9 @@
 class AnalysisResults;
 class GraphOnWin;
 
-inline constexpr char FIT_CAPTION[] = "fit error";
+inline constexpr char FIT_CAPTION[] = "回帰曲線";
 // A fit made, with something the user should know of it (FitResult::note).
-inline constexpr char FIT_NOTE_CAPTION[] = "fit warning";
+inline constexpr char FIT_NOTE_CAPTION[] = "回帰曲線の注意";
 inline constexpr char FIT_NO_SERIES_MESSAGE[] = "回帰曲線を求める線がありません";
 
 // The series a fit works on: the one selected in the legend (with results, only when it was

@@ -235,7 +235,8 @@ void ParameterPanel::AddRow(MathForm* form, const std::string& name, int index) 
 }
 
 void ParameterPanel::ShowValues(MathForm* form) {
-    if (form == nullptr) return;
+    // A formula with nothing to move keeps saying so.
+    if (form == nullptr || rows_.empty()) return;
     showing_ = true;
     for (Row& row : rows_) {
         const double* value = form->var_array.Find(row.name.c_str());

@@ -351,7 +351,7 @@ int SaveGraph_ToJpgFile(HWND hwnd, const QImage& bitmap, const BITMAPINFOHEADER*
     const int result = Save_JpegFile(fileName, pixels.get(), record, &failure);
     // A JPEG that cannot be written is reported as the BMP writer does.
     if (result == 0) {
-        MessageBoxA(hwnd, ("JPEGファイルの書き込みに失敗" + failure).c_str(), "fail jpeg file",
+        MessageBoxA(hwnd, ("JPEGファイルの書き込みに失敗" + failure).c_str(), "JPEG の書き込み",
                     MB_OK);
     }
     return result;

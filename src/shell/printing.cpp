@@ -274,7 +274,7 @@ int Print_OnPrinter(GraphOnWin* graph, QPrinter* printer, int copies, QWidget* o
         main->activateWindow();
     }
     if (!printed && !stop_prnt) {
-        MessageBoxA(nullptr, (kPrintFailed + failure).c_str(), "print error", MB_OK);
+        MessageBoxA(nullptr, (kPrintFailed + failure).c_str(), "印刷", MB_OK);
         return 0;
     }
     return 1;
@@ -284,7 +284,7 @@ int Print_ToPdf(GraphOnWin* graph, const std::string& path) {
     if (graph == nullptr) return 0;
     ReplacingFile file;
     if (!file.Begin(path)) {
-        MessageBoxA(nullptr, (kPrintFailed + file.FailureNote()).c_str(), "print error", MB_OK);
+        MessageBoxA(nullptr, (kPrintFailed + file.FailureNote()).c_str(), "印刷", MB_OK);
         return 0;
     }
     const EngineOutput output;
@@ -300,7 +300,7 @@ int Print_ToPdf(GraphOnWin* graph, const std::string& path) {
     std::string pdf;
     if (!output.Usable() || !Print_Pages(graph, &printer, 1) || !output.Read_Pdf(&pdf) ||
         !file.Write(pdf) || !file.Commit()) {
-        MessageBoxA(nullptr, (kPrintFailed + file.FailureNote()).c_str(), "print error", MB_OK);
+        MessageBoxA(nullptr, (kPrintFailed + file.FailureNote()).c_str(), "印刷", MB_OK);
         return 0;
     }
     return 1;
@@ -439,7 +439,7 @@ int Print_ToSvg(GraphOnWin* graph, const std::string& path) {
     if (!Sheet_AsSvg(graph, &svg) ||
         Write_FileSafely(path, std::string(svg.constData(), static_cast<size_t>(svg.size())),
                          &failure) != 1) {
-        MessageBoxA(nullptr, ("SVGファイルの書き込みに失敗" + failure).c_str(), "fail svg file",
+        MessageBoxA(nullptr, ("SVGファイルの書き込みに失敗" + failure).c_str(), "SVG の書き込み",
                     MB_OK);
         return 0;
     }

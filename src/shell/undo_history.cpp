@@ -128,7 +128,7 @@ bool UndoHistory::Undo(GraphOnWin* graph, LONG h_shift, LONG v_shift) {
     if (changed) changed();
     if (!restored) {
         redo_.clear();
-        MessageBoxA(nullptr, "この変更は取り消せませんでした", "undo error", MB_OK);
+        MessageBoxA(nullptr, "この変更は取り消せませんでした", "元に戻す", MB_OK);
     }
     return restored;
 }
@@ -151,7 +151,7 @@ bool UndoHistory::Redo(GraphOnWin* graph, LONG h_shift, LONG v_shift) {
     if (changed) changed();
     if (!restored) {
         redo_.clear();
-        MessageBoxA(nullptr, "この変更はやり直せませんでした", "redo error", MB_OK);
+        MessageBoxA(nullptr, "この変更はやり直せませんでした", "やり直し", MB_OK);
     }
     return restored;
 }

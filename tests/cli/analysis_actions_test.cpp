@@ -84,7 +84,7 @@ TEST(AnalysisActions, TooManyFindingsStopAtTenThousandWithAMessage) {
     size_t lines = 0;
     for (char ch : r.out) lines += ch == '\n' ? 1 : 0;
     EXPECT_EQ(lines, 10000u);
-    EXPECT_NE(r.err.find("analysis: "), std::string::npos);
+    EXPECT_NE(r.err.find("解析: "), std::string::npos);
     EXPECT_EQ(r.status, 1);
 }
 

@@ -144,12 +144,12 @@ TEST(BadInput, UnreadableAndUnwritablePlacesLoseNothing) {
          "open error: ファイルのオープンに失敗しました"},
         {"CSV into a missing directory", {"--csv", missing + ".csv"}, "file open fail"},
         {"BMP into a missing directory", {"--bmp", missing + ".bmp"}, "fail getfilehandle"},
-        {"JPEG into a missing directory", {"--jpg", missing + ".jpg"}, "fail jpeg file"},
+        {"JPEG into a missing directory", {"--jpg", missing + ".jpg"}, "JPEG の書き込み"},
         {"PNG into a missing directory", {"--png", missing + ".png"}, "fail png file"},
-        {"SVG into a missing directory", {"--svg", missing + ".svg"}, "fail svg file"},
+        {"SVG into a missing directory", {"--svg", missing + ".svg"}, "SVG の書き込み"},
         {"PDF into a missing directory",
          {"--print-pdf", missing + ".pdf"},
-         "print error: 印刷に失敗しました"},
+         "印刷: 印刷に失敗しました"},
     };
     { std::ofstream empty(dir / "empty.dat"); }
     for (const auto& row : rows) {

@@ -64,7 +64,7 @@ TEST(FitActions, KnownCurvesComeBackAndAFailedFitRegistersNothing) {
          {"--fit", "exp:log"},
          {{"coef a", 2}, {"coef b", 0.5}, {"n", 4}, {"skipped", 0}},
          ""},
-        {"too few points", "0,1\n1,2\n", {"--fit", "poly:3"}, {}, "fit error: "},
+        {"too few points", "0,1\n1,2\n", {"--fit", "poly:3"}, {}, "回帰曲線: "},
     };
     for (const auto& row : rows) {
         const std::string table = dir / "t.csv";

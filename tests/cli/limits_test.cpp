@@ -66,7 +66,7 @@ TEST(Limits, WhatIsSavedOpensAgain) {
         if (!row.may_be_refused || r.err.find(kOutOfRange) == std::string::npos) {
             EXPECT_EQ(r.status, 0) << row.what << "\n" << r.err;
         }
-        EXPECT_EQ(r.err.find("write error"), std::string::npos) << row.what << "\n" << r.err;
+        EXPECT_EQ(r.err.find("書き込みエラー"), std::string::npos) << row.what << "\n" << r.err;
         // Opened again, and saved to the same bytes.
         r = Run_Cli({"--open", path, "--save", path + ".again"});
         EXPECT_EQ(r.status, 0) << row.what << "\n" << r.err;
@@ -76,7 +76,7 @@ TEST(Limits, WhatIsSavedOpensAgain) {
         args.insert(args.end(), row.actions.begin(), row.actions.end());
         args.insert(args.end(), {"--undo", "--undo"});
         r = Run_Cli(args);
-        EXPECT_EQ(r.err.find("undo error"), std::string::npos) << row.what << "\n" << r.err;
+        EXPECT_EQ(r.err.find("元に戻す"), std::string::npos) << row.what << "\n" << r.err;
         unlink(path.c_str());
         unlink((path + ".again").c_str());
     }

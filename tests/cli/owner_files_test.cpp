@@ -37,10 +37,10 @@ const Writer kWriters[] = {
     {"--save", "doc.dat", "Graph2DL", "open error: ファイルのオープンに失敗しました"},
     {"--csv", "table.csv", "", "file open fail: 出力先のオープンに失敗"},
     {"--bmp", "pic.bmp", "BM", "fail getfilehandle: ファイルハンドル獲得に失敗"},
-    {"--jpg", "pic.jpg", "\xff\xd8", "fail jpeg file: JPEGファイルの書き込みに失敗"},
+    {"--jpg", "pic.jpg", "\xff\xd8", "JPEG の書き込み: JPEGファイルの書き込みに失敗"},
     {"--png", "pic.png", "\x89PNG", "fail png file: PNGファイルの書き込みに失敗"},
-    {"--svg", "pic.svg", "<?xml", "fail svg file: SVGファイルの書き込みに失敗"},
-    {"--print-pdf", "print.pdf", "%PDF", "print error: 印刷に失敗しました"},
+    {"--svg", "pic.svg", "<?xml", "SVG の書き込み: SVGファイルの書き込みに失敗"},
+    {"--print-pdf", "print.pdf", "%PDF", "印刷: 印刷に失敗しました"},
 };
 
 // A folder of the test's own that the user nobody may write too.

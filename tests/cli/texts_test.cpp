@@ -66,7 +66,7 @@ TEST(Texts, ACsvSeriesNameCP932CannotHoldIsRefusedByName) {
                 {"--select-element", "legend-name:1", "--text", "コ¥ü😀", "--csv", path});
     r = Run_Cli(args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("write error: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("書き込みエラー: "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("系列名「コ¥ü😀」"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("書けない文字: 「¥」「ü」「😀」"), std::string::npos) << r.err;
     EXPECT_EQ(Read_File(path), old_table);

@@ -46,13 +46,13 @@ struct Writer {
 };
 
 const Writer kWriters[] = {
-    {"--save", "doc.dat", "write error: ファイルの書き込みに失敗しました。"},
-    {"--csv", "table.csv", "file write fail: 出力先への書き込みに失敗"},
+    {"--save", "doc.dat", "書き込みエラー: ファイルの書き込みに失敗しました。"},
+    {"--csv", "table.csv", "書き込みエラー: 出力先への書き込みに失敗"},
     {"--bmp", "pic.bmp", "fail color indices: カラー指数コピー失敗"},
-    {"--jpg", "pic.jpg", "fail jpeg file: JPEGファイルの書き込みに失敗"},
+    {"--jpg", "pic.jpg", "JPEG の書き込み: JPEGファイルの書き込みに失敗"},
     {"--png", "pic.png", "fail png file: PNGファイルの書き込みに失敗"},
-    {"--svg", "pic.svg", "fail svg file: SVGファイルの書き込みに失敗"},
-    {"--print-pdf", "print.pdf", "print error: 印刷に失敗しました"},
+    {"--svg", "pic.svg", "SVG の書き込み: SVGファイルの書き込みに失敗"},
+    {"--print-pdf", "print.pdf", "印刷: 印刷に失敗しました"},
 };
 
 std::vector<std::string> Entries(const std::string& dir) {
@@ -144,7 +144,7 @@ TEST(WriterFaults, AHardLinkedFileCutShortKeepsACompleteCopyThatOpeningNames) {
     EXPECT_EQ(Read_File(copy), expected);
 
     const Outcome opened = Run_Cli({"--open", other});
-    EXPECT_TRUE(Has(opened.err, "read warning: このファイルへの前回の保存は途中で止まった"))
+    EXPECT_TRUE(Has(opened.err, "読み込みの注意: このファイルへの前回の保存は途中で止まった"))
         << opened.err;
     EXPECT_TRUE(Has(opened.err, copy)) << opened.err;
 

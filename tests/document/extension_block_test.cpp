@@ -353,7 +353,7 @@ TEST(ExtensionBlock, DamageOpensTheRecordsWithOneMessage) {
     EXPECT_EQ(full.document, plain.document);
     EXPECT_NE(full.view, plain.view) << "the block restored nothing";
 
-    const std::string damaged = "read warning: このファイルの追加情報が壊れているため";
+    const std::string damaged = "読み込みの注意: このファイルの追加情報が壊れているため";
     struct Row {
         std::string what;
         std::string bytes;
@@ -368,9 +368,9 @@ TEST(ExtensionBlock, DamageOpensTheRecordsWithOneMessage) {
     rows.push_back({"a changed byte", changed, damaged});
     std::string newer = whole;
     newer[records + 8] = 2;
-    rows.push_back({"a newer version", newer, "read warning: このファイルの追加情報は新しい版"});
+    rows.push_back({"a newer version", newer, "読み込みの注意: このファイルの追加情報は新しい版"});
     rows.push_back({"not ours", whole.substr(0, records) + "GARBAGE!and more",
-                    "read warning: ファイルの終わりに、このプログラムの知らないデータ"});
+                    "読み込みの注意: ファイルの終わりに、このプログラムの知らないデータ"});
     rows.push_back({"a block and more", whole + "x", damaged});
     for (const Row& row : rows) {
         Write_All(path, row.bytes);

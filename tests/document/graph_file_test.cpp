@@ -214,7 +214,7 @@ TEST(GraphFile, SavingRefusalsAndMessages) {
     const std::vector<std::string> expected = {
         "no write date: 書き込めるデータがありません", "no new date: 更新されたものがありません",
         "open error: ファイルのオープンに失敗しました\n保存先のフォルダがありません。",
-        "write error: Shift-JIS (CP932) で書けない文字があるため保存できません。\n"
+        "書き込みエラー: Shift-JIS (CP932) で書けない文字があるため保存できません。\n"
         "タイトル、系列名、フォント名を確かめてください\n書けない文字: 「😀」"};
     EXPECT_EQ(boxes.Lines(), expected);
 }

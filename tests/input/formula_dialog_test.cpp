@@ -253,7 +253,7 @@ TEST_F(FormulaDialog, RunningOutOfMemoryAbandonsOnlyTheDrawing) {
     Set_GraphReceiver([](GraphRequest&) -> int { throw std::bad_alloc(); });
     dialog->Click(IDC_OK_BUTTON);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.Lines()[0], "memory error: メモリが足りないため描画を中止しました");
+    EXPECT_EQ(boxes.Lines()[0], "メモリ不足: メモリが足りないため描画を中止しました");
     EXPECT_TRUE(dialog->IsDialogVisible());
     EXPECT_EQ(g_mathlist.PutElementNum(), 1);  // the registered formula is still there
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QSlider>
@@ -61,9 +62,16 @@ TEST_F(AnalysisWindow, CrossingsAreListedAndMarkedOnTheWindowOnly) {
         EXPECT_NEAR(text(2).toDouble(), expected[i] + 1, 1e-12);
         EXPECT_EQ(text(3), "証明済み");
     }
-    const QStringList copied = window_->Analysis()->RowsText().split('\n');
-    ASSERT_GE(copied.size(), 3);
+    // コピー: the title, the header and every row, until the user selects some of them.
+    QStringList copied = window_->Analysis()->RowsText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(copied.size(), 4);
     EXPECT_EQ(copied[1].split('\t').size(), 5);
+    EXPECT_TRUE(copied[3].startsWith("交点\t4")) << copied[3].toStdString();
+    QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                      List()->visualItemRect(List()->item(1, 0)).center());
+    copied = window_->Analysis()->RowsText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(copied.size(), 3);
+    EXPECT_TRUE(copied[2].startsWith("交点\t4")) << copied[2].toStdString();
 
     // On the window (the whole sheet in view beside the list): a cross at x = 4, where the
     // status bar reads the mark.
@@ -87,6 +95,12 @@ TEST_F(AnalysisWindow, CrossingsAreListedAndMarkedOnTheWindowOnly) {
     QByteArray plain_svg;
     ASSERT_TRUE(Sheet_AsSvg(&Graph(), &plain_svg));
     EXPECT_EQ(plain_svg, marked_svg);
+
+    // A new document's list says nothing was found only once something was looked for.
+    window_->Command(kCmdNew);
+    for (QLabel* label : window_->Analysis()->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(QString::fromUtf8("見つかりませんでした")));
+    }
 }
 
 // A value mapped to its pixel reads back, through the status bar's reading, within that pixel,

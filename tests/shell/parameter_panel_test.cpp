@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
 #include <QToolButton>
@@ -33,6 +34,25 @@ protected:
                 graph->axis_tick[1]->PutMinValue(), graph->axis_tick[1]->PutMaxValue()};
     }
 };
+
+// A formula with nothing to move says so, and keeps saying it while the panel looks again
+// for the current formula.
+TEST_F(ParameterPanelTest, NothingToMoveStaysSaid) {
+    Draw("x^2:x(-1,1)[10]");
+    ParameterPanel* panel = window_->Parameters();
+    window_->Command(kCmdParameterPanel);
+    const auto said = [panel] {
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->text() == QString::fromUtf8("この式には動かせるパラメータがありません。")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(said());
+    QTest::qWait(600);  // the panel's look for another current formula has run
+    EXPECT_TRUE(said());
+}
 
 TEST_F(ParameterPanelTest, DragRedrawsInPlaceAndUndoesAsOneStep) {
     Draw("x^2:x(-1,1)[10]");

@@ -27,13 +27,13 @@ TEST_F(Paste, RowsBecomeSeriesOfMarkersOrAreRefused) {
          {"電圧", "電流"},
          ""},
         {"no header", "0\t1\n1\t2\n2\t4\n", {"列2"}, ""},
-        {"a sentence", "これは表ではありません", {}, "read error: 数の並んだ行がありません"},
+        {"a sentence", "これは表ではありません", {}, "表の読み込み: 数の並んだ行がありません"},
         {"a row of words: gaps, and said so",
          "x\ty\n1\t2\nfoo\tbar\n",
          {"y"},
          "import warning: 「x」、「y」の 2 個のセルが数として読めないため空けました（3 行目 "
          "\"foo\"）"},
-        {"nothing", "", {}, "read error: クリップボードに数の表がありません"},
+        {"nothing", "", {}, "表の読み込み: クリップボードに数の表がありません"},
     };
     for (const auto& row : rows) {
         window_->Command(kCmdNew);

@@ -156,9 +156,9 @@ TEST(PictureExport, FailuresAreReported) {
         std::string message;
     } rows[] = {
         {PictureFormat::Bmp, "fail getfilehandle: ファイルハンドル獲得に失敗"},
-        {PictureFormat::Jpeg, "fail jpeg file: JPEGファイルの書き込みに失敗"},
+        {PictureFormat::Jpeg, "JPEG の書き込み: JPEGファイルの書き込みに失敗"},
         {PictureFormat::Png, "fail png file: PNGファイルの書き込みに失敗"},
-        {PictureFormat::Svg, "fail svg file: SVGファイルの書き込みに失敗"},
+        {PictureFormat::Svg, "SVG の書き込み: SVGファイルの書き込みに失敗"},
     };
     for (const auto& row : rows) {
         boxes.Clear();

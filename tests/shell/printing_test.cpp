@@ -317,7 +317,7 @@ TEST(Printing, AFailedPrintSaysSo) {
     RecordingMessageSink boxes;
     EXPECT_EQ(Print_ToPdf(&doc.graph, "/nonexistent-dir/p.pdf"), 0);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.Lines()[0], "print error: 印刷に失敗しました\n保存先のフォルダがありません。");
+    EXPECT_EQ(boxes.Lines()[0], "印刷: 印刷に失敗しました\n保存先のフォルダがありません。");
 }
 
 }  // namespace

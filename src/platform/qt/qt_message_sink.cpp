@@ -1,7 +1,10 @@
 #include "platform/qt/qt_message_sink.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QString>
 
 #include "platform/qt/widget_window.h"
@@ -13,6 +16,14 @@ int QtMessageSink::Show(HWND owner, const std::string& text, const std::string& 
     QMessageBox box(parent);
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
+    // The box is made wide enough for its caption ("Closed message" is not cut short by
+    // the title bar's buttons).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int caption_width =
+            QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(caption_width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     switch (style & 0xf0) {
         case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
         case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
