@@ -38,14 +38,14 @@ private:
 };
 
 // The dialog of the session: what the program writes into the formula box (a result) is
-// printed; what the user types there is not.
+// printed; what the user types there is not, nor the box emptied for a document opened.
 class CliDialog : public MemoryDialog {
 public:
     CliDialog(const DialogTemplate& dialog, std::ostream& out)
         : MemoryDialog(dialog, InFrmDlgProc), out_(out) {}
     void SetDlgItemText(int id, const std::string& text) override {
         MemoryDialog::SetDlgItemText(id, text);
-        if (id == IDC_FORMULA_BOX && !typing) out_ << text << "\n";
+        if (id == IDC_FORMULA_BOX && !typing && !text.empty()) out_ << text << "\n";
     }
     bool typing = false;
 

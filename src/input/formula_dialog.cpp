@@ -1,8 +1,10 @@
 #include "input/formula_dialog.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formula/formula_input.h"
@@ -17,6 +19,8 @@
 namespace {
 
 std::unique_ptr<DialogControls> input_dialog;
+// What the last press of 登録 gave (1: the formula is registered, new or again).
+int last_registration = 0;
 
 struct Key {
     int id;
@@ -211,7 +215,7 @@ int Handle_Dialog_Command(DialogControls* hdwnd, WPARAM wParam) {
             return 1;
         case IDC_LIST_BOX: return Change_LBoxSelect(hdwnd, notification);
         case IDC_CLEAR_BUTTON: Clear_EditCtrl(hdwnd, IDC_FORMULA_BOX); return 1;
-        case IDC_REGISTER_BUTTON: RegistFrm_ToLBox(hdwnd); return 1;
+        case IDC_REGISTER_BUTTON: last_registration = RegistFrm_ToLBox(hdwnd); return 1;
         case IDC_DELETE_BUTTON: Del_RegistFrm(hdwnd); return 1;
         case IDC_COPY_BUTTON: TransfFrm_ToLBox(hdwnd); return 1;
         case IDC_DIVISIONS_BUTTON: SetVariable_Div(hdwnd); return 1;
@@ -535,3 +539,5 @@ int Long_FromEditBox(DialogControls* h_dlg, int edit_ID, long* num_of_edbx) {
     *num_of_edbx = value;
     return 1;
 }
+
+int Last_Registration() { return std::exchange(last_registration, 0); }

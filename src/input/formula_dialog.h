@@ -47,6 +47,9 @@ inline constexpr char DIVISIONS_RANGE_MESSAGE[] =
 int ShowResult_Graph(DialogControls* hdwnd, class MathForm* the_target, const char* grp_name);
 int ShowResult_Calc(DialogControls* hdwnd, class MathForm* the_target);
 int RegistFrm_ToLBox(DialogControls* hdwnd);
+// What the last press of 登録 gave: 1 when its formula was registered (a new entry or one
+// already listed, updated), 0 when it did not read or was asked already.
+int Last_Registration();
 // The first entry with this text whose formula is of the given kind, or -1.
 int IsSameLett_InListBox(DialogControls* hdwnd, const char* formula_lett, int expr_kind);
 int Del_RegistFrm(DialogControls* hdwnd);

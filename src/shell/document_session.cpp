@@ -6,6 +6,7 @@
 
 #include "frames/trans_unit.h"
 #include "input/formula_list_state.h"
+#include "input/registration.h"
 #include "input/slider_ranges.h"
 #include "kinds/math_form.h"
 
@@ -30,6 +31,9 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     hooks.read = [this, dialog](const std::string& bytes) {
         file_had_formulas_ = !bytes.empty();
         std::string lost = Restore_FormulaList(dialog, bytes);
+        // What the formula box held was typed for the document before: one Enter would
+        // register it into this one.
+        if (dialog != nullptr) dialog->SetDlgItemText(IDC_FORMULA_BOX, "");
         first_own_formula_ = 0;  // everything listed now is the file's
         DropUnlistedLinks();
         saved_formulas_ = FormulasNow();

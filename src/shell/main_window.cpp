@@ -786,10 +786,10 @@ bool MainWindow::InputEnter(QObject* watched, QKeyEvent* key) {
     if (ok == nullptr) return false;
     if (widget->objectName() == QString("item%1").arg(IDC_FORMULA_BOX)) {
         QPushButton* enter = Input_Button(input, IDC_REGISTER_BUTTON);
-        const int before = g_mathlist.PutElementNum();
         if (enter != nullptr) enter->click();
-        // A formula that did not read has said why; nothing is drawn.
-        if (g_mathlist.PutElementNum() > before) ok->click();
+        // A formula that did not read has said why; nothing is drawn. One already listed is
+        // drawn again.
+        if (enter != nullptr && Last_Registration() == 1) ok->click();
         return true;
     }
     if (qobject_cast<QLineEdit*>(widget) != nullptr ||

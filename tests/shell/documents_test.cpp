@@ -140,6 +140,8 @@ TEST_F(Documents, FormulasAreTheDocumentsWork) {
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, "現在のデータを保存しますか?");
     EXPECT_EQ(Listed(), std::vector<std::string>{"cos(x)"});
+    // What was typed for the last document is not there for one Enter to register here.
+    EXPECT_TRUE(Item<QPlainTextEdit>(IDC_FORMULA_BOX)->toPlainText().isEmpty());
     choosers.file_path = Path("a.dat");
     window_->Command(kCmdOpen);
     EXPECT_EQ(Listed(), (std::vector<std::string>{"sin(x)", "x^5-3*x"}));

@@ -30,6 +30,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTextBrowser>
 
 #include <cstdio>
@@ -169,6 +170,15 @@ TEST_F(MainWindowQt, EnterInAValueCellStoresTheValueTheNextDrawingUses) {
         ASSERT_GT(drawn->ArrayNum(), 0);
         EXPECT_EQ((*drawn)[0].y, std::atof(typed));
     }
+    // Enter in the formula box registers and draws, also a formula already listed.
+    auto* box = Item<QPlainTextEdit>(IDC_FORMULA_BOX);
+    const int listed = Item<QListWidget>(IDC_LIST_BOX)->count();
+    const int drawn = Graph().graph_view->PutElementNum();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Item<QListWidget>(IDC_LIST_BOX)->count(), listed);
+    EXPECT_EQ(Graph().graph_view->PutElementNum(), drawn + 1);
 }
 
 TEST_F(MainWindowQt, DraggingWithTheMouse) {
