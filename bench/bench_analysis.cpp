@@ -1,13 +1,25 @@
 // What an analysis of a formula costs beside drawing the same formula: the roots of sin(x)
 // over (-1000, 1000) (637 of them), the extrema of exp(-x^2)*sin(10*x), the roots of a
 // 100-term sigma; each against sampling the formula at its divisions as OK draws it (the
-// samplers' blocks, the pole check and the hand-over, without painting).
+// samplers' blocks, the pole check and the hand-over, without painting). And how soon long
+// work ends once told to stop (stop/…): the milliseconds from the stop to the end of the
+// work, median and slowest of nine stops each 150 ms into the work.
 //   ./build/bench/bench_analysis
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "analysis/curve_fit.h"
 #include "analysis/formula_analysis.h"
+#include "analysis/work_control.h"
+#include "data/data_table.h"
 #include "formula/usr_func.h"
 #include "kinds/graph_handover.h"
 #include "kinds/math_form.h"
@@ -78,7 +90,81 @@ void Bench_Drawing(benchmark::State& state, const Case& c) {
     Set_GraphReceiver(nullptr);
 }
 
+// Runs work on a thread of its own, stops it after 150 ms, nine times: the stop-to-end times.
+void Bench_Stop(benchmark::State& state, const std::function<void()>& work) {
+    std::vector<double> ms;
+    {
+        // Once told to stop before it starts: what the work prepares (its data) is made.
+        WorkControl stopped;
+        stopped.stop = true;
+        const WorkScope scope(&stopped);
+        work();
+    }
+    for (auto _ : state) {
+        ms.clear();
+        for (int run = 0; run < 9; ++run) {
+            WorkControl control;
+            std::thread worker([&] {
+                const WorkScope scope(&control);
+                work();
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            const auto stop = std::chrono::steady_clock::now();
+            control.stop = true;
+            worker.join();
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stop)
+                    .count());
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["stop_median_ms"] = ms[ms.size() / 2];
+    state.counters["stop_slowest_ms"] = ms.back();
+}
+
+void Register_Stops() {
+    static MathForm* sum = nullptr;
+    static std::vector<double> x(300000), y(300000);
+    static std::string rows;
+    const auto long_sum = [] {
+        if (sum == nullptr) {
+            sum = Register({"", "sigma[n(1,1000000),sin(n*x)/n]", -0.1, 3, 100, Work::Roots});
+        }
+        return FormulaOfX{sum->the_formtop, &sum->var_array, &sum->var_array["x"]};
+    };
+    benchmark::RegisterBenchmark("stop/roots of a 10^6-term sum", Bench_Stop, [long_sum] {
+        Find_Roots(long_sum(), -0.1, 3);
+    })->Iterations(1);
+    benchmark::RegisterBenchmark("stop/extrema of a 10^6-term sum", Bench_Stop, [long_sum] {
+        Find_Extrema(long_sum(), -0.1, 3);
+    })->Iterations(1);
+    benchmark::RegisterBenchmark("stop/integral of a 10^6-term sum", Bench_Stop, [long_sum] {
+        Integrate(long_sum(), -0.1, 3);
+    })->Iterations(1);
+    benchmark::RegisterBenchmark("stop/fit of 3e5 points", Bench_Stop, [] {
+        for (size_t i = 0; i < x.size(); ++i) {
+            x[i] = static_cast<double>(i) * 1e-4;
+            y[i] = 2.0 * std::exp(-0.5 * x[i]) + 0.3 * std::sin(3.0 * x[i]);
+        }
+        FitKind kind;
+        std::string why;
+        if (Parse_FitKind("model:a*sin(b*x)+c*exp(d*x)+e", &kind, &why)) {
+            Fit_Series(x, y, kind, {{"a", 1}, {"b", 40}, {"c", 1}, {"d", 1}, {"e", 0}});
+        }
+    })->Iterations(1);
+    benchmark::RegisterBenchmark("stop/import of 10^7 rows", Bench_Stop, [] {
+        if (rows.empty()) {
+            rows = "x,y\n";
+            for (int i = 0; i < 10000000; ++i) rows += std::to_string(i) + ",0.5\n";
+        }
+        DataTable table;
+        std::string why;
+        Read_DataTable(rows, &table, &why, kMaxTableColumns, Work_Stopped);
+    })->Iterations(1);
+}
+
 int Register_All() {
+    Register_Stops();
     for (const Case& c : kCases) {
         benchmark::RegisterBenchmark((std::string("analysis/") + c.name).c_str(), Bench_Analysis, c)
             ->Unit(benchmark::kMillisecond);

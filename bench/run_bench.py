@@ -124,6 +124,14 @@ def main():
           "the formula's divisions, 10000 for sin(x), 1000 for the others, without painting)",
           ["work", "analysis", "drawing", "analysis / drawing"], rows)
 
+    out = subprocess.run(
+        [os.path.join(BUILD, "bench", "bench_analysis"), "--benchmark_format=json",
+         "--benchmark_filter=^stop/"], check=True, capture_output=True, text=True, env=ENV).stdout
+    rows = [[b["name"].split("/", 1)[1].split("/")[0], f"{b['stop_median_ms']:.1f}",
+             f"{b['stop_slowest_ms']:.1f}"] for b in json.loads(out)["benchmarks"]]
+    table("From 中止 to the end of long work, ms (bench_analysis stop/: nine stops each "
+          "150 ms into the work)", ["work", "median", "slowest"], rows)
+
     png = f"{WORK}/p.png"
     rows = []
     for n in [1000, 100000, 1000000]:
