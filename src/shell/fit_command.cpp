@@ -12,6 +12,8 @@
 #include "data/data_table.h"
 #include "document/graph_on_win.h"
 #include "document/graph_readout.h"
+#include "formula/formula_input.h"
+#include "formula/number_text.h"
 #include "input/formula_dialog.h"
 #include "kinds/graph_handover.h"
 #include "input/registration.h"
@@ -80,6 +82,16 @@ std::string Kind_Text(DialogControls* hdlg) {
     return "poly:" + hdlg->GetDlgItemText(IDC_FIT_DEGREE);
 }
 
+// A model is kept as a formula is: its text without blanks within a formula's field.
+bool Model_FitsItsField(const FitKind& kind, std::string* why) {
+    if (kind.type != FitKind::MODEL) return true;
+    const size_t kept = kind.formula.size();  // without its blanks
+    if (kept < static_cast<size_t>(FORMULA_FIELD_SIZE)) return true;
+    *why = Format_CText("式が長すぎます（空白を除いて %d 文字までです。いまは %zu 文字です）",
+                        FORMULA_FIELD_SIZE - 1, kept);
+    return false;
+}
+
 // Fits with what the dialog shows; false after a message box that says why.
 bool Compute(DialogControls* hdlg, FitDialogState* state) {
     FitKind kind;
@@ -87,7 +99,8 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
     std::map<std::string, double> start;
     state->computed = false;
     if (!Parse_FitKind(Kind_Text(hdlg), &kind, &why) ||
-        !Read_Starts(hdlg->GetDlgItemText(IDC_FIT_START), &start, &why)) {
+        !Read_Starts(hdlg->GetDlgItemText(IDC_FIT_START), &start, &why) ||
+        !Model_FitsItsField(kind, &why)) {
         MessageBoxA(hdlg->Handle(), why.c_str(), FIT_CAPTION, MB_OK);
         return false;
     }
@@ -224,7 +237,8 @@ const DialogTemplate& Fit_Dialog_Template() {
             {S, IDC_STATIC, "次数", 100, 19, 24, 10},
             // Each box by what it holds: the labels around them are the radio buttons'.
             {E, IDC_FIT_DEGREE, "1", 126, 17, 24, 12, 0, 2, "多項式の次数"},
-            {E, IDC_FIT_FORMULA, "", 52, 74, 194, 12, 0, 200, "当てはめる式"},
+            // Blanks are typed freely: the limit counts what the formula keeps (Compute).
+            {E, IDC_FIT_FORMULA, "", 52, 74, 194, 12, 0, 4000, "当てはめる式"},
             {S, IDC_STATIC, "初期値", 8, 106, 44, 10},
             {E, IDC_FIT_START, "", 52, 104, 200, 12, 0, 200, "初期値"},
             {ControlKind::PushButton, IDC_FIT_COMPUTE, "計算(&C)", 8, 122, 60, 14},

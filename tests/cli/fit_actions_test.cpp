@@ -65,6 +65,22 @@ TEST(FitActions, KnownCurvesComeBackAndAFailedFitRegistersNothing) {
          {{"coef a", 2}, {"coef b", 0.5}, {"n", 4}, {"skipped", 0}},
          ""},
         {"too few points", "0,1\n1,2\n", {"--fit", "poly:3"}, {}, "回帰曲線: "},
+        // Blanks do not count against a model's length; what it keeps does.
+        {"a model long with blanks",
+         "0,1\n1,3\n2,5\n3,7\n",
+         {"--fit", "model:a" + std::string(240, ' ') + "+ b*x"},
+         {{"coef a", 1}, {"coef b", 2}},
+         ""},
+        {"a model too long",
+         "0,1\n1,3\n2,5\n3,7\n",
+         {"--fit", "model:a*x+b" +
+                       [] {
+                           std::string zeros;
+                           for (int i = 0; i < 70; ++i) zeros += "+0*x";
+                           return zeros;
+                       }()},
+         {},
+         "回帰曲線: 式が長すぎます"},
     };
     for (const auto& row : rows) {
         const std::string table = dir / "t.csv";
