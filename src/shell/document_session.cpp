@@ -26,11 +26,11 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     FormulaListHooks hooks;
     // A file that held a formula list keeps one, if only an empty one (all its formulas
     // deleted or not restored): no section it held goes.
-    hooks.write = [this] { return FormulaList_Bytes(Owned(), true, file_had_formulas_); };
+    hooks.write = [this] { return FormulaList_Bytes(Owned(), true, ownership_.file_had_list); };
     hooks.read = [this, dialog](const std::string& bytes) {
-        file_had_formulas_ = !bytes.empty();
+        ownership_.file_had_list = !bytes.empty();
         std::string lost = Restore_FormulaList(dialog, bytes);
-        first_own_formula_ = 0;  // everything listed now is the file's
+        ownership_.first_own = 0;  // everything listed now is the file's
         DropUnlistedLinks();
         saved_formulas_ = FormulasNow();
         return lost;
@@ -46,9 +46,11 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     // The formulas saved stay those of the last file: an undo of 新規作成 brings its graph
     // back unchanged.
     hooks.start = [this] {
-        first_own_formula_ = g_next_formula_id;
-        file_had_formulas_ = false;
+        ownership_.first_own = g_next_formula_id;
+        ownership_.file_had_list = false;
     };
+    hooks.ownership = [this] { return ownership_; };
+    hooks.own = [this](const FormulaOwnership& ownership) { ownership_ = ownership; };
     graph_->formula_hooks = std::move(hooks);
 }
 
@@ -61,7 +63,7 @@ std::function<bool(int)> DocumentSession::Owned() const {
             if (line != nullptr && line->FormulaId() != 0) drawn.insert(line->FormulaId());
         }
     }
-    return [first = first_own_formula_, drawn = std::move(drawn)](int id) {
+    return [first = ownership_.first_own, drawn = std::move(drawn)](int id) {
         return id >= first || drawn.count(id) != 0;
     };
 }

@@ -47,10 +47,9 @@ private:
     void DropUnlistedLinks();
 
     PaperState state_;
-    // Formulas from this id on were registered while the document was open.
-    int first_own_formula_ = 0;
-    std::string saved_formulas_;      // FormulasNow() when last opened or saved
-    bool file_had_formulas_ = false;  // the file opened held a formula list
+    // Formulas from ownership_.first_own on were registered while the document was open.
+    FormulaOwnership ownership_;
+    std::string saved_formulas_;  // FormulasNow() when last opened or saved
     std::unique_ptr<GraphOnWin> graph_;
     DocumentCommands commands_;
 };
