@@ -119,6 +119,8 @@ void MathFormList::Clear() {
     the_first = nullptr;
     the_last = nullptr;
     num_of_element = 0;
+    cursor_index_ = -1;
+    cursor_ = nullptr;
 }
 
 void MathFormList::Append(MathForm& mfm_obj) {
@@ -148,6 +150,8 @@ void MathFormList::Remove(int the_number) {
     if (node == the_last) the_last = previous;
     delete node;
     --num_of_element;
+    cursor_index_ = -1;
+    cursor_ = nullptr;
 }
 
 MathForm* MathFormList::Array(int the_number) const {
@@ -155,8 +159,16 @@ MathForm* MathFormList::Array(int the_number) const {
         MessageBoxA(nullptr, "指定オブジェクトの番号が範囲外です", "out of range", MB_OK);
         return dummy_obj;
     }
+    if (the_number == num_of_element - 1) return the_last;
     MathForm* node = the_first;
-    for (int i = 0; i < the_number; ++i) node = node->the_next;
+    int index = 0;
+    if (cursor_ != nullptr && cursor_index_ <= the_number) {
+        node = cursor_;
+        index = cursor_index_;
+    }
+    for (; index < the_number; ++index) node = node->the_next;
+    cursor_index_ = the_number;
+    cursor_ = node;
     return node;
 }
 

@@ -88,6 +88,8 @@ public:
     void Append(MathForm& mfm_obj);
     void Remove(int the_number);
     // A bad index shows "指定オブジェクトの番号が範囲外です" and gives the default object.
+    // The last formula, and the one after the formula last asked for, are found at once: a
+    // walk through the list by index costs as much as one by its links.
     MathForm* Array(int the_number) const;
     MathForm* operator[](int index) const { return Array(index); }
     int PutElementNum() const { return num_of_element; }
@@ -96,6 +98,11 @@ public:
     MathForm* the_last = nullptr;
     int num_of_element = 0;
     MathForm* dummy_obj = nullptr;
+
+private:
+    // The formula last found by Array and its index (-1: none).
+    mutable int cursor_index_ = -1;
+    mutable MathForm* cursor_ = nullptr;
 };
 
 // Process-wide: the one registry of formulas for the whole run, as the input dialog's list
