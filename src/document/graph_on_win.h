@@ -4,6 +4,7 @@
 // only growing to cover new data.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -59,10 +60,10 @@ void Set_FileProgressHook(FileProgressHook hook);
 // saved says the list now is the one on disk, changed whether it differs from that one; start
 // says a new document starts, to which the formulas listed before it do not belong.
 // Which formulas of the list a document owns, as its session counts them: those registered
-// from first_own on, besides those its curves were drawn with; file_had_list: the file it was
+// from the serial first_own on (MathForm::serial), besides those its curves were drawn with; file_had_list: the file it was
 // opened from held a formula list (a save keeps one, if only an empty one).
 struct FormulaOwnership {
-    int first_own = 0;
+    uint64_t first_own = 0;
     bool file_had_list = false;
     bool operator==(const FormulaOwnership& other) const {
         return first_own == other.first_own && file_had_list == other.file_had_list;

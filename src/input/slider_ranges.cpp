@@ -93,12 +93,12 @@ std::string SliderRanges_Bytes(const FormulaBelongs& belongs) {
     writer.keeps_utf8 = true;
     int32_t formulas = 0;
     for (const MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
-        if ((!belongs || belongs(form->id)) && !form->sliders.empty()) ++formulas;
+        if ((!belongs || belongs(*form)) && !form->sliders.empty()) ++formulas;
     }
     if (formulas == 0) return std::string();
     writer.Put32(formulas);
     for (const MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
-        if ((belongs && !belongs(form->id)) || form->sliders.empty()) continue;
+        if ((belongs && !belongs(*form)) || form->sliders.empty()) continue;
         writer.Put32(form->id);
         writer.Put32(static_cast<int32_t>(form->sliders.size()));
         for (const auto& [name, range] : form->sliders) {

@@ -46,7 +46,7 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     // The formulas saved stay those of the last file: an undo of 新規作成 brings its graph
     // back unchanged.
     hooks.start = [this] {
-        ownership_.first_own = g_next_formula_id;
+        ownership_.first_own = g_next_formula_serial;
         ownership_.file_had_list = false;
     };
     hooks.ownership = [this] { return ownership_; };
@@ -54,7 +54,7 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     graph_->formula_hooks = std::move(hooks);
 }
 
-std::function<bool(int)> DocumentSession::Owned() const {
+FormulaBelongs DocumentSession::Owned() const {
     std::set<int> drawn;
     if (graph_->graph_view) {
         GrpLnLink* lines = graph_->graph_view->PutGrpLnLink();
@@ -63,8 +63,8 @@ std::function<bool(int)> DocumentSession::Owned() const {
             if (line != nullptr && line->FormulaId() != 0) drawn.insert(line->FormulaId());
         }
     }
-    return [first = ownership_.first_own, drawn = std::move(drawn)](int id) {
-        return id >= first || drawn.count(id) != 0;
+    return [first = ownership_.first_own, drawn = std::move(drawn)](const MathForm& form) {
+        return form.serial >= first || drawn.count(form.id) != 0;
     };
 }
 

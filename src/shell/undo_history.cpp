@@ -200,7 +200,7 @@ size_t UndoHistory::Fingerprint(const State& state) {
     mix(hash(state.document));
     mix(hash(state.view));
     mix(hash(state.carried));
-    mix(std::hash<int>{}(state.formulas.first_own));
+    mix(std::hash<uint64_t>{}(state.formulas.first_own));
     mix(state.formulas.file_had_list ? 1 : 0);
     return value;
 }
