@@ -4,6 +4,7 @@
 // only growing to cover new data.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -58,6 +59,17 @@ void Set_FileProgressHook(FileProgressHook hook);
 // formulas) and returns what it could not restore, as lines for the opening's one message;
 // saved says the list now is the one on disk, changed whether it differs from that one; start
 // says a new document starts, to which the formulas listed before it do not belong.
+// Which formulas of the list a document owns, as its session counts them: those registered
+// from the serial first_own on (MathForm::serial), besides those its curves were drawn with; file_had_list: the file it was
+// opened from held a formula list (a save keeps one, if only an empty one).
+struct FormulaOwnership {
+    uint64_t first_own = 0;
+    bool file_had_list = false;
+    bool operator==(const FormulaOwnership& other) const {
+        return first_own == other.first_own && file_had_list == other.file_had_list;
+    }
+};
+
 struct FormulaListHooks {
     std::function<std::string()> write;
     std::function<std::string(const std::string&)> read;
@@ -68,6 +80,10 @@ struct FormulaListHooks {
     // returning what it could not restore).
     std::function<std::string()> write_sliders;
     std::function<std::string(const std::string&)> read_sliders;
+    // Which of the listed formulas are the document's now, and that put back (an undo gives a
+    // document back its formulas with its graph).
+    std::function<FormulaOwnership()> ownership;
+    std::function<void(const FormulaOwnership&)> own;
 };
 
 class GraphOnWin final : public MoveFrame {
@@ -257,9 +273,10 @@ public:
     // it cannot be written (after the save's message).
     // keeps_utf8: the undo history's copy, whose texts need not fit CP932.
     bool DocumentBytes(std::string* bytes, bool keeps_utf8 = false);
-    // What the user sees that the document file does not hold: grid lines, marker intervals,
-    // the legend's place, rows, fonts and whether it is shown (empty without a graph; false
-    // when it cannot be kept); and that state put back over the same document.
+    // What the user sees that the file's records do not hold, kept in its extension block:
+    // grid lines, marker intervals, the legend's place, rows, fonts and whether it is shown
+    // (empty without a graph; false when it cannot be kept); and that state put back over the
+    // same document.
     bool ViewState(std::string* state) const;
     // True when every frame's place and size and every axis scale are within what the
     // document file is read with (with_legend: the legend too, which undo keeps).

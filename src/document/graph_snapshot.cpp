@@ -1,6 +1,7 @@
 // What the document is at one moment, as the undo history keeps it and the file's limits judge
-// it: its bytes as the file would hold them, the state the file does not hold (grid switches,
-// marker intervals, the legend), and whether every frame can be saved and read back.
+// it: its records' bytes as the file would hold them, the view state its extension block
+// holds after them (grid switches, marker intervals, the legend), and whether every frame can
+// be saved and read back.
 #include <cmath>
 #include <string>
 #include <utility>

@@ -1,6 +1,7 @@
 // The formula list as a document keeps it (see the header).
 #include "input/formula_list_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <set>
@@ -150,7 +151,7 @@ std::string FormulaList_Bytes(const FormulaBelongs& belongs, bool with_current, 
     int index = 0;
     for (const MathForm* form = g_mathlist.the_first; form != nullptr;
          form = form->the_next, ++index) {
-        if (belongs && !belongs(form->id)) continue;
+        if (belongs && !belongs(*form)) continue;
         if (index == g_selLB_item && with_current) current = static_cast<int>(kept.size());
         kept.push_back(form);
     }
@@ -219,7 +220,6 @@ bool Register_Entry(DialogControls* dialog, const Entry& entry) {
     MathForm& form = *g_mathlist.the_last;
     // The series the formula drew know it by its id.
     form.id = entry.id;
-    if (entry.id >= g_next_formula_id) g_next_formula_id = entry.id + 1;
     form.stepnumber_g = entry.steps;
     form.stepnumber_dpnd = entry.dpnd_steps;
     for (const auto& [name, value] : entry.values) {
@@ -247,6 +247,10 @@ std::string Restore_FormulaList(DialogControls* dialog, const std::string& bytes
         return "\n数式の一覧が壊れているため、数式は一つも復元できませんでした。";
     }
     std::set<int32_t> ids;
+    // The ids handed out while the list is registered are each replaced by the entry's own
+    // at once; those after it follow the largest listed.
+    const int next_id = g_next_formula_id;
+    g_next_formula_id = 1;
     int skipped = 0;
     std::string first_fault;
     int listed_current = -1;
@@ -263,6 +267,7 @@ std::string Restore_FormulaList(DialogControls* dialog, const std::string& bytes
         ids.insert(entry.id);
         if (i == current) listed_current = g_mathlist.PutElementNum() - 1;
     }
+    g_next_formula_id = std::max(next_id, ids.empty() ? 1 : *ids.rbegin() + 1);
     std::string lost;
     if (skipped > 0) {
         lost += Format_CText("\n一覧の数式のうち%d個は復元できませんでした（", skipped) +

@@ -8,8 +8,10 @@
 
 #include "platform/dialog.h"
 
-// Which formulas of the registry a document keeps, by id; empty: all of them.
-using FormulaBelongs = std::function<bool(int id)>;
+class MathForm;
+
+// Which formulas of the registry a document keeps; empty: all of them.
+using FormulaBelongs = std::function<bool(const MathForm& form)>;
 
 // The formulas of the registry that belong, in the list's order, as bytes (empty when none
 // does, unless even_empty: then a list of none); with_current: with which of them is current

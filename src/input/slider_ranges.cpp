@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/doc_stream.h"
 
@@ -92,12 +93,12 @@ std::string SliderRanges_Bytes(const FormulaBelongs& belongs) {
     writer.keeps_utf8 = true;
     int32_t formulas = 0;
     for (const MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
-        if ((!belongs || belongs(form->id)) && !form->sliders.empty()) ++formulas;
+        if ((!belongs || belongs(*form)) && !form->sliders.empty()) ++formulas;
     }
     if (formulas == 0) return std::string();
     writer.Put32(formulas);
     for (const MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
-        if ((belongs && !belongs(form->id)) || form->sliders.empty()) continue;
+        if ((belongs && !belongs(*form)) || form->sliders.empty()) continue;
         writer.Put32(form->id);
         writer.Put32(static_cast<int32_t>(form->sliders.size()));
         for (const auto& [name, range] : form->sliders) {
@@ -122,6 +123,11 @@ std::string Restore_SliderRanges(const std::string& bytes) {
     if (!reader.Get32(&formulas) || formulas < 0 || !reader.CountFits(formulas, 8)) {
         return kDamaged;
     }
+    // The listed formulas by id, looked up once: a long list costs one walk, not one a formula.
+    std::unordered_map<int32_t, MathForm*> by_id;
+    for (MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
+        by_id[form->id] = form;
+    }
     for (int32_t f = 0; f < formulas; ++f) {
         int32_t id = 0;
         int32_t entries = 0;
@@ -129,10 +135,8 @@ std::string Restore_SliderRanges(const std::string& bytes) {
             !reader.CountFits(entries, 28)) {
             return kDamaged;
         }
-        MathForm* form = nullptr;
-        for (MathForm* f2 = g_mathlist.the_first; f2 != nullptr; f2 = f2->the_next) {
-            if (f2->id == id) form = f2;
-        }
+        const auto found = by_id.find(id);
+        MathForm* form = found != by_id.end() ? found->second : nullptr;
         for (int32_t e = 0; e < entries; ++e) {
             int32_t size = 0;
             if (!reader.Get32(&size) || size <= 0 || size > kMaxNameBytes ||

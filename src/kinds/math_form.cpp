@@ -1,6 +1,8 @@
 #include "kinds/math_form.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "formula/analysis.h"
 #include "formula/calc_bin_tree.h"
@@ -10,6 +12,7 @@
 
 MathFormList g_mathlist;
 int g_next_formula_id = 1;
+uint64_t g_next_formula_serial = 1;
 int g_selLB_item = -1;
 
 namespace {
@@ -25,12 +28,32 @@ int Store_Name(char* target, const char* source) {
     return 1;
 }
 
+// An id a document file may hold that no listed formula has: the next one, or once those
+// are all handed out (a file gave the largest), the smallest one free.
+int Unused_FormulaId() {
+    if (g_next_formula_id >= 1 && g_next_formula_id <= kMaxFormulaId) return g_next_formula_id++;
+    std::vector<int> used;
+    used.reserve(static_cast<size_t>(g_mathlist.PutElementNum()));
+    for (const MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
+        used.push_back(form->id);
+    }
+    std::sort(used.begin(), used.end());
+    int id = 1;
+    for (const int taken : used) {
+        if (taken == id) ++id;
+        if (taken > id) break;
+    }
+    return id;
+}
+
 // Appends a new formula of the given kind and returns it.
 MathForm* Append_New(int kind) {
+    const int id = Unused_FormulaId();
     auto* created = new MathForm;
     g_mathlist.Append(*created);
     created->expr_kind = kind;
-    created->id = g_next_formula_id++;
+    created->id = id;
+    created->serial = g_next_formula_serial++;
     return created;
 }
 
@@ -119,6 +142,8 @@ void MathFormList::Clear() {
     the_first = nullptr;
     the_last = nullptr;
     num_of_element = 0;
+    cursor_index_ = -1;
+    cursor_ = nullptr;
 }
 
 void MathFormList::Append(MathForm& mfm_obj) {
@@ -148,6 +173,8 @@ void MathFormList::Remove(int the_number) {
     if (node == the_last) the_last = previous;
     delete node;
     --num_of_element;
+    cursor_index_ = -1;
+    cursor_ = nullptr;
 }
 
 MathForm* MathFormList::Array(int the_number) const {
@@ -155,8 +182,16 @@ MathForm* MathFormList::Array(int the_number) const {
         MessageBoxA(nullptr, "指定オブジェクトの番号が範囲外です", "out of range", MB_OK);
         return dummy_obj;
     }
+    if (the_number == num_of_element - 1) return the_last;
     MathForm* node = the_first;
-    for (int i = 0; i < the_number; ++i) node = node->the_next;
+    int index = 0;
+    if (cursor_ != nullptr && cursor_index_ <= the_number) {
+        node = cursor_;
+        index = cursor_index_;
+    }
+    for (; index < the_number; ++index) node = node->the_next;
+    cursor_index_ = the_number;
+    cursor_ = node;
     return node;
 }
 

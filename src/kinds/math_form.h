@@ -2,6 +2,7 @@
 // per-kind functions that split a typed formula text and register a new formula.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -51,8 +52,11 @@ public:
 
     int expr_kind = EXPR_NONE;
     // Names the formula for the series it drew, unchanged by other formulas coming and going;
-    // 1, 2, … in the order of registration.
+    // 1, 2, … in the order of registration, never above kMaxFormulaId.
     int id = 0;
+    // The formula's place in the order of registration of the whole run, never stored and
+    // never reused: which formulas a document owns is told by it.
+    uint64_t serial = 0;
     // The formula as registered (x and y of a parametric curve), for a document to keep.
     std::string text_x;
     std::string text_y;
@@ -88,6 +92,8 @@ public:
     void Append(MathForm& mfm_obj);
     void Remove(int the_number);
     // A bad index shows "指定オブジェクトの番号が範囲外です" and gives the default object.
+    // The last formula, and the one after the formula last asked for, are found at once: a
+    // walk through the list by index costs as much as one by its links.
     MathForm* Array(int the_number) const;
     MathForm* operator[](int index) const { return Array(index); }
     int PutElementNum() const { return num_of_element; }
@@ -96,6 +102,11 @@ public:
     MathForm* the_last = nullptr;
     int num_of_element = 0;
     MathForm* dummy_obj = nullptr;
+
+private:
+    // The formula last found by Array and its index (-1: none).
+    mutable int cursor_index_ = -1;
+    mutable MathForm* cursor_ = nullptr;
 };
 
 // Process-wide: the one registry of formulas for the whole run, as the input dialog's list
@@ -103,6 +114,8 @@ public:
 extern MathFormList g_mathlist;
 // Process-wide with the registry. The id the next formula registered gets; a formula list put back raises it past its own.
 extern int g_next_formula_id;
+// The serial the next formula registered gets.
+extern uint64_t g_next_formula_serial;
 // The largest formula id a document file may give: far below the int's end, so that the ids
 // made after it never overflow.
 constexpr int kMaxFormulaId = 1 << 30;

@@ -27,14 +27,14 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     FormulaListHooks hooks;
     // A file that held a formula list keeps one, if only an empty one (all its formulas
     // deleted or not restored): no section it held goes.
-    hooks.write = [this] { return FormulaList_Bytes(Owned(), true, file_had_formulas_); };
+    hooks.write = [this] { return FormulaList_Bytes(Owned(), true, ownership_.file_had_list); };
     hooks.read = [this, dialog](const std::string& bytes) {
-        file_had_formulas_ = !bytes.empty();
+        ownership_.file_had_list = !bytes.empty();
         std::string lost = Restore_FormulaList(dialog, bytes);
         // What the formula box held was typed for the document before: one Enter would
         // register it into this one.
         if (dialog != nullptr) dialog->SetDlgItemText(IDC_FORMULA_BOX, "");
-        first_own_formula_ = 0;  // everything listed now is the file's
+        ownership_.first_own = 0;  // everything listed now is the file's
         DropUnlistedLinks();
         saved_formulas_ = FormulasNow();
         return lost;
@@ -50,13 +50,15 @@ void DocumentSession::KeepFormulasOf(DialogControls* dialog) {
     // The formulas saved stay those of the last file: an undo of 新規作成 brings its graph
     // back unchanged.
     hooks.start = [this] {
-        first_own_formula_ = g_next_formula_id;
-        file_had_formulas_ = false;
+        ownership_.first_own = g_next_formula_serial;
+        ownership_.file_had_list = false;
     };
+    hooks.ownership = [this] { return ownership_; };
+    hooks.own = [this](const FormulaOwnership& ownership) { ownership_ = ownership; };
     graph_->formula_hooks = std::move(hooks);
 }
 
-std::function<bool(int)> DocumentSession::Owned() const {
+FormulaBelongs DocumentSession::Owned() const {
     std::set<int> drawn;
     if (graph_->graph_view) {
         GrpLnLink* lines = graph_->graph_view->PutGrpLnLink();
@@ -65,8 +67,8 @@ std::function<bool(int)> DocumentSession::Owned() const {
             if (line != nullptr && line->FormulaId() != 0) drawn.insert(line->FormulaId());
         }
     }
-    return [first = first_own_formula_, drawn = std::move(drawn)](int id) {
-        return id >= first || drawn.count(id) != 0;
+    return [first = ownership_.first_own, drawn = std::move(drawn)](const MathForm& form) {
+        return form.serial >= first || drawn.count(form.id) != 0;
     };
 }
 

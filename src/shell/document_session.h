@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/graph_on_win.h"
+#include "input/formula_list_state.h"
 #include "platform/dialog.h"
 #include "shell/document_commands.h"
 #include "shell/paper_state.h"
@@ -39,7 +40,7 @@ public:
 private:
     // Which formulas are the document's now (by id): those its curves were drawn with (looked
     // up once) and those registered since it was opened or begun.
-    std::function<bool(int)> Owned() const;
+    FormulaBelongs Owned() const;
     // The formula list as a comparison sees it (without which formula is current).
     std::string FormulasNow() const;
     // Links from curves to formulas the list does not hold are dropped: they would name
@@ -47,10 +48,10 @@ private:
     void DropUnlistedLinks();
 
     PaperState state_;
-    // Formulas from this id on were registered while the document was open.
-    int first_own_formula_ = 0;
-    std::string saved_formulas_;      // FormulasNow() when last opened or saved
-    bool file_had_formulas_ = false;  // the file opened held a formula list
+    // Formulas from the serial ownership_.first_own on were registered while the document was
+    // open.
+    FormulaOwnership ownership_;
+    std::string saved_formulas_;  // FormulasNow() when last opened or saved
     std::unique_ptr<GraphOnWin> graph_;
     DocumentCommands commands_;
 };

@@ -50,6 +50,8 @@ bool UndoHistory::Snapshot(GraphOnWin* graph, State* state) {
     try {
         ok = graph->DocumentBytes(&state->document, true);
         ok = ok && graph->ViewState(&state->view);
+        state->carried = graph->carried_extension;
+        if (graph->formula_hooks.ownership) state->formulas = graph->formula_hooks.ownership();
         state->file = graph->reference_file;
     } catch (const std::bad_alloc&) {
         // No room for a copy of a large document: the step cannot be taken back, but the
@@ -65,9 +67,14 @@ bool UndoHistory::Snapshot(GraphOnWin* graph, State* state) {
 bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, LONG v_shift) const {
     const std::string name = graph->reference_file.empty() ? state.file : graph->reference_file;
     const auto* data = reinterpret_cast<const unsigned char*>(state.document.data());
-    const bool restored = graph->ReplaceFromBytes(data, state.document.size(), name, h_shift,
-                                                  v_shift, nullptr, true) == 1 &&
-                          graph->RestoreViewState(state.view, h_shift, v_shift);
+    const bool replaced = graph->ReplaceFromBytes(data, state.document.size(), name, h_shift,
+                                                  v_shift, nullptr, true) == 1;
+    if (replaced) {
+        // What the document owns beyond its graph comes back with it.
+        graph->carried_extension = state.carried;
+        if (graph->formula_hooks.own) graph->formula_hooks.own(state.formulas);
+    }
+    const bool restored = replaced && graph->RestoreViewState(state.view, h_shift, v_shift);
     for (MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
         if (form->id != state.parameter_formula || state.parameter_formula == 0) continue;
         if (!form->var_array(state.parameter_name.c_str())) continue;
@@ -81,8 +88,8 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
         }
     }
     graph->reference_file = name;
-    const bool saved = saved_known_ && state.document.size() == saved_size_ &&
-                       std::hash<std::string>{}(state.document) == saved_hash_;
+    const bool saved =
+        saved_known_ && state.Size() == saved_size_ && Fingerprint(state) == saved_hash_;
     graph->SetModified(saved ? 0 : 1);
     return restored;
 }
@@ -180,6 +187,20 @@ void UndoHistory::MarkSaved(GraphOnWin* graph) {
 
 void UndoHistory::MarkSaved(const State& state, bool known) {
     saved_known_ = known;
-    saved_size_ = state.document.size();
-    saved_hash_ = std::hash<std::string>{}(state.document);
+    saved_size_ = state.Size();
+    saved_hash_ = Fingerprint(state);
+}
+
+size_t UndoHistory::Fingerprint(const State& state) {
+    const std::hash<std::string> hash;
+    size_t value = 0;
+    const auto mix = [&value](size_t part) {
+        value ^= part + 0x9e3779b97f4a7c15ULL + (value << 6) + (value >> 2);
+    };
+    mix(hash(state.document));
+    mix(hash(state.view));
+    mix(hash(state.carried));
+    mix(std::hash<uint64_t>{}(state.formulas.first_own));
+    mix(state.formulas.file_had_list ? 1 : 0);
+    return value;
 }

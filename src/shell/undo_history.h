@@ -1,9 +1,10 @@
 // 元に戻す and やり直し: the last changes to the graph taken back, up to 50 of them, and the
-// steps taken back done again until a new change is made. Each step is the whole
-// document as its file would hold it (without the selection, which is no change), with what
-// the user sees that the file does not hold (grid lines, marker intervals, the legend),
-// taken before a change; a change is anything that alters them (editing commands, drags,
-// size changes, added or deleted series).
+// steps taken back done again until a new change is made. Each step is the whole document
+// as its file would hold it (without the selection, which is no change), taken before a
+// change: its records, the view its extension block keeps (grid lines, marker intervals, the
+// legend), the sections of that block this version carries unread, and which of the listed
+// formulas are the document's. A change is anything that alters them (editing commands,
+// drags, size changes, added or deleted series, 新規作成).
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,8 @@ public:
     struct State {
         std::string document;  // empty for a paper without a graph
         std::string view;      // GraphOnWin::ViewState
+        std::string carried;   // GraphOnWin::carried_extension
+        FormulaOwnership formulas;
         // The document's file name then: given back by an undo to a document left without
         // one (新規作成, the last line deleted). Not part of the comparison.
         std::string file;
@@ -41,9 +44,10 @@ public:
         bool parameter_ranged = false;
         SliderRange parameter_range;
         bool operator==(const State& other) const {
-            return document == other.document && view == other.view;
+            return document == other.document && view == other.view && carried == other.carried &&
+                   formulas == other.formulas;
         }
-        size_t Size() const { return document.size() + view.size(); }
+        size_t Size() const { return document.size() + view.size() + carried.size(); }
     };
 
     // The document's state now; false (no message shown) for a document that cannot be
@@ -88,8 +92,9 @@ private:
     std::deque<State> redo_;  // the states before each undo, the last one last
     size_t bytes_ = 0;
     void MarkSaved(const State& state, bool known);
-    // The document part of the saved state, by its size and hash: a copy would double the
-    // memory a large document takes.
+    // The saved state, by its size and hash (every part a comparison sees): a copy would
+    // double the memory a large document takes.
+    static size_t Fingerprint(const State& state);
     size_t saved_size_ = 0;
     size_t saved_hash_ = 0;
     bool saved_known_ = true;

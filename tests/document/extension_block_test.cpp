@@ -474,3 +474,81 @@ TEST(ExtensionBlock, TheFormulaListComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each series' link, as the formula's text it names ("" for none or an unlisted one).
+std::vector<std::string> Drawn_By(GraphOnWin& graph) {
+    std::vector<std::string> drawn;
+    GrpLnLink* lines = graph.graph_view->PutGrpLnLink();
+    for (size_t i = 0; i < lines->Count(); ++i) {
+        std::string text;
+        for (const MathForm* f = g_mathlist.the_first; f != nullptr; f = f->the_next) {
+            if (f->id == lines->Array(static_cast<short>(i))->FormulaId()) text = f->text_x;
+        }
+        drawn.push_back(text);
+    }
+    return drawn;
+}
+
+// Whatever ids a file gives its formulas (the reader takes 1 to 2^30), the formulas drawn
+// and registered after opening it get ids that file can hold: what is saved opens again
+// whole, every series linked to the formula that drew it.
+TEST(ExtensionBlock, NewFormulasGetIdsTheFileCanHold) {
+    const support::TempDir dir("ids");
+    const std::string saved = dir / "saved.dat";
+    ASSERT_EQ(
+        session_run::Run({"--plot", "explicit:x^2:x(-1,1)[10]", "--save", saved}, nullptr).status,
+        0);
+    const std::string whole = Read_All(saved);
+    const std::string records = whole.substr(0, whole.find("PlotariX"));
+    std::string view;
+    for (const auto& [tag, bytes] : Sections_Of(whole.substr(records.size()))) {
+        if (tag == kViewSection) view = bytes;
+    }
+    ASSERT_GE(view.size(), 28u);
+    const struct {
+        const char* what;
+        std::vector<int32_t> ids;  // the first drew the series
+    } rows[] = {
+        {"the largest id", {kMaxFormulaId}},
+        {"the two largest", {kMaxFormulaId, kMaxFormulaId - 1}},
+        {"the largest and 1", {kMaxFormulaId, 1}},
+        {"the largest and 1 to 3", {kMaxFormulaId, 3, 1, 2}},
+    };
+    for (const auto& row : rows) {
+        std::vector<Formula> listed;
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < row.ids.size(); ++i) {
+            texts.push_back(i == 0 ? "x^2" : "x+" + std::to_string(i));
+            listed.push_back({texts.back(), row.ids[i]});
+        }
+        std::string linked = view;
+        std::string link;
+        Put(&link, static_cast<uint32_t>(row.ids[0]), 4);
+        linked.replace(24, 4, link);
+        const std::string path = dir / "ids.dat";
+        const std::string again = dir / "again.dat";
+        Write_All(path,
+                  records + Block({{kViewSection, linked}, {kFormulaSection, Formulas(listed)}}));
+        const session_run::Printed drawn =
+            session_run::Run({"--open", path, "--plot", "explicit:x^3:x(-1,1)[10]", "--form",
+                              "explicit", "--type", "x^5", "--register", "--save", again},
+                             nullptr);
+        EXPECT_EQ(drawn.err, "") << row.what;
+        std::vector<std::string> reopened_texts, reopened_links;
+        const session_run::Printed reopened =
+            session_run::Run({"--open", again}, [&](GraphOnWin& graph) {
+                for (const MathForm* f = g_mathlist.the_first; f != nullptr; f = f->the_next) {
+                    reopened_texts.push_back(f->text_x);
+                }
+                reopened_links = Drawn_By(graph);
+            });
+        EXPECT_EQ(reopened.err, "") << row.what;
+        texts.insert(texts.end(), {"x^3", "x^5"});
+        EXPECT_EQ(reopened_texts, texts) << row.what;
+        EXPECT_EQ(reopened_links, (std::vector<std::string>{"x^2", "x^3"})) << row.what;
+    }
+}
+
+}  // namespace

@@ -88,7 +88,8 @@ TEST_F(SliderSection, ReadsBackWhatWasWritten) {
     first->sliders["a"] = {-2.0, 3.0, 0.25};
     first->sliders["b"] = {0.5, 8.0, 0.5};
     second->sliders["c"] = {-1.0, 1.0, 0.01};
-    const std::string bytes = SliderRanges_Bytes([&](int id) { return id == first->id; });
+    const std::string bytes =
+        SliderRanges_Bytes([&](const MathForm& form) { return form.id == first->id; });
     const auto kept = first->sliders;
     first->sliders.clear();
     second->sliders.clear();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "formula/calc_bin_tree.h"
 #include "kinds/math_form.h"
@@ -233,3 +234,45 @@ TEST_F(Registry, NamesUpTo79Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The formula a walk of the links reaches at index.
+MathForm* By_Links(int index) {
+    MathForm* form = g_mathlist.the_first;
+    for (int i = 0; i < index && form != nullptr; ++i) form = form->the_next;
+    return form;
+}
+
+}  // namespace
+
+// An index names the formula its links reach, whatever was asked before it and whatever came
+// and went since: forward, backward, again, after a removal before or after it.
+TEST_F(Registry, AnIndexNamesTheFormulaItsLinksReach) {
+    const struct {
+        const char* what;
+        std::vector<int> asked;  // indexes asked in turn; -1 - i removes formula i
+    } rows[] = {
+        {"forward", {0, 1, 2, 3, 4, 5}},
+        {"backward", {5, 4, 3, 2, 1, 0}},
+        {"the same twice", {3, 3, 2, 2}},
+        {"a removal before the one last asked", {4, -1 - 1, 4, 3, 1}},
+        {"a removal of the one last asked", {2, -1 - 2, 2, 1, 3}},
+        {"a removal after it", {1, -1 - 3, 1, 2, 3}},
+        {"the first removed", {3, -1 - 0, 0, 3}},
+    };
+    for (const auto& row : rows) {
+        g_mathlist.Clear();
+        for (const char* line : {"x+1", "x+2", "x+3", "x+4", "x+5", "x+6"}) {
+            ASSERT_EQ(Register_Explicit(line), 1);
+        }
+        for (const int asked : row.asked) {
+            if (asked < 0) {
+                g_mathlist.Remove(-1 - asked);
+                continue;
+            }
+            EXPECT_EQ(g_mathlist[asked], By_Links(asked)) << row.what << " at " << asked;
+        }
+        EXPECT_EQ(boxes.boxes.size(), 0u) << row.what;
+    }
+}

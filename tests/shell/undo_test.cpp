@@ -15,11 +15,15 @@
 #include <QTest>
 
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "document/extension_block.h"
 #include "input/formula_dialog.h"
 #include "input/registration.h"
 #include "kinds/math_form.h"
@@ -40,7 +44,7 @@ namespace {
 
 class Undo : public WindowFixture {
 protected:
-    // The document's bytes with the legend's place (which its file does not hold).
+    // The document's bytes with its view state (grid lines, marker intervals, the legend).
     std::string Bytes() {
         UndoHistory::State state;
         EXPECT_TRUE(UndoHistory::Snapshot(window_->Graph(), &state));
@@ -228,7 +232,7 @@ TEST_F(Undo, SavingAfterAnUndoWritesTheSameFileWithoutADialog) {
     EXPECT_NE(access(other.c_str(), F_OK), 0);
 }
 
-// What the file does not hold survives an undo of something else, and selecting is no
+// What the records do not hold survives an undo of something else, and selecting is no
 // step: one axis-dialog change is one Ctrl+Z.
 TEST_F(Undo, GridLinesAndMarkerIntervalsSurviveAnUnrelatedUndo) {
     Draw("sin(x):x(-3,3)[30]");
@@ -291,6 +295,94 @@ TEST_F(Undo, ATextTheFileCannotHoldIsStillUndoneStepByStep) {
         const QPoint again = Center(title->PutFrmRect());
         Press(again);
         Release(again);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+std::string Whole_File(const std::string& path) {
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(Read_WholeFile(path, &bytes)) << path;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The extension block of a document file, read (empty content when there is none).
+ExtensionContent Extension_Of(const std::string& file) {
+    ExtensionContent content;
+    const size_t block = file.find("PlotariX");
+    if (block != std::string::npos) Read_Extension(file.substr(block), &content);
+    return content;
+}
+
+// An undo gives back all a document owns, not only its graph: the sections of its file this
+// version carries unread and which formulas are its own (an undrawn one too). Back at the
+// state last opened or saved it counts as unchanged, and only then: whatever the step, 保存
+// would write exactly the file then, and otherwise not.
+TEST_F(Undo, AnUndoGivesBackAllTheDocumentOwns) {
+    const support::TempDir dir("owned");
+    const std::string path = dir / "owned.dat";
+    const std::string other = dir / "other.dat";
+    Draw("sin(x):x(-3,3)[30]");
+    Register("x^3");  // listed, never drawn
+    ASSERT_EQ(window_->Graph()->SaveGraphAs(path), 1);
+    // The file as a later version wrote it: a section this one does not know.
+    const std::string unknown("\x4d\0\0\0\x03\0\0\0a\0b", 11);
+    const std::string saved = Whole_File(path);
+    ExtensionContent content = Extension_Of(saved);
+    ASSERT_FALSE(content.formulas.empty());
+    content.carried = unknown;
+    const std::string original = saved.substr(0, saved.find("PlotariX")) + Extension_Bytes(content);
+
+    const auto drag_title = [&] {
+        const QPoint from = Center(window_->Graph()->title_on_win[0]->PutFrmRect());
+        Hover(from);
+        Press(from);
+        MoveHeld(from + QPoint(30, 20));
+        Release(from + QPoint(30, 20));
+    };
+    const auto grid = [&] {
+        const QPoint at = Center(window_->Graph()->axis_tick[1]->PutFrmRect());
+        Press(at);
+        Release(at);
+        window_->Command(kCmdGrid);
+        // Nothing selected, which the file would hold.
+        Press(QPoint(5, 5));
+        Release(QPoint(5, 5));
+    };
+    // 名前をつけて保存 under the same name: the grid alone is no change to 保存.
+    const auto save = [&] { window_->Command(kCmdSaveAs); };
+    const auto command = [&](int id) { return [this, id] { window_->Command(id); }; };
+    const struct {
+        const char* what;
+        std::vector<std::function<void()>> steps;
+    } rows[] = {
+        {"新規作成, undone", {command(kCmdNew), command(kCmdUndo)}},
+        {"新規作成, undone, the title dragged", {command(kCmdNew), command(kCmdUndo), drag_title}},
+        {"新規作成, undone, done again, undone",
+         {command(kCmdNew), command(kCmdUndo), command(kCmdRedo), command(kCmdUndo)}},
+        {"the grid on, saved, undone", {grid, save, command(kCmdUndo)}},
+        {"the grid on, saved, undone, done again",
+         {grid, save, command(kCmdUndo), command(kCmdRedo)}},
+    };
+    for (const auto& row : rows) {
+        { std::ofstream(path, std::ios::binary) << original; }
+        ScriptedChoosers choosers;
+        choosers.file_path = path;
+        RecordingMessageSink boxes;
+        window_->Command(kCmdOpen);
+        ASSERT_EQ(window_->Graph()->reference_file, path) << row.what;
+        for (const auto& step : row.steps) step();
+        EXPECT_TRUE(boxes.boxes.empty()) << row.what << ": " << boxes.boxes[0].text;
+        const bool changed = window_->Graph()->RsinfoFlag() != 0;
+        const std::string on_disk = Whole_File(path);
+        ASSERT_EQ(window_->Graph()->WriteToFile(other), 1) << row.what;
+        const std::string written = Whole_File(other);
+        EXPECT_EQ(changed, written != on_disk) << row.what;
+        const ExtensionContent kept = Extension_Of(written);
+        EXPECT_EQ(kept.carried, unknown) << row.what << ": the unknown section is lost";
+        EXPECT_EQ(kept.formulas, content.formulas) << row.what << ": formulas lost";
     }
 }
 
