@@ -512,6 +512,12 @@ int MainWindow::Command(int id) {
         (id >= kCmdRecent1 && id <= kCmdRecentLast)) {
         NoteRecent();
     }
+    // The file chooser and the table's messages gone, the window is the active one again
+    // (the focus was left nowhere).
+    if (id == kCmdImportData || id == kCmdOpen) {
+        activateWindow();
+        if (QApplication::focusWidget() == nullptr || focusWidget() == nullptr) paper_->setFocus();
+    }
     UpdateStatus();
     return result;
 }
@@ -688,21 +694,41 @@ void MainWindow::ShowInputDialogBeside() {
     widget->move(at);
 }
 
+namespace {
+
+// The first control of a panel that Tab reaches, or null.
+QWidget* First_Focusable(QWidget* panel) {
+    for (QWidget* w = panel->nextInFocusChain(); w != nullptr && w != panel;
+         w = w->nextInFocusChain()) {
+        if (!panel->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void MainWindow::NextPart(bool forward) {
-    std::vector<QWidget*> parts = {paper_};
-    if (analysis_->isVisible()) parts.push_back(analysis_->List());
-    parts.push_back(status_->First());
+    // Each part: where it is, and what takes the focus when F6 reaches it.
+    std::vector<std::pair<QWidget*, QWidget*>> parts = {{paper_, paper_}};
+    if (analysis_->isVisible()) parts.emplace_back(analysis_, analysis_->List());
+    if (parameters_->isVisible()) {
+        if (QWidget* first = First_Focusable(parameters_)) parts.emplace_back(parameters_, first);
+    }
+    parts.emplace_back(status_->First(), status_->First());
     QWidget* focused = focusWidget();  // this window's, whichever window is active
     size_t at = parts.size() - 1;      // from outside every part, forward reaches the paper
     for (size_t i = 0; i < parts.size(); ++i) {
-        if (focused != nullptr && (focused == parts[i] || parts[i]->isAncestorOf(focused))) {
-            at = i;
-        }
+        QWidget* part = parts[i].first;
+        if (focused != nullptr && (focused == part || part->isAncestorOf(focused))) at = i;
     }
     // The status bar's fields count as one part.
     if (status_->Holds(focused)) at = parts.size() - 1;
     const size_t next = forward ? (at + 1) % parts.size() : (at + parts.size() - 1) % parts.size();
-    parts[next]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* target = parts[next].second;
+    // A panel pulled out of the window is a window of its own.
+    if (target->window() != window()) target->window()->activateWindow();
+    target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void MainWindow::Announce(const std::string& what) {

@@ -23,6 +23,17 @@ std::string Series_Name(GraphOnWin& graph, int series) {
     return std::to_string(series + 1) + " 本目";
 }
 
+// A title by its role and what it says ("グラフのタイトル: Parabola 10"), its lines as one.
+std::string Titled(const std::string& role, const TitleOnWin* title) {
+    const char* text = title != nullptr ? title->PutTitle() : nullptr;
+    if (text == nullptr || text[0] == '\0') return role;
+    std::string said = role + ": " + text;
+    for (char& c : said) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return said;
+}
+
 }  // namespace
 
 std::vector<KeyElement> Keyboard_Elements(GraphOnWin& graph) {
@@ -30,11 +41,13 @@ std::vector<KeyElement> Keyboard_Elements(GraphOnWin& graph) {
     const auto add = [&elements](MoveFrame* frame, ElementKind kind, std::string name) {
         if (frame != nullptr) elements.push_back({frame, Kind_Number(kind), std::move(name)});
     };
-    add(graph.title_on_win[0].get(), ElementKind::Title, "グラフのタイトル");
+    add(graph.title_on_win[0].get(), ElementKind::Title,
+        Titled("グラフのタイトル", graph.title_on_win[0].get()));
     for (int axis = 0; axis < 4; ++axis) {
         if (graph.axis_flag[axis] == 0) continue;
         const std::string side = kAxisSide[axis];
-        add(graph.title_on_win[axis + 1].get(), ElementKind::Title, side + "のタイトル");
+        add(graph.title_on_win[axis + 1].get(), ElementKind::Title,
+            Titled(side + "のタイトル", graph.title_on_win[axis + 1].get()));
         add(graph.axis_frame[axis].get(), ElementKind::Numbers, side + "の数値");
         add(graph.axis_tick[axis].get(), ElementKind::Ticks, side + "の目盛");
     }

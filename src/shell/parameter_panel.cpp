@@ -1,6 +1,9 @@
 // The parameter panel (see the header).
 #include "shell/parameter_panel.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -53,6 +56,47 @@ void Show_Number(QLineEdit* box, double value) {
     if (!box->isModified() && box->text() != text) box->setText(text);
 }
 
+// What a screen reader reads of a parameter's slider: the parameter's value ("a" … 1.2), not
+// the slider's notch. The slider keeps its range's numbers as properties.
+class ParameterSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ParameterSliderAccessible(QSlider* slider)
+        : QAccessibleWidget(slider, QAccessible::Slider) {}
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QVariant currentValue() const override { return Value_At(Slider()->value()); }
+    void setCurrentValue(const QVariant& value) override {
+        Slider()->setValue(Slider_Notch(Range(), value.toDouble()));
+    }
+    QVariant maximumValue() const override { return Value_At(Slider()->maximum()); }
+    QVariant minimumValue() const override { return Value_At(Slider()->minimum()); }
+    QVariant minimumStepSize() const override { return Range().step; }
+
+private:
+    QSlider* Slider() const { return static_cast<QSlider*>(widget()); }
+    SliderRange Range() const {
+        return {Slider()->property("low").toDouble(), Slider()->property("high").toDouble(),
+                Slider()->property("step").toDouble()};
+    }
+    double Value_At(int notch) const { return Slider_Value(Range(), notch); }
+};
+
+QAccessibleInterface* Parameter_SliderAccessible(const QString& class_name, QObject* object) {
+    auto* slider = qobject_cast<QSlider*>(object);
+    if (class_name != "ParameterSlider" || slider == nullptr) return nullptr;
+    return new ParameterSliderAccessible(slider);
+}
+
+// Keeps the range a slider's screen-reader value is read in.
+void Keep_Range(QSlider* slider, const SliderRange& range) {
+    slider->setProperty("low", range.low);
+    slider->setProperty("high", range.high);
+    slider->setProperty("step", range.step);
+}
+
 }  // namespace
 
 ParameterPanel::ParameterPanel(QWidget* parent, std::function<DocumentSession*()> session,
@@ -62,6 +106,11 @@ ParameterPanel::ParameterPanel(QWidget* parent, std::function<DocumentSession*()
       repaint_(std::move(repaint)) {
     setObjectName("parameters");
     setAccessibleName("パラメータ");
+    static const bool factory = [] {
+        QAccessible::installFactory(Parameter_SliderAccessible);
+        return true;
+    }();
+    (void)factory;
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
     heading_ = new QLabel(body);
@@ -182,9 +231,10 @@ void ParameterPanel::AddRow(MathForm* form, const std::string& name, int index) 
     lines->addLayout(top);
     lines->addLayout(bottom);
     row.label = new QLabel(shown, box);
-    row.slider = new QSlider(Qt::Horizontal, box);
+    row.slider = new ParameterSlider(box);
     row.slider->setMinimumWidth(120);
     row.slider->setAccessibleName(shown + " のスライダー");
+    Keep_Range(row.slider, row.range);
     row.label->setBuddy(row.slider);
     const auto edit = [box](const QString& accessible) {
         auto* line = new QLineEdit(box);
@@ -207,8 +257,8 @@ void ParameterPanel::AddRow(MathForm* form, const std::string& name, int index) 
     const std::pair<const char*, QLineEdit*> bounds[] = {
         {"最小", row.low}, {"最大", row.high}, {"刻み", row.step}};
     for (const auto& [text, line] : bounds) {
+        // No buddy: a screen reader would say the label's 最小 instead of "a の最小値".
         auto* label = new QLabel(text, box);
-        label->setBuddy(line);
         bottom->addWidget(label);
         bottom->addWidget(line);
     }
@@ -247,6 +297,7 @@ void ParameterPanel::ShowValues(MathForm* form) {
             row.range = stored->second;
         }
         const SliderRange kept = row.range;
+        Keep_Range(row.slider, kept);
         row.slider->setRange(0, Slider_Notches(kept));
         if (value != nullptr) {
             row.slider->setValue(Slider_Notch(kept, *value));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDockWidget>
+#include <QSlider>
 #include <QElapsedTimer>
 
 #include <functional>
@@ -26,6 +27,14 @@ class QTimer;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
+
+// A parameter's slider: a class of its own, whose screen-reader face reads the parameter's
+// value rather than the slider's notch.
+class ParameterSlider : public QSlider {
+    Q_OBJECT
+public:
+    explicit ParameterSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+};
 
 class ParameterPanel : public QDockWidget {
     Q_OBJECT

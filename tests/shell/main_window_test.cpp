@@ -55,6 +55,7 @@
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_dialogs.h"
 #include "shell/main_window.h"
+#include "shell/parameter_panel.h"
 #include "shell/paper_keys.h"
 #include "shell/picture_export.h"
 #include "shell/printing.h"
@@ -586,7 +587,10 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     }
     EXPECT_EQ(Graph().selectobject, Graph().title_on_win[0].get());
     ASSERT_NE(face->focusChild(), nullptr);
-    EXPECT_EQ(face->focusChild()->text(QAccessible::Name), QString::fromUtf8("グラフのタイトル"));
+    // Named by its role and what it says.
+    Graph().title_on_win[0]->CoreTitleContSet("Parabola 10");
+    EXPECT_EQ(face->focusChild()->text(QAccessible::Name),
+              QString::fromUtf8("グラフのタイトル: Parabola 10"));
     EXPECT_EQ(face->focusChild()->role(), QAccessible::Graphic);
 
     // Its pop-up menu, and its main dialog (the title's text).
@@ -740,6 +744,14 @@ TEST_F(MainWindowQt, TheKeyboardDrawsAndGoesRoundTheWindow) {
         EXPECT_EQ(window_->focusWidget(), part) << part->accessibleName().toStdString();
     }
     press(window_.get(), QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    EXPECT_EQ(window_->focusWidget(), round[1]);
+    // The parameter panel, when shown, is a part of the round too: after the results.
+    Draw("a*x:x(-1,1)[4]");
+    window_->Command(kCmdParameterPanel);
+    window_->Analysis()->List()->setFocus();
+    press(window_.get(), QKeySequence(Qt::Key_F6));
+    EXPECT_TRUE(window_->Parameters()->isAncestorOf(window_->focusWidget()));
+    press(window_.get(), QKeySequence(Qt::Key_F6));
     EXPECT_EQ(window_->focusWidget(), round[1]);
     // Tab goes round the status bar's three fields, not on to another part.
     for (int i = 1; i <= 3; ++i) {

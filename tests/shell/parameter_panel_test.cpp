@@ -1,7 +1,11 @@
 // The parameter panel in the real window: a drag draws the formula's curve again in place and
 // its release is one undo step that gives back curve and value; other curves and the axes stay.
 // A slider's new range and step is a step of its own.
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
+
+#include <cmath>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -66,6 +70,15 @@ TEST_F(ParameterPanelTest, DragRedrawsInPlaceAndUndoesAsOneStep) {
     ASSERT_EQ(panel->RowOf("b"), 1);
     EXPECT_EQ(panel->RowOf("x"), -1);  // sampling runs over x
     EXPECT_EQ(panel->Slider(a)->accessibleName(), QString::fromUtf8("a のスライダー"));
+    // A screen reader reads the parameter's value, not the slider's notch.
+    const auto spoken = [panel, a] {
+        QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(panel->Slider(a));
+        return slider != nullptr && slider->valueInterface() != nullptr
+                   ? slider->valueInterface()->currentValue().toDouble()
+                   : NAN;
+    };
+    EXPECT_DOUBLE_EQ(spoken(), g_mathlist[1]->var_array["a"])
+        << panel->Slider(a)->metaObject()->className() << " at notch " << panel->Slider(a)->value();
     const std::vector<double> other = Points(0);
     const std::vector<double> axes = Axes();
     const auto edit = [panel](const char* name) {
