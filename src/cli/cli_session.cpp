@@ -567,7 +567,15 @@ private:
                 }
             }
             Frame_FileName(pattern, k, &file);
+            const int told = sink_.shown;
             write(file);
+            if (sink_.shown != told) {
+                // A frame that could not be written (a full disk) ends the sweep: the rest
+                // would fail alike.
+                Refuse("--sweep: frame " + std::to_string(k) + " (" + file +
+                       ") could not be written; the sweep stopped there");
+                break;
+            }
         }
         if (known && sweep.frames > 1) commands_.Changed(&document_, std::move(before));
     }

@@ -678,6 +678,26 @@ bool Own_Names(const std::string& header, size_t series, std::vector<std::string
     return true;
 }
 
+// Lines with something to read: not blank, and not a comment from their start.
+size_t Content_Lines(const std::string& text) {
+    size_t count = 0;
+    bool seen = false;  // this line has shown a character that is no blank
+    bool counted = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            seen = counted = false;
+            continue;
+        }
+        if (counted || Blank(c)) continue;
+        if (!seen && c != '#') {
+            ++count;
+            counted = true;
+        }
+        seen = true;
+    }
+    return count + 1;
+}
+
 // Whether the reader was told to give up, asked every 4096 rows (a millisecond of reading).
 bool Stop_Asked(const std::function<bool()>& stop_asked, size_t row, std::string* why) {
     if (!stop_asked || (row & 4095) != 0 || !stop_asked()) return false;
@@ -887,9 +907,15 @@ bool Read_DataTable(const std::string& raw, DataTable* table, std::string* why, 
     // Lines end in LF, or, where there is none, in CR.
     size_t breaks = Count_Of(text, '\n');
     if (breaks == 0) breaks = Count_Of(text, '\r');
-    const size_t lines = breaks + 1;
-    if (static_cast<double>(lines) * static_cast<double>(cells.size()) * 24.0 >
-        static_cast<double>(Memory_Room()) / 2) {
+    size_t lines = breaks + 1;
+    const auto too_many = [&] {
+        return static_cast<double>(lines) * static_cast<double>(cells.size()) * 24.0 >
+               static_cast<double>(Memory_Room()) / 2;
+    };
+    // Blank and comment lines hold no row: where the lines alone seem too many, only those
+    // with something to read count.
+    if (too_many()) lines = Content_Lines(text);
+    if (too_many()) {
         *why = "メモリが足りないため、このデータは読めません。";
         return false;
     }

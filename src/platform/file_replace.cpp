@@ -242,6 +242,16 @@ bool ReplacingFile::Begin(const std::string& path) {
     inode_ = 0;
     if (path.empty()) return Fail(WriteCause::Failed);
     if (path.size() >= PATH_MAX) return Fail(WriteCause::NameTooLong);
+    stream_target_ = false;
+    // A terminal or a pipe (/dev/stdout in a script) has no file to replace: the bytes go to
+    // it as they come.
+    struct stat named;
+    if (::stat(path.c_str(), &named) == 0 && (S_ISCHR(named.st_mode) || S_ISFIFO(named.st_mode))) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd_ < 0) return Fail_Errno(errno);
+        stream_target_ = true;
+        return true;
+    }
     target_ = Resolve_Links(path);
     if (target_.empty()) return Fail(WriteCause::Failed);
     if (target_.size() >= PATH_MAX || Name_Of(target_).size() > Name_Max(Folder_Of(target_))) {
@@ -368,6 +378,10 @@ bool ReplacingFile::Commit() {
         if (!flushed) return Fail(WriteCause::Failed);
     }
     if (cause_ != WriteCause::None) return false;
+    if (stream_target_) {
+        Discard();
+        return true;
+    }
     if ((g_faults != nullptr && g_faults->fail_sync)) return Fail_Errno(g_faults->error);
     if (::fsync(fd_) != 0) return Fail_Errno(errno);
     if (target_exists_) {

@@ -75,7 +75,8 @@ private:
     int target_fd_ = -1;  // the old file, locked for this save
     std::FILE* stream_ = nullptr;
     bool target_exists_ = false;
-    bool unnamed_ = false;  // made without a name, linked in only when complete
+    bool unnamed_ = false;        // made without a name, linked in only when complete
+    bool stream_target_ = false;  // a terminal or a pipe: written to as the bytes come
     unsigned long links_ = 0;
     ino_t inode_ = 0;
     uint64_t written_ = 0;

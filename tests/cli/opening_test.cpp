@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "cli_run.h"
@@ -75,6 +76,32 @@ TEST(Opening, AHugeFileIsRefusedWithoutBeingReadAndTheGraphStays) {
         EXPECT_EQ(Read_File(kept).substr(0, 8), "Graph2DL") << row.what;
         unlink(kept.c_str());
     }
+}
+
+// Blank and comment lines are no rows: a table of one row after forty million blank lines
+// reads within a memory limit its lines alone would overrun.
+TEST(Opening, BlankLinesAreNoRowsToMakeRoomFor) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the address sanitizer reserves terabytes of address space, so the "
+                        "memory limit of this test cannot be set under it";
+    }
+    const support::TempDir dir("blank-lines");
+    const std::string table = dir / "t.csv";
+    {
+        std::string text = "x,y\n# measured\n";
+        text.append(size_t(40) << 20, '\n');
+        text += "1,2\n";
+        std::ofstream(table, std::ios::binary) << text;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{off_t(1) << 30, off_t(1) << 30};
+        setrlimit(RLIMIT_AS, &limit);
+        _exit(Run_Cli({"--import", table}).status == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -213,3 +213,25 @@ TEST(OwnerFiles, APictureIsWrittenUnderTheNameGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal or a pipe named as the file (/dev/stdout in a script) gets the bytes a file
+// would get.
+TEST(OwnerFiles, AStreamGetsWhatAFileGets) {
+    const support::TempDir dir("stream");
+    const std::string file = dir / "table.csv";
+    for (const char* action : {"--csv", "--csv-exact"}) {
+        const std::vector<std::string> plot = {"--plot", "explicit:x^2/3:x(0,1)[3]"};
+        std::vector<std::string> to_file = plot, to_stream = plot;
+        to_file.insert(to_file.end(), {action, file});
+        to_stream.insert(to_stream.end(), {action, "/dev/stdout"});
+        ASSERT_EQ(cli_run::Run_Cli(to_file).status, 0) << action;
+        const cli_run::Outcome streamed = cli_run::Run_Cli(to_stream);
+        EXPECT_EQ(streamed.status, 0) << action << ": " << streamed.err;
+        EXPECT_EQ(streamed.out, cli_run::Read_File(file)) << action;
+        EXPECT_FALSE(streamed.out.empty()) << action;
+    }
+}
+
+}  // namespace

@@ -164,6 +164,24 @@ TEST(Sweep, FrameNames) {
     }
 }
 
+// A frame that cannot be written ends the sweep there, and the frame is named.
+TEST(Sweep, StopsAtTheFirstFrameItCannotWrite) {
+    support::TempDir dir("sweep-fail");
+    const std::string pattern = dir.Path() + "/missing/f%d.png";
+    const auto run = session_run::Run(
+        {"--plot", "explicit:a*x:x(-1,1)[10]", "--sweep", "a=0,1,30", "--png", pattern},
+        [](GraphOnWin&) {});
+    EXPECT_EQ(run.status, 1);
+    size_t errors = 0;
+    for (size_t at = run.err.find("書き込み"); at != std::string::npos;
+         at = run.err.find("書き込み", at + 1)) {
+        ++errors;
+    }
+    EXPECT_EQ(errors, 1u) << run.err;
+    EXPECT_NE(run.err.find("frame 0 (" + dir.Path() + "/missing/f0.png)"), std::string::npos)
+        << run.err;
+}
+
 // A sweep without a picture of numbered frames after it is a wrong command line.
 TEST(Sweep, NeedsAPictureOfFrames) {
     const struct {
