@@ -359,14 +359,14 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
             text =
                 "ファイルの終わりに、このプログラムの知らないデータがありました。\n"
                 "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
-                "数式の一覧は空です。";
+                "数式の一覧は空です。\n保存すると、そのデータは残りません。";
             break;
         case ExtensionRead::Newer:
             text =
                 carried_extension.empty()
                     ? "このファイルの追加情報は新しい版のプログラムが書いたもので、読めませんでし"
                       "た。\nグラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
-                      "数式の一覧は空です。"
+                      "数式の一覧は空です。\n保存すると、その追加情報は残りません。"
                     : "このファイルの追加情報は新しい版のプログラムが書いたもので、読めませんでし"
                       "た。\nグラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
                       "数式の一覧は空です。\n保存すると、その追加情報はそのまま残ります。";
@@ -375,7 +375,7 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
             text =
                 "このファイルの追加情報が壊れているため、復元できませんでした。\n"
                 "グラフは開きましたが、グリッド線・マーカー間隔・凡例は既定のまま、"
-                "数式の一覧は空です。";
+                "数式の一覧は空です。\n保存すると、その追加情報は残りません。";
             break;
     }
     MessageBoxA(h_pWnd, text.c_str(), "読み込みの注意", MB_OK);

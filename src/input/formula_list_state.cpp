@@ -273,9 +273,14 @@ std::string Restore_FormulaList(DialogControls* dialog, const std::string& bytes
         lost += Format_CText("\n一覧の数式のうち%d個は復元できませんでした（", skipped) +
                 first_fault + "）。";
     }
-    if (i < count || reader.Failed() || reader.Left() != 0) {
+    if (i < count || reader.Failed()) {
         lost += Format_CText(
             "\n数式の一覧が%d番目の式から壊れているため、それ以降は復元できませんでした。", i + 1);
+    } else if (reader.Left() != 0) {
+        // Every formula came back: what follows the list is no formula of it.
+        lost += Format_CText(
+            "\n数式の一覧の後に読めないデータ（%zu バイト）があり、それは保存すると残りません。",
+            reader.Left());
     }
     if (listed_current >= 0) {
         dialog->ListBox_SetCurSel(IDC_LIST_BOX, listed_current);

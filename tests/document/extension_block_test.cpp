@@ -379,6 +379,14 @@ TEST(ExtensionBlock, DamageOpensTheRecordsWithOneMessage) {
         EXPECT_EQ(opened.view, plain.view) << row.what;
         EXPECT_EQ(opened.err.rfind(row.message, 0), 0u) << row.what << ": " << opened.err;
         EXPECT_EQ(std::count(opened.err.begin(), opened.err.end(), '\n'), 1) << row.what;
+        // Whether a save keeps what was not read is said: only a newer block is carried.
+        const bool carried = row.what == "a newer version";
+        EXPECT_NE(opened.err.find(carried ? "そのまま残ります" : "保存すると、その"),
+                  std::string::npos)
+            << row.what << ": " << opened.err;
+        if (!carried) {
+            EXPECT_NE(opened.err.find("残りません"), std::string::npos) << row.what;
+        }
     }
     unlink(saved.c_str());
     unlink(path.c_str());

@@ -164,6 +164,12 @@ TEST_F(FormulaDialogQt, ClickingAnEntryOfAListPutBackShowsIt) {
                           list->visualItemRect(list->item(1)).center());
         EXPECT_EQ(g_selLB_item, 1) << put_back;
     }
+    // Stray bytes after a whole list: every formula comes back, and the message says what
+    // was not read, not that the list broke at a formula it does not have.
+    const std::string stray = Restore_FormulaList(Input_Dialog(), FormulaList_Bytes() + "abc");
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(stray.find("壊れている"), std::string::npos) << stray;
+    EXPECT_NE(stray.find("3 バイト"), std::string::npos) << stray;
 }
 
 }  // namespace
