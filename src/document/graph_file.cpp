@@ -228,7 +228,17 @@ namespace {
 // キャンセル or a save the user asked for did not happen, which stops the opening: nothing
 // is lost.
 bool Save_BeforeOpening(GraphOnWin* graph, HWND owner) {
-    if (!graph->graph_view || graph->RsinfoFlag() == 0) return true;
+    if (!graph->graph_view) {
+        // An empty paper has nothing to save, but the formulas registered on it go when the
+        // file's list replaces them: not without a word.
+        const FormulaListHooks& hooks = graph->formula_hooks;
+        if (!hooks.changed || !hooks.changed()) return true;
+        return MessageBoxA(owner,
+                           "登録した数式は、開くファイルの数式の一覧に置き換わります。\n"
+                           "開きますか?",
+                           "開く", MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    }
+    if (graph->RsinfoFlag() == 0) return true;
     const int answer = MessageBoxA(owner, "現在のデータを保存しますか?", "Do you save data?",
                                    MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;

@@ -48,6 +48,27 @@ protected:
     const support::TempDir dir_{"docs"};
 };
 
+// Formulas registered on an empty paper are not dropped by 開く without a word: キャンセル
+// keeps them, OK gives the list over to the file's.
+TEST_F(Documents, FormulasOnAnEmptyPaperGoOnlyWhenTheUserSaysSo) {
+    Draw("x:x(0,1)[4]");
+    SaveAs("base.dat");
+    window_->Command(kCmdNew);
+    ASSERT_FALSE(Graph().graph_view);
+    Register("x^3");
+    const std::vector<std::string> typed = Listed();
+    ScriptedChoosers choosers;
+    choosers.file_path = Path("base.dat");
+    for (const int answer : {IDCANCEL, IDOK}) {
+        boxes_.Clear();
+        boxes_.Script({answer});
+        window_->Command(kCmdOpen);
+        ASSERT_EQ(boxes_.boxes.size(), 1u) << answer;
+        EXPECT_EQ(boxes_.boxes[0].caption, "開く");
+        EXPECT_EQ(Listed(), answer == IDOK ? std::vector<std::string>{"x"} : typed) << answer;
+    }
+}
+
 TEST_F(Documents, TheTitleNamesTheDocumentAndMarksChanges) {
     EXPECT_EQ(Title(), "Plotari Ver.2.2");
     Draw("sin(x):x(-3,3)[30]");
