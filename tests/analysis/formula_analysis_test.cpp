@@ -399,6 +399,20 @@ TEST(FormulaAnalysis, AStoppedSearchKeepsItsFindingsAndLeavesTheRestUndecided) {
     EXPECT_LE(std::fabs(cut.value - (1.0 - std::cos(3.0))), cut.error);
 }
 
+// f (and g, when given) registered as the only formulas, in x.
+bool Register_Pair(const char* f, const char* g) {
+    g_mathlist.Clear();
+    char name[80] = "x";
+    double lo = -1, hi = 1;
+    int steps = 10;
+    return FnReg_Explicit(f, name, &lo, &hi, &steps) == 1 &&
+           (g == nullptr || FnReg_Explicit(g, name, &lo, &hi, &steps) == 1);
+}
+FormulaOfX Of(int i) {
+    MathForm* m = g_mathlist[i];
+    return FormulaOfX{m->the_formtop, &m->var_array, &m->var_array["x"]};
+}
+
 // One answer is one line, found inside the range by less than a double, and never where the
 // formulas have no value: the expected lines are the whole answer.
 TEST(FormulaAnalysis, EachAnswerOnceWhereItIs) {
@@ -427,23 +441,12 @@ TEST(FormulaAnalysis, EachAnswerOnceWhereItIs) {
          {{FindingKind::Minimum, -r2}, {FindingKind::Maximum, 0.0}, {FindingKind::Minimum, r2}}},
         {"ln(x)", "(ln(x))", 'c', -2, -1, {}},
     };
-    char name[80] = "x";
-    double lo = -1, hi = 1;
-    int steps = 10;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.f);
-        g_mathlist.Clear();
-        ASSERT_EQ(FnReg_Explicit(c.f, name, &lo, &hi, &steps), 1);
-        if (c.g != nullptr) {
-            ASSERT_EQ(FnReg_Explicit(c.g, name, &lo, &hi, &steps), 1);
-        }
-        auto of = [](int i) {
-            MathForm* m = g_mathlist[i];
-            return FormulaOfX{m->the_formtop, &m->var_array, &m->var_array["x"]};
-        };
-        const Findings found = c.ask == 'r'   ? Find_Roots(of(0), c.a, c.b)
-                               : c.ask == 'e' ? Find_Extrema(of(0), c.a, c.b)
-                                              : Find_Crossings(of(0), of(1), c.a, c.b);
+        ASSERT_TRUE(Register_Pair(c.f, c.g));
+        const Findings found = c.ask == 'r'   ? Find_Roots(Of(0), c.a, c.b)
+                               : c.ask == 'e' ? Find_Extrema(Of(0), c.a, c.b)
+                                              : Find_Crossings(Of(0), Of(1), c.a, c.b);
         ASSERT_EQ(found.list.size(), c.lines.size());
         for (size_t i = 0; i < c.lines.size(); ++i) {
             EXPECT_EQ(found.list[i].kind, c.lines[i].first) << i;
@@ -458,17 +461,9 @@ TEST(FormulaAnalysis, EachAnswerOnceWhereItIs) {
     } holes[] = {{"1/x", "(1/x)", 0.0}, {"(x^2-1)/(x-1)-x-1", nullptr, 1.0}};
     for (const auto& h : holes) {
         SCOPED_TRACE(h.f);
-        g_mathlist.Clear();
-        ASSERT_EQ(FnReg_Explicit(h.f, name, &lo, &hi, &steps), 1);
-        if (h.g != nullptr) {
-            ASSERT_EQ(FnReg_Explicit(h.g, name, &lo, &hi, &steps), 1);
-        }
-        auto of = [](int i) {
-            MathForm* m = g_mathlist[i];
-            return FormulaOfX{m->the_formtop, &m->var_array, &m->var_array["x"]};
-        };
+        ASSERT_TRUE(Register_Pair(h.f, h.g));
         const Findings found =
-            h.g != nullptr ? Find_Crossings(of(0), of(1), -3, 3) : Find_Roots(of(0), -3, 3);
+            h.g != nullptr ? Find_Crossings(Of(0), Of(1), -3, 3) : Find_Roots(Of(0), -3, 3);
         for (const Finding& f : found.list) {
             if (f.kind == FindingKind::Interval) {
                 EXPECT_FALSE(f.x <= h.hole && h.hole <= f.x_end) << f.x << " " << f.x_end;

@@ -33,6 +33,26 @@ class AnalysisWindow : public WindowFixture {
 protected:
     int Series() { return Graph().graph_view ? Graph().graph_view->PutElementNum() : 0; }
     QTableWidget* List() { return window_->Analysis()->List(); }
+    // Runs the command and presses 中止 once its progress dialog shows, then runs after at
+    // once; whether the dialog came.
+    bool Stopped(int command, const std::function<void()>& after) {
+        bool cancelled = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (progress != nullptr && progress->isVisible() && !cancelled) {
+                    cancelled = true;
+                    progress->cancel();
+                    after();
+                }
+            }
+        });
+        watch.start(20);
+        window_->Command(command);
+        watch.stop();
+        return cancelled;
+    }
     bool Enabled(int id) {
         window_->UpdateMenus();
         return window_->Action(id)->isEnabled();
@@ -382,22 +402,8 @@ TEST_F(AnalysisWindow, ResultsFollowTheCurveTheyDescribe) {
 // 中止, which ends it with what it found and the rest of the range undecided.
 TEST_F(AnalysisWindow, ALongAnalysisCanBeStopped) {
     Draw("sin(1/x)*sigma[n(1,400),x^n/n^2]:x(0.000035,1)[10]");
-    bool cancelled = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (progress != nullptr && progress->isVisible() && !cancelled) {
-                cancelled = true;
-                progress->cancel();
-            }
-        }
-    });
-    watch.start(20);
     boxes_.Clear();
-    window_->Command(kCmdRoots);
-    watch.stop();
-    ASSERT_TRUE(cancelled) << "no progress dialog came";
+    ASSERT_TRUE(Stopped(kCmdRoots, [] {})) << "no progress dialog came";
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].text, ANALYSIS_STOPPED_MESSAGE);
     ASSERT_GT(List()->rowCount(), 0);
@@ -411,27 +417,12 @@ TEST_F(AnalysisWindow, ALongAnalysisCanBeStopped) {
 // (its dialog gone, the window repainting) is refused, so only the search's own message comes.
 TEST_F(AnalysisWindow, NothingStartsInsideStoppedWork) {
     Draw("sigma[n(1,1000000),sin(n*x)/n]:x(-0.1,3)[4]");
-    bool cancelled = false, asked = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<QProgressDialog*>(widget);
-            if (progress != nullptr && progress->isVisible() && !cancelled) {
-                cancelled = true;
-                progress->cancel();
-                // 中止 hid the dialog; the menus are asked at once, as a quick user would.
-                window_->Action(kCmdExtrema)->trigger();
-                window_->Action(kCmdRoots)->trigger();
-                asked = true;
-            }
-        }
-    });
-    watch.start(20);
     boxes_.Clear();
-    window_->Command(kCmdRoots);
-    watch.stop();
-    ASSERT_TRUE(cancelled) << "no progress dialog came";
-    ASSERT_TRUE(asked) << "the search ended before a command could be asked for";
+    // 中止 hid the dialog; the menus are asked at once, as a quick user would.
+    ASSERT_TRUE(Stopped(kCmdRoots, [this] {
+        window_->Action(kCmdExtrema)->trigger();
+        window_->Action(kCmdRoots)->trigger();
+    })) << "no progress dialog came";
     // One search's messages: its stop said once, no message of a second run.
     std::set<std::string> said;
     for (const auto& box : boxes_.boxes) EXPECT_TRUE(said.insert(box.text).second) << box.text;
