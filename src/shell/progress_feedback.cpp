@@ -27,10 +27,54 @@ public:
     LongWork& operator=(const LongWork&) = delete;
 };
 
+// While long work runs, what the user does reaches only its progress dialog: the other
+// windows repaint and hear a close request (quitting stops the work first), but take no
+// command. A modal dialog would block them too, but Qt drops a close request to a window a
+// modal one blocks, and 中止 hides the dialog and its modality with it.
+class InputGate : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!Long_WorkUnderWay()) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::Drop:
+            case QEvent::TouchBegin:
+            case QEvent::TabletPress: break;
+            default: return false;
+        }
+        // The progress dialog, and a message the work shows meanwhile, are answered.
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        if (widget == nullptr ||
+            qobject_cast<const QProgressDialog*>(widget->window()) != nullptr ||
+            widget->window()->isModal()) {
+            return false;
+        }
+        // Taken, so that no shortcut fires for it either.
+        event->accept();
+        return true;
+    }
+};
+
 }  // namespace
 
 ProgressFeedback::ProgressFeedback(QWidget* owner, int delay_ms)
-    : owner_(owner), delay_ms_(delay_ms) {}
+    : owner_(owner), delay_ms_(delay_ms) {
+    static InputGate* const gate = [] {
+        auto* made = new InputGate;
+        made->setParent(qApp);
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    (void)gate;
+}
 
 ProgressFeedback::~ProgressFeedback() {
     long_work -= open_;
@@ -65,6 +109,11 @@ bool Long_WorkUnderWay() { return long_work > 0; }
 
 void Stop_LongWork() {
     if (running_control != nullptr) running_control->stop = true;
+    // A sampling or a file being read or written hears its dialog's 中止.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<QProgressDialog*>(window);
+        if (progress != nullptr && progress->isVisible()) progress->cancel();
+    }
 }
 
 bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
@@ -130,8 +179,8 @@ bool ProgressFeedback::Report(double done, const char* label, const char* title)
         dialog_ = std::make_unique<QProgressDialog>(QString::fromUtf8(label),
                                                     QString::fromUtf8("中止"), 0, 1000, owner_);
         dialog_->setWindowTitle(QString::fromUtf8(title));
-        // Nothing else may be touched while the document is being worked on.
-        dialog_->setWindowModality(Qt::ApplicationModal);
+        // Nothing else may be touched while the document is being worked on (InputGate).
+        dialog_->setWindowModality(Qt::NonModal);
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QRadioButton>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -429,6 +431,40 @@ TEST_F(AnalysisWindow, NothingStartsInsideStoppedWork) {
     EXPECT_EQ(said.count(ANALYSIS_STOPPED_MESSAGE), 1u);
     // Once it has ended, commands run again.
     EXPECT_FALSE(Long_WorkUnderWay());
+}
+
+// Quitting while long work runs stops it first: no modal window keeps the close request from
+// the main window, the work ends as 中止 ends it, and the close is asked once it has.
+TEST_F(AnalysisWindow, QuittingDuringLongWorkStopsItFirst) {
+    Draw("sigma[n(1,1000000),sin(n*x)/n]:x(-0.1,3)[4]");
+    bool asked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(widget);
+            if (progress == nullptr || !progress->isVisible() || asked) continue;
+            asked = true;
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            // What the user types meanwhile starts nothing.
+            QTest::keyClick(window_->Paper(), Qt::Key_Tab);
+            EXPECT_EQ(Graph().selectobject, nullptr);
+            QCloseEvent close;
+            QApplication::sendEvent(window_.get(), &close);
+            EXPECT_FALSE(close.isAccepted());
+        }
+    });
+    watch.start(20);
+    boxes_.Clear();
+    boxes_.Script({IDNO, IDNO, IDNO, IDNO});  // the close question's answer: stay
+    window_->Command(kCmdRoots);
+    watch.stop();
+    ASSERT_TRUE(asked) << "no progress dialog came";
+    QTest::qWait(300);  // the close is asked again once the work has ended
+    std::vector<std::string> said;
+    for (const auto& box : boxes_.boxes) said.push_back(box.text);
+    EXPECT_NE(std::find(said.begin(), said.end(), ANALYSIS_STOPPED_MESSAGE), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "終了していいですか？"), said.end());
+    EXPECT_TRUE(window_->isVisible());
 }
 
 }  // namespace
