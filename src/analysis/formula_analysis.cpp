@@ -694,7 +694,7 @@ Findings Scan_Zeros(CountedValues& value, double a, double b, FindingKind kind) 
     for (long i = 1; i <= samples && !out.more; ++i) {
         if (value.Over()) {
             out.cut_short = true;
-            out.list.push_back({FindingKind::Unknown, x_prev, 0.0, b, false});
+            // The whole range is undecided already: a second, overlapping line says nothing.
             break;
         }
         const double x =
@@ -933,7 +933,7 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
         for (long i = 1; i < n && !out.more; ++i) {
             if (counted.Over()) {
                 out.cut_short = true;
-                out.list.push_back({FindingKind::Unknown, x_at(i - 1), 0.0, b, false});
+                // The whole range is undecided already (the first line).
                 break;
             }
             const double v2 = counted(x_at(i + 1));

@@ -473,6 +473,17 @@ TEST(FormulaAnalysis, EachAnswerOnceWhereItIs) {
     g_mathlist.Clear();
 }
 
+// No two undecided intervals of a result overlap (one would say nothing the other does not).
+bool Undecided_Apart(const Findings& found) {
+    double end = -HUGE_VAL;
+    for (const Finding& f : found.list) {
+        if (f.kind != FindingKind::Unknown) continue;
+        if (f.x <= end) return false;
+        end = f.x_end;
+    }
+    return true;
+}
+
 // Long work told to stop 300 ms after it started ends within a second (a stop is heard
 // between the terms of a long sum, the points of a fit and the rows of a table), and says it
 // was stopped.
@@ -491,8 +502,16 @@ TEST(FormulaAnalysis, LongWorkEndsSoonAfterItsStop) {
         std::function<bool()> work;  // true when what it returned says it was stopped
     };
     const Case cases[] = {
-        {"roots of a long sum", [&] { return Find_Roots(sum.Of(), -0.1, 3.0).cut_short; }},
-        {"extrema of a long sum", [&] { return Find_Extrema(sum.Of(), -0.1, 3.0).cut_short; }},
+        {"roots of a long sum",
+         [&] {
+             const Findings found = Find_Roots(sum.Of(), -0.1, 3.0);
+             return found.cut_short && Undecided_Apart(found);
+         }},
+        {"extrema of a long sum",
+         [&] {
+             const Findings found = Find_Extrema(sum.Of(), -0.1, 3.0);
+             return found.cut_short && Undecided_Apart(found);
+         }},
         {"integral of a long sum", [&] { return Integrate(sum.Of(), -0.1, 3.0).error > 1e-6; }},
         {"fit of 3e5 points",
          [&] {
