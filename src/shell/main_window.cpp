@@ -1011,7 +1011,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // Quitting stops the work first: the window asks again once its thread has ended.
         Stop_LongWork();
         event->ignore();
-        QTimer::singleShot(20, this, [this] { close(); });
+        CloseWhenFree();
         return;
     }
     input_->LostMouse();
@@ -1023,6 +1023,17 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+void MainWindow::CloseWhenFree() {
+    QTimer::singleShot(20, this, [this] {
+        // The work's own messages (中止しました …) are answered before the close is asked.
+        if (Long_WorkUnderWay() || QApplication::activeModalWidget() != nullptr) {
+            CloseWhenFree();
+        } else {
+            close();
+        }
+    });
 }
 
 void MainWindow::UpdateTitle() {

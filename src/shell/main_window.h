@@ -130,6 +130,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Closes the window once no long work runs and no message waits for an answer.
+    void CloseWhenFree();
     // A formula registered, edited or deleted in the input dialog changes the document: the
     // title bar says so as soon as a control of the dialog has been used.
     bool eventFilter(QObject* watched, QEvent* event) override;
