@@ -142,8 +142,8 @@ bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
             const double done = std::clamp(control.done.load(), 1e-6, 0.999);
             if (!feedback->Analysis(done, label)) control.stop = true;
         } else if (!since_events.isValid() || since_events.elapsed() >= 30) {
-            // Stopping: 中止 hid the dialog, and with it what kept the window from taking
-            // commands. It repaints, but its input waits until the worker has ended.
+            // Stopping: the dialog is gone; the windows repaint, and their input waits (here
+            // and in the input gate) until the worker has ended.
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             since_events.start();
         }
