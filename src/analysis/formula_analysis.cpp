@@ -1087,5 +1087,9 @@ TangentLine Tangent_At(const FormulaOfX& f, double x) {
     line.exists = true;
     line.slope = slope[0];
     line.intercept = y - slope[0] * x;
+    // The balls keep a slope below the least double that a far x still multiplies.
+    const IntervalFormula iv(f.root, f.cell);
+    double lo = 0.0, hi = 0.0;
+    if (iv.Intercept_At(x, &lo, &hi)) line.intercept = lo + (hi - lo) / 2;
     return line;
 }

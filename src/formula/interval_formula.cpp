@@ -1127,6 +1127,27 @@ IntervalValue IntervalFormula::TaylorModel(double lo, double hi, int order) cons
     return at_m;
 }
 
+bool IntervalFormula::Intercept_At(double x, double* lo, double* hi) const {
+    if (!impl_->ready) return false;
+    Ball at;
+    arb_set_d(at.v, x);
+    Impl::Context c;
+    c.n = 2;
+    c.x = at.v;
+    c.lo = c.hi = x;
+    c.local_values.assign(static_cast<size_t>(impl_->locals), 0.0);
+    Series r;
+    if (!impl_->Eval(impl_->root, r.p, c) || c.partial || !c.smooth) return false;
+    Ball value, slope;
+    arb_poly_get_coeff_arb(value.v, r.p, 0);
+    arb_poly_get_coeff_arb(slope.v, r.p, 1);
+    arb_submul(value.v, slope.v, at.v, kIntervalPrecision);
+    if (!arb_is_finite(value.v)) return false;
+    *lo = Lower(value.v);
+    *hi = Upper(value.v);
+    return true;
+}
+
 Singularity IntervalFormula::Between(double a, double b) const {
     if (!impl_->ready || !impl_->can_break || !(a < b)) return Singularity::None;
     if (impl_->Clean(impl_->root, a, b)) return Singularity::None;

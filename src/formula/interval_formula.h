@@ -73,6 +73,10 @@ public:
     // Taylor coefficients of order 1..order at m, and coefficient order + 1 over [lo, hi]:
     // the pieces of a Taylor model of f on the interval.
     IntervalValue TaylorModel(double lo, double hi, int order) const;
+    // The enclosure of f(x) - x·f'(x) at the point x, the tangent's height at 0, computed in
+    // balls: a slope below the least double still counts at a far x. Empty when f has no
+    // smooth value at x.
+    bool Intercept_At(double x, double* lo, double* hi) const;
 
     // What is proved about f strictly between a and b (a < b): a pole, a jump or an
     // undefined stretch somewhere in (a, b); None when nothing is proved.

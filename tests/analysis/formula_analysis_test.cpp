@@ -317,6 +317,12 @@ TEST(FormulaAnalysis, TangentAndDerivative) {
     const std::vector<double> d = Derivative_At(f.Of(), {-1.0, 0.5});
     EXPECT_EQ(d[0], 3.0);
     EXPECT_EQ(d[1], 0.75);
+    // A slope below the least double at a far x: the tangent of 1/x at 1e308 meets the y
+    // axis at 2/x = 2e-308, though slope · x underflows.
+    Formula reciprocal("1/x");
+    const TangentLine far = Tangent_At(reciprocal.Of(), 1e308);
+    ASSERT_TRUE(far.exists);
+    EXPECT_NEAR(far.intercept, 2e-308, 1e-322);
     Formula corner("abs(x)");
     EXPECT_FALSE(Tangent_At(corner.Of(), 0.0).exists);
     // Differentiable where the automatic derivative has no value: flat at 0.
