@@ -222,6 +222,7 @@ int File_Dialog(OPENFILENAMEA* ofn, bool save) {
             grid->addWidget(choice, row, 1);
         }
     }
+    const FocusReturn focus_back;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     if (choice != nullptr) ofn->nChoice = choice->currentIndex();
     Last_Folder() = QFileInfo(dialog.selectedFiles().first()).absolutePath();
@@ -299,6 +300,7 @@ int QtChoosers::ChooseFont(tagCHOOSEFONTA* cf) {
     layout->addWidget(buttons);
     Run_Hook(cf->lpfnHook, &dialog, reinterpret_cast<LPARAM>(cf));
 
+    const FocusReturn focus_back;
     if (dialog.exec() != QDialog::Accepted) return 0;
     QFont chosen = fonts->currentFont();
     if (chosen.pointSizeF() > 0) chosen.setPixelSize(qRound(chosen.pointSizeF() * 96.0 / 72.0));
@@ -331,6 +333,7 @@ int QtChoosers::ChooseColor(tagCHOOSECOLORA* cc) {
     QColorDialog dialog(Qt_Color(cc->rgbResult), Owner_Widget(cc->hwndOwner));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     Run_Hook(cc->lpfnHook, &dialog, reinterpret_cast<LPARAM>(cc));
+    const FocusReturn focus_back;
     const int accepted = dialog.exec() == QDialog::Accepted;
     if (cc->lpCustColors) {
         // The custom colours the user defined are kept even when the choice is cancelled.

@@ -573,6 +573,7 @@ std::unique_ptr<DialogControls> QtDialogRunner::CreateModeless(const DialogTempl
 
 INT_PTR QtDialogRunner::RunModal(const DialogTemplate& dialog, HWND owner, DLGPROC proc,
                                  LPARAM init_param) {
+    const FocusReturn focus_back;
     QtDialog qt_dialog(dialog, proc, Owner_Widget(owner));
     qt_dialog.Send(WM_INITDIALOG, 0, init_param);
     if (!qt_dialog.Ended()) qt_dialog.exec();

@@ -11,6 +11,7 @@
 
 int QtMessageSink::Show(HWND owner, const std::string& text, const std::string& caption,
                         UINT style) {
+    const FocusReturn focus_back;
     QWidget* parent = Owner_Widget(owner);
     if (parent == nullptr) parent = QApplication::activeWindow();
     QMessageBox box(parent);

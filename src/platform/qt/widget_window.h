@@ -16,6 +16,22 @@ public:
 // The Qt widget behind a window handle, or null.
 QWidget* Owner_Widget(HWND owner);
 
+// Gives the keyboard focus back, when it goes out of scope, to the window and the field that
+// had it when it was made: a message or a dialog owned by the main window but asked for from
+// a tool window (the formula dialog's error box, its 分割数) would otherwise leave the focus
+// on the main window.
+class FocusReturn {
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> field_;
+};
+
 class WidgetWindow : public CaptionOnlyWindow, public QtWidgetOwner {
 public:
     explicit WidgetWindow(QWidget* widget) : widget_(widget) {}

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_message_sink.h"
+#include "platform/qt/widget_window.h"
 #include "platform/scripted_dialogs.h"
 #include "support/widgets_app.h"
 
@@ -148,3 +150,38 @@ TEST(QtDialogs, EscapeAndCloseBoxCancel) {
 }
 
 }  // namespace
+
+// A message box or dialog owned by the main window but asked for from a tool window (the
+// formula dialog's error box, its 分割数) gives the focus back to the field that had it.
+TEST(QtDialogs, FocusComesBackToTheToolWindowThatAsked) {
+    QWidget main;
+    main.resize(300, 200);
+    main.show();
+    QDialog tool(&main);
+    tool.setWindowFlags((tool.windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
+    auto* field = new QLineEdit(&tool);
+    tool.show();
+    tool.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    WidgetWindow owner(&main);
+    const std::function<void()> close_shown = [] {
+        QTimer::singleShot(0, [] {
+            if (QWidget* shown = QApplication::activeModalWidget()) shown->close();
+        });
+    };
+    close_shown();
+    QtMessageSink().Show(&owner, "式として読めません", "数式入力", MB_OK);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &tool) << "after a message box";
+    EXPECT_EQ(QApplication::focusWidget(), field) << "after a message box";
+    main.activateWindow();
+    tool.activateWindow();
+    field->setFocus();
+    close_shown();
+    QtDialogRunner().RunModal(Sample(), &owner, SampleProc, reinterpret_cast<LPARAM>(kInitial));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &tool) << "after a dialog";
+    EXPECT_EQ(QApplication::focusWidget(), field) << "after a dialog";
+}
