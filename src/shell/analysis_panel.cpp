@@ -1,6 +1,8 @@
 // The 解析 result list and its marks (see the header).
 #include "shell/analysis_panel.h"
 
+#include "shell/announcer.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -216,7 +218,10 @@ QString AnalysisPanel::RowsText() const {
 }
 
 void AnalysisPanel::CopyRows() const {
-    if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(RowsText());
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(RowsText());
+        Tell_ScreenReader(this, QString::fromUtf8("コピーしました"));
+    }
 }
 
 void AnalysisPanel::PaintArea(HDC hdc, GraphOnWin* graph) const {

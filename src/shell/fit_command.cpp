@@ -1,6 +1,8 @@
 // 回帰曲線 (see the header).
 #include "shell/fit_command.h"
 
+#include "shell/announcer.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
@@ -122,6 +124,10 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
     }
     if (!state->result.note.empty()) shown += "\n" + state->result.note;
     hdlg->SetDlgItemText(IDC_FIT_RESULT, shown);
+    if (const auto* dialog = dynamic_cast<const QWidget*>(hdlg)) {
+        Tell_ScreenReader(dialog,
+                          QString::fromUtf8("計算しました。") + QString::fromStdString(shown));
+    }
     return true;
 }
 
@@ -272,6 +278,9 @@ INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lPa
                     if (state->computed) {
                         QGuiApplication::clipboard()->setText(
                             QString::fromStdString(Fit_ShownText(state->result)));
+                        if (const auto* dialog = dynamic_cast<const QWidget*>(hdlg)) {
+                            Tell_ScreenReader(dialog, QString::fromUtf8("コピーしました"));
+                        }
                     }
                     return 1;
                 case IDOK:

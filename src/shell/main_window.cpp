@@ -49,6 +49,8 @@
 #include "platform/qt/qt_choosers.h"
 #include "shell/analysis_commands.h"
 #include "shell/analysis_panel.h"
+#include "shell/announcer.h"
+#include "shell/paper_keys.h"
 #include "shell/paper_accessible.h"
 #include "shell/status_fields.h"
 #include "shell/parameter_panel.h"
@@ -254,6 +256,7 @@ MainWindow::MainWindow() {
     grid->addWidget(hbar_, 1, 0);
     setCentralWidget(central);
     status_ = std::make_unique<StatusFields>(statusBar(), paper_);
+    new Announcer(this);
     analysis_ = new AnalysisPanel(this);
     addDockWidget(Qt::RightDockWidgetArea, analysis_);
     analysis_->hide();
@@ -269,6 +272,8 @@ MainWindow::MainWindow() {
         if (paper_->hasFocus()) {
             paper_->setAccessibleName(QString::fromUtf8("用紙 — ") + text);
             paper_->setAccessibleDescription(text);
+        } else {
+            Tell_ScreenReader(this, text);
         }
     };
     connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { BarMoved(SB_HORZ, v); });
@@ -514,6 +519,7 @@ int MainWindow::Command(int id) {
     }
     // The file chooser and the table's messages gone, the window is the active one again
     // (the focus was left nowhere).
+    if (id == kCmdCopy && result != 0) Tell_ScreenReader(this, QString::fromUtf8("コピーしました"));
     if (id == kCmdImportData || id == kCmdOpen) {
         activateWindow();
         if (QApplication::focusWidget() == nullptr || focusWidget() == nullptr) paper_->setFocus();
@@ -733,6 +739,7 @@ void MainWindow::NextPart(bool forward) {
 
 void MainWindow::Announce(const std::string& what) {
     status_->Say(QString::fromUtf8("選択: ") + QString::fromStdString(what));
+    UpdateStatus();
     // Screen readers speak the element as the paper's child that has the focus.
     Tell_SelectedElement(paper_);
 }
@@ -916,6 +923,12 @@ void MainWindow::PressEnded() { session_->Commands().PressEnded(Graph()); }
 
 void MainWindow::KeyMoveEnded(const void* element) {
     session_->Commands().PressEnded(Graph(), element);
+    const std::vector<KeyElement> elements = Keyboard_Elements(*Graph());
+    const int moved = Selected_Element(*Graph(), elements);
+    if (moved >= 0) {
+        Tell_ScreenReader(this, QString::fromStdString(elements[static_cast<size_t>(moved)].name) +
+                                    QString::fromUtf8(" を動かしました"));
+    }
 }
 
 void MainWindow::Paint(HDC hdc) {
@@ -1002,6 +1015,16 @@ void MainWindow::ShowPopUp(tagPOINT point, const MenuEntry& submenu) {
     SetGridMenu(Graph(), &handle);
     // The press that opened the menu ends here: no drag follows a right click.
     const QPoint global = paper_->mapToGlobal(QPoint(point.x, point.y));
+    // Opened from the keyboard, the menu starts on its first item, which a screen reader
+    // then says (a menu with nothing highlighted is silent).
+    if (Graph()->keys_target != nullptr) {
+        for (QAction* action : popup_->actions()) {
+            if (!action->isSeparator() && action->isEnabled()) {
+                popup_->setActiveAction(action);
+                break;
+            }
+        }
+    }
     QAction* chosen = popup_->exec(global);
     if (chosen != nullptr) Command(chosen->data().toInt());
 }

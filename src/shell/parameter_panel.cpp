@@ -1,6 +1,8 @@
 // The parameter panel (see the header).
 #include "shell/parameter_panel.h"
 
+#include "shell/announcer.h"
+
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
@@ -413,6 +415,7 @@ void ParameterPanel::TogglePlay(int row) {
     Row& moving = rows_[static_cast<size_t>(row)];
     moving.play->setText("■");
     moving.play->setAccessibleName(Name_Of(moving.name) + " を止める");
+    Tell_ScreenReader(this, Name_Of(moving.name) + " を動かしています");
     // One frame for each of the display's; a frame that comes late is not waited for.
     const double rate =
         screen() != nullptr && screen()->refreshRate() > 1.0 ? screen()->refreshRate() : 60.0;
@@ -427,6 +430,7 @@ void ParameterPanel::StopAnimation() {
     Row& moving = rows_[static_cast<size_t>(animated_row_)];
     moving.play->setText("▶");
     moving.play->setAccessibleName(Name_Of(moving.name) + " を動かす");
+    Tell_ScreenReader(this, Name_Of(moving.name) + " を止めました");
     animated_row_ = -1;
     EndStep();
 }

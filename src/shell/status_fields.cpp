@@ -69,9 +69,11 @@ void StatusFields::Update(GraphOnWin* graph, const QPoint* mouse, bool banding,
                           const AnalysisPanel& marks, long zoom) {
     const int series = Selected_Series(graph);
     SeriesPoint nearest;
-    // A zoom, scroll or command under a mouse that did not move: read where it is now.
+    if (mouse != nullptr) by_keyboard_ = false;
+    // A zoom, scroll or command under a mouse that did not move: read where it is now (not
+    // after a choice by the keyboard, which a pointer left over the paper would undo).
     QPoint under;
-    if (mouse == nullptr && paper_->underMouse()) {
+    if (mouse == nullptr && !by_keyboard_ && paper_->underMouse()) {
         under = paper_->mapFromGlobal(QCursor::pos());
         mouse = &under;
     }
@@ -86,6 +88,12 @@ void StatusFields::Update(GraphOnWin* graph, const QPoint* mouse, bool banding,
     } else if (series >= 0 && series == marked_.series) {
         // Not moved: the same point, where the graph now draws it.
         Series_PointAt(graph, marked_.series, marked_.index, &nearest);
+    } else if (series >= 0 && by_keyboard_ && graph->graph_view) {
+        // A line chosen by the keyboard: its leftmost point drawn, read out as a mouse there
+        // would read it.
+        const tagRECT plot = graph->graph_view->PutFrmRect();
+        Nearest_SeriesPoint(graph, series, plot.left,
+                            static_cast<LONG>((int64_t(plot.top) + plot.bottom) / 2), &nearest);
     }
     if (nearest.series != marked_.series || nearest.index != marked_.index ||
         nearest.at.x != marked_.at.x || nearest.at.y != marked_.at.y) {
@@ -104,6 +112,7 @@ void StatusFields::Update(GraphOnWin* graph, const QPoint* mouse, bool banding,
 }
 
 void StatusFields::Say(const QString& text) {
+    by_keyboard_ = true;
     readout_->setText(text);
     Name();
 }

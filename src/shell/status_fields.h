@@ -27,7 +27,8 @@ public:
                 long zoom);
     // The cross on the marked point, where the graph now draws it.
     void PaintCross(GraphOnWin* graph, HDC hdc) const;
-    // The first field says text (a keyboard selection, "選択: 縦軸の目盛").
+    // The first field says text (a keyboard selection, "選択: 縦軸の目盛"); until the mouse
+    // moves the fields read the keyboard's choice, a chosen line's leftmost point marked.
     void Say(const QString& text);
 
     // The first field, where F6 arrives; whether widget is one of the fields.
@@ -43,4 +44,5 @@ private:
     QLabel* point_;
     QLabel* zoom_;
     SeriesPoint marked_;  // series -1: none
+    bool by_keyboard_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include <string>
 
@@ -68,6 +69,25 @@ TEST_F(FitWindow, OkRegistersAndDrawsTheCurveARefusedFitRegistersNothing) {
     window_->Command(kCmdFitCurve);
     EXPECT_EQ(g_mathlist.PutElementNum(), 1);
     EXPECT_EQ(lines->Count(), 2u);
+}
+
+// 計算 in the real dialog is said to screen readers with what it shows.
+TEST_F(FitWindow, ComputeIsSaid) {
+    QGuiApplication::clipboard()->setText("x\ty\n0\t1\n1\t3\n2\t5\n");
+    window_->Command(kCmdPaste);
+    QString said;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* compute = dialog->findChild<QPushButton*>(QString("item%1").arg(IDC_FIT_COMPUTE));
+        ASSERT_NE(compute, nullptr);
+        compute->click();
+        said = Said();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    window_->Command(kCmdFitCurve);
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8("計算しました。「y」に当てはめました")))
+        << said.toStdString();
 }
 
 }  // namespace

@@ -221,6 +221,7 @@ TEST_F(MainWindowQt, RightClicksOpenTheElementMenus) {
     Press(ticks, Qt::RightButton);
     ASSERT_NE(popups_.last, nullptr);
     EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[1].text);
+    EXPECT_EQ(popups_.active, nullptr);  // the mouse chooses its item itself
     ASSERT_EQ(popups_.last->actions().size(), 2);
     QAction* grid = popups_.last->actions()[1];
     EXPECT_EQ(grid->text(), QString::fromUtf8("グリッド線表示切替"));
@@ -570,6 +571,11 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     for (int kind : order) {
         key(Qt::Key_Tab);
         EXPECT_EQ(Graph().GetSelObjectKind(), kind);
+        // A line chosen by the keyboard: the status bar reads a point of it, whatever the
+        // pointer left over the paper.
+        if (kind == 6) {
+            EXPECT_TRUE(PointText().contains(QString::fromUtf8("番目の点")));
+        }
         QAccessibleInterface* focused = face->focusChild();
         ASSERT_NE(focused, nullptr);
         EXPECT_TRUE(focused->state().focused);
@@ -598,6 +604,8 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     key(Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_NE(popups_.last, nullptr);
     EXPECT_EQ(popups_.last->title().toStdString(), Obj_Menu_Resource().menus[0].text);
+    ASSERT_NE(popups_.active, nullptr);
+    EXPECT_EQ(popups_.active, popups_.last->actions().value(0));
     Tab_To(Qt::Key_Tab, 3);  // the vertical axis's ticks: the menu key
     popups_.last = nullptr;
     key(Qt::Key_Menu);
@@ -628,6 +636,9 @@ TEST_F(MainWindowQt, TheKeyboardReachesTheGraphsElements) {
     const tagRECT after = Graph().title_on_win[0]->PutFrmRect();
     EXPECT_EQ(after.left - before.left, 4);
     EXPECT_EQ(after.top - before.top, 4);
+    EXPECT_EQ(Said(), QString::fromUtf8("グラフのタイトル: Parabola 10 を動かしました"));
+    window_->Command(kCmdCopy);
+    EXPECT_EQ(Said(), QString::fromUtf8("コピーしました"));
     EXPECT_EQ(UndoSteps(), steps + 1);
     const LONG step = paper_left() - start;
     ScriptedDialogRunner zooms;

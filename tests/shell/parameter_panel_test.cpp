@@ -163,10 +163,12 @@ TEST_F(ParameterPanelTest, PlayRunsOnceToTheEnd) {
     const size_t steps = MainWindowProbe::Undo(*window_).Steps();
     panel->PlayButton(0)->click();
     EXPECT_TRUE(panel->Animating());
+    EXPECT_EQ(Said(), QString::fromUtf8("c を動かしています"));
     QElapsedTimer waited;
     waited.start();
     while (panel->Animating() && waited.elapsed() < 10000) QTest::qWait(20);
     EXPECT_FALSE(panel->Animating());
+    EXPECT_EQ(Said(), QString::fromUtf8("c を止めました"));
     EXPECT_EQ(g_mathlist[0]->var_array["c"], 10.0);
     EXPECT_DOUBLE_EQ(Points(0).back(), 10.0);
     EXPECT_EQ(MainWindowProbe::Undo(*window_).Steps(), steps + 1);

@@ -22,6 +22,7 @@
 #include "kinds/math_form.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/recording_message_sink.h"
+#include "shell/announcer.h"
 #include "shell/commands.h"
 #include "shell/main_window.h"
 #include "support/scoped_state.h"
@@ -32,13 +33,23 @@
 class PopUpCloser : public QObject {
 public:
     QPointer<QMenu> last;
+    // The item highlighted as the last menu opened (a menu opened by the keyboard starts on
+    // its first item, which a screen reader says).
+    QPointer<QAction> active;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* menu = qobject_cast<QMenu*>(watched);
         if (menu != nullptr && event->type() == QEvent::Show) {
             last = menu;
-            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+            active = nullptr;
+            QMetaObject::invokeMethod(
+                menu,
+                [this, menu] {
+                    active = menu->activeAction();
+                    menu->close();
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }
@@ -121,6 +132,11 @@ protected:
     QString ZoomText() { return StatusField("倍率"); }
     QString PointText() { return StatusField("選んだ線の最寄りの点"); }
     void Key(int key) { QTest::keyClick(window_->Paper(), Qt::Key(key)); }
+    // What the window last said to screen readers as a notification.
+    QString Said() {
+        auto* announcer = window_->findChild<Announcer*>();
+        return announcer != nullptr ? announcer->Said() : QString("(no announcer)");
+    }
 
     QtDialogRunner runner_;
     DialogRunner* previous_ = nullptr;
