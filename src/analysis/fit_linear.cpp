@@ -141,22 +141,28 @@ void Set_Statistics(const std::vector<double>& y, const Residuals<T>& residuals,
                     const Matrix<T>& covariance, bool errors_known, LinearSolution* solution) {
     using std::sqrt;
     const std::vector<double>* dy = residuals.dy;
-    const auto weight = [dy](std::size_t i) {
-        if (dy == nullptr) return T(1);
-        const T error((*dy)[i]);
-        return T(1) / (error * error);
+    // w (y - centre)² summed over the points, unweighted without a multiplication by 1.
+    const auto spread = [&](const T& centre) {
+        T sum(0);
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const T d = T(y[i]) - centre;
+            if (dy == nullptr) {
+                sum += d * d;
+            } else {
+                const T error((*dy)[i]);
+                sum += d * d / (error * error);
+            }
+        }
+        return sum;
     };
     T total(0), weighted_sum(0);
     for (std::size_t i = 0; i < y.size(); ++i) {
-        total += weight(i);
-        weighted_sum += weight(i) * T(y[i]);
+        const T error(dy == nullptr ? 1.0 : (*dy)[i]);
+        const T weight = dy == nullptr ? T(1) : T(1) / (error * error);
+        total += weight;
+        weighted_sum += dy == nullptr ? T(y[i]) : weight * T(y[i]);
     }
-    const T mean = weighted_sum / total;
-    T tss(0), about_zero(0);
-    for (std::size_t i = 0; i < y.size(); ++i) {
-        tss += weight(i) * (T(y[i]) - mean) * (T(y[i]) - mean);
-        about_zero += weight(i) * T(y[i]) * T(y[i]);
-    }
+    const T tss = spread(weighted_sum / total);
     const T chi2 = dy == nullptr ? residuals.rss : residuals.chi2;
     const std::size_t p = static_cast<std::size_t>(covariance.rows());
     solution->sd.assign(p, std::numeric_limits<double>::quiet_NaN());
@@ -173,7 +179,7 @@ void Set_Statistics(const std::vector<double>& y, const Residuals<T>& residuals,
     // Constant data: all of its (zero) variation is explained when the residuals are no
     // more than the data's rounding.
     solution->r2 = tss > 0 ? static_cast<double>(T(1) - chi2 / tss)
-                           : (chi2 <= T(1e-30) * about_zero ? 1.0 : 0.0);
+                           : (chi2 <= T(1e-30) * spread(T(0)) ? 1.0 : 0.0);
 }
 
 template <class T>
@@ -398,12 +404,15 @@ bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y
         Residuals<Real> residuals{errors};
         for (std::size_t i = 0; i < x.size(); ++i) {
             make_row(i, row.data());
-            Real fitted(0), solved(0);
-            for (std::size_t k = 0; k < p; ++k) {
-                fitted += row[k] * Real(solution->centred[k]);
+            Real solved(0);
+            for (std::size_t k = 0; k < p; ++k)
                 solved += row[k] * f.beta(static_cast<Eigen::Index>(k));
-            }
             residuals.Add(i, Real(y[i]) - solved);
+            // The model as written needs no more than long double to be compared in doubles.
+            const long double t =
+                (static_cast<long double>(x[i]) - static_cast<long double>(centre)) / scale;
+            long double fitted = solution->centred[p - 1];
+            for (std::size_t k = p - 1; k-- > 0;) fitted = fitted * t + solution->centred[k];
             stray(i, static_cast<double>(fitted));
         }
         Set_Statistics(y, residuals, covariance, errors != nullptr, solution);
