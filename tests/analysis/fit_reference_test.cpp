@@ -60,7 +60,7 @@ void Expect_Matches(const ReferenceRow& row, const std::vector<double>& x,
     EXPECT_EQ(report.find("chi2") != std::string::npos, fit.weighted) << report;
 }
 
-// Noise of a few hundredths, exact in doubles.
+// Noise of -50 to 50 over a power of two, exact in doubles.
 double Wobble(int i, double over) { return ((37 * i) % 101 - 50) / over; }
 
 std::vector<double> Filip_Column(int column) {
@@ -78,16 +78,17 @@ std::vector<double> Filip_Column(int column) {
 }
 
 // Far from the origin, or badly conditioned: rss, r2 and the standard errors hold as many
-// digits as the coefficients, at least 14.
+// digits as the coefficients, at least 14 (the residuals of the coefficients rounded to
+// doubles would give the first two rows' rss to 9 or 10).
 TEST(FitReference, HardCasesHoldEveryDigitOfTheStatistics) {
     std::vector<double> x9, y9, x12, y12;
     for (int i = 0; i < 20; ++i) {
         x9.push_back(1e9 + i / 4.0);
-        y9.push_back(3.0 + 2.0 * i - i * i / 8.0 + Wobble(i, 64.0));
+        y9.push_back(5e9 + (1000.0 * i - i * i / 8.0 + Wobble(i, 4096.0)) / 3.0);
     }
     for (int i = 0; i < 30; ++i) {
         x12.push_back(1e12 + i / 8.0);
-        y12.push_back(7.0 - i / 2.0 + Wobble(i, 32.0));
+        y12.push_back(3e9 - 1000.0 * i + Wobble(i, 2048.0));
     }
     const std::vector<double> filip_x = Filip_Column(1);
     const std::vector<double> filip_y = Filip_Column(0);
@@ -99,10 +100,10 @@ TEST(FitReference, HardCasesHoldEveryDigitOfTheStatistics) {
          {},
          {},
          {},
-         {-2.0000000080912594e+18, 4.0000000080912594e+9, -2.0},
-         {5.9552205731796541e+16, 1.1910441118072011e+8, 5.9552205448923565e-2},
-         4.1345688439849624,
-         9.8854467728627805e-1,
+         {-6.6666804367284895e+17, 1.333334764011889e+9, -6.6666671533904007e-1},
+         {3.1016773989010353e+14, 6.203354783069103e+5, 3.1016773841680677e-4},
+         1.1215735919609877e-4,
+         9.9999999999847485e-1,
          NAN,
          NAN,
          20,
@@ -114,10 +115,10 @@ TEST(FitReference, HardCasesHoldEveryDigitOfTheStatistics) {
          {},
          {},
          {},
-         {3.878197997782033e+12, -3.8781979977753059},
-         {1.5714728898842048e+11, 1.5714728898813565e-1},
-         2.4282396383713385e+1,
-         9.5604675015686978e-1,
+         {8.0000010968437152e+15, -7.9999980968437152e+3},
+         {2.45542639044407e+9, 2.4554263904396196e-3},
+         5.9283194296175257e-3,
+         9.9999999999736226e-1,
          NAN,
          NAN,
          30,

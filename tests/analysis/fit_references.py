@@ -76,10 +76,11 @@ def noise(i, over):
 
 # Hard unweighted cases.
 xa = [1e9 + i / 4 for i in range(20)]
-ya = [float(3 + 2 * i - F(i * i, 8) + noise(i, 64)) for i in range(20)]
+# As the test makes them: the sum in parentheses is exact, then two roundings in doubles.
+ya = [5e9 + float(1000 * i - F(i * i, 8) + noise(i, 4096)) / 3.0 for i in range(20)]
 show("poly:2 at 1e9", poly(xa, ya, 2), 3)
 xc = [1e12 + i / 8 for i in range(30)]
-yc = [float(7 - F(i, 2) + noise(i, 32)) for i in range(30)]
+yc = [float(3000000000 - 1000 * i + noise(i, 2048)) for i in range(30)]
 show("poly:1 at 1e12", poly(xc, yc, 1), 2)
 fx, fy, data = [], [], False
 for line in open(__file__.rsplit("/", 1)[0] + "/strd/Filip.dat"):
