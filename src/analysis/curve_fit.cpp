@@ -69,7 +69,24 @@ std::string Condition_Note(double condition) {
         condition);
 }
 
-double Sum_Of_Squares_About_Mean(const std::vector<double>& y) {
+// Unweighted, or each y weighing 1/dy² about the weighted mean (in long double: the sum
+// that r2 divides by needs no more digits than the rss it is set against).
+double Sum_Of_Squares_About_Mean(const std::vector<double>& y, const std::vector<double>& dy) {
+    if (!dy.empty()) {
+        long double total = 0.0L, weighted_sum = 0.0L;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const long double w = 1.0L / (static_cast<long double>(dy[i]) * dy[i]);
+            total += w;
+            weighted_sum += w * y[i];
+        }
+        const long double mean = weighted_sum / total;
+        long double sum = 0.0L;
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const long double d = y[i] - mean;
+            sum += d * d / (static_cast<long double>(dy[i]) * dy[i]);
+        }
+        return static_cast<double>(sum);
+    }
     double mean = 0.0;
     for (double v : y) mean += v;
     mean /= static_cast<double>(y.size());
@@ -116,8 +133,22 @@ std::vector<double> Log_Linear_Start(const std::vector<double>& x, const std::ve
     return start;
 }
 
+// What a solver found besides the parameters.
+struct Spread {
+    double rss = 0.0;
+    double tss = 0.0;  // about the (weighted) mean
+    double r2 = NAN;   // NaN: 1 - rss / tss here (weighted: 1 - chi2 / tss)
+    bool weighted = false;
+    double chi2 = NAN;
+};
+
+Spread Spread_Of(const LinearSolution& solution, bool weighted) {
+    return {solution.rss, solution.tss, solution.r2, weighted,
+            weighted ? solution.chi2 : static_cast<double>(NAN)};
+}
+
 FitResult Finish(const FitKind& kind, const std::vector<double>& beta,
-                 const std::vector<double>& sd, double rss, double tss, std::string formula,
+                 const std::vector<double>& sd, const Spread& spread, std::string formula,
                  std::string legend) {
     FitResult result;
     for (std::size_t k = 0; k < beta.size(); ++k) {
@@ -131,28 +162,37 @@ FitResult Finish(const FitKind& kind, const std::vector<double>& beta,
         result.parameters.push_back({kind.parameters[k], beta[k], sd[k]});
     }
     // Values past what doubles hold give no fit to show, not one that looks made.
-    if (!std::isfinite(rss) || !std::isfinite(tss)) {
+    if (!std::isfinite(spread.rss) || !std::isfinite(spread.tss) ||
+        (spread.weighted && !std::isfinite(spread.chi2))) {
         return Failure("値が大きすぎるか小さすぎるため、倍精度で表せません");
     }
     result.ok = true;
-    result.rss = rss;
-    // Constant data fitted exactly: all of the (zero) variation is explained.
-    result.r2 = tss > 0.0 ? 1.0 - rss / tss : (rss == 0.0 ? 1.0 : 0.0);
+    result.rss = spread.rss;
+    result.r2 = spread.r2;
+    if (std::isnan(result.r2)) {
+        const double left = spread.weighted ? spread.chi2 : spread.rss;
+        // Constant data fitted exactly: all of the (zero) variation is explained.
+        result.r2 = spread.tss > 0.0 ? 1.0 - left / spread.tss : (left == 0.0 ? 1.0 : 0.0);
+    }
+    result.weighted = spread.weighted;
+    result.chi2 = spread.chi2;
     result.formula = std::move(formula);
     result.legend = std::move(legend);
     return result;
 }
 
 FitResult Fit_Nonlinear_Model(const std::vector<double>& x, const std::vector<double>& y,
-                              const FitKind& kind, const std::string& formula,
-                              const std::vector<double>& beta0) {
+                              const std::vector<double>& dy, const FitKind& kind,
+                              const std::string& formula, const std::vector<double>& beta0) {
     FitModel model;
     std::string why;
     if (!model.Load(formula, &why)) return Failure(why);
     NonlinearSolution solution;
-    if (!Solve_Nonlinear(model, x, y, beta0, &solution, &why)) return Failure(why);
-    return Finish(kind, solution.beta, solution.sd, solution.rss, Sum_Of_Squares_About_Mean(y),
-                  model.Fitted_Text(solution.beta.data()),
+    if (!Solve_Nonlinear(model, x, y, dy, beta0, &solution, &why)) return Failure(why);
+    const bool weighted = !dy.empty();
+    const Spread spread = {solution.rss, Sum_Of_Squares_About_Mean(y, dy), NAN, weighted,
+                           weighted ? solution.chi2 : static_cast<double>(NAN)};
+    return Finish(kind, solution.beta, solution.sd, spread, model.Fitted_Text(solution.beta.data()),
                   model.Fitted_Text(solution.beta.data(), 6));
 }
 
@@ -228,11 +268,12 @@ bool Parse_FitKind(const std::string& text, FitKind* kind, std::string* why) {
 namespace {
 
 // y = a exp(b x) or a x^b through the straight line of ln y over x (or ln x), as
-// spreadsheets' trendlines fit them; rss and r2 are the line's.
+// spreadsheets' trendlines fit them; rss, r2 and chi2 are the line's. Weighted, ln y has
+// the error dy/y (to first order).
 FitResult Fit_LogLine(const std::vector<double>& x, const std::vector<double>& y,
-                      const FitKind& kind) {
+                      const std::vector<double>& dy, const FitKind& kind) {
     const bool power = kind.type == FitKind::POWER_LOG;
-    std::vector<double> u(x.size()), ln_y(y.size()), ones(x.size(), 1.0);
+    std::vector<double> u(x.size()), ln_y(y.size()), ones(x.size(), 1.0), ln_dy(dy.size());
     for (std::size_t i = 0; i < y.size(); ++i) {
         if (!(y[i] > 0.0)) {
             return Failure(Format_CText(
@@ -240,9 +281,15 @@ FitResult Fit_LogLine(const std::vector<double>& x, const std::vector<double>& y
         }
         ln_y[i] = std::log(y[i]);
         u[i] = power ? std::log(x[i]) : x[i];
+        if (!dy.empty()) ln_dy[i] = dy[i] / y[i];
+    }
+    for (double e : ln_dy) {
+        // dy/y of a y far above its error: a weight past what doubles hold.
+        if (!(std::isfinite(e) && e > 0.0))
+            return Failure("値が大きすぎるか小さすぎるため、倍精度で表せません");
     }
     LinearSolution line;
-    if (!Solve_LinearColumns({ones, u}, ln_y, &line)) {
+    if (!Solve_LinearColumns({ones, u}, ln_y, &line, ln_dy)) {
         return Failure("問題が特異です（点の x の値の種類が少なすぎて係数が定まりません）");
     }
     const double a = std::exp(line.beta[0]);
@@ -252,14 +299,16 @@ FitResult Fit_LogLine(const std::vector<double>& x, const std::vector<double>& y
     FitModel model;
     std::string why;
     model.Load(power ? POWER_MODEL : EXP_MODEL, &why);
-    FitResult result = Finish(kind, beta, sd, line.rss, line.tss, model.Fitted_Text(beta.data()),
-                              model.Fitted_Text(beta.data(), 6));
+    FitResult result = Finish(kind, beta, sd, Spread_Of(line, !dy.empty()),
+                              model.Fitted_Text(beta.data()), model.Fitted_Text(beta.data(), 6));
     result.note = Condition_Note(line.condition);
     return result;
 }
 
 FitResult Fit_Points(const std::vector<double>& x, const std::vector<double>& y,
-                     const FitKind& kind, const std::map<std::string, double>& start) {
+                     const std::vector<double>& dy, const FitKind& kind,
+                     const std::map<std::string, double>& start) {
+    const bool weighted = !dy.empty();
     const std::size_t p = kind.parameters.size();
     if (p == 0) return Failure("当てはめるパラメータがありません");
     if (x.size() < p) {
@@ -281,7 +330,7 @@ FitResult Fit_Points(const std::vector<double>& x, const std::vector<double>& y,
     switch (kind.type) {
         case FitKind::POLY: {
             LinearSolution solution;
-            if (!Solve_Polynomial(x, y, kind.degree, &solution)) {
+            if (!Solve_Polynomial(x, y, kind.degree, &solution, dy)) {
                 return Failure("問題が特異です（点の x の値の種類が少なすぎて係数が定まりません）");
             }
             // Far from the origin the powers of x cancel in doubles: the curve is then
@@ -297,31 +346,32 @@ FitResult Fit_Points(const std::vector<double>& x, const std::vector<double>& y,
                 legend = Polynomial_Text(solution.centred,
                                          Centred_Variable(solution.centre, solution.scale, 17), 6);
             }
-            FitResult result =
-                Finish(kind, solution.beta, solution.sd, solution.rss, solution.tss, text, legend);
+            FitResult result = Finish(kind, solution.beta, solution.sd,
+                                      Spread_Of(solution, weighted), text, legend);
             result.note = Condition_Note(solution.condition);
             return result;
         }
         case FitKind::LOG: {
             LinearSolution solution;
-            if (!Solve_Logarithmic(x, y, &solution)) {
+            if (!Solve_Logarithmic(x, y, &solution, dy)) {
                 return Failure("問題が特異です（点の x の値の種類が少なすぎて係数が定まりません）");
             }
             FitModel model;
             std::string why;
             model.Load(LOG_MODEL, &why);
-            FitResult result = Finish(kind, solution.beta, solution.sd, solution.rss, solution.tss,
-                                      model.Fitted_Text(solution.beta.data()),
-                                      model.Fitted_Text(solution.beta.data(), 6));
+            FitResult result =
+                Finish(kind, solution.beta, solution.sd, Spread_Of(solution, weighted),
+                       model.Fitted_Text(solution.beta.data()),
+                       model.Fitted_Text(solution.beta.data(), 6));
             result.note = Condition_Note(solution.condition);
             return result;
         }
         case FitKind::EXP_LOG:
-        case FitKind::POWER_LOG: return Fit_LogLine(x, y, kind);
+        case FitKind::POWER_LOG: return Fit_LogLine(x, y, dy, kind);
         case FitKind::EXP:
-            return Fit_Nonlinear_Model(x, y, kind, EXP_MODEL, Log_Linear_Start(x, y, false));
+            return Fit_Nonlinear_Model(x, y, dy, kind, EXP_MODEL, Log_Linear_Start(x, y, false));
         case FitKind::POWER:
-            return Fit_Nonlinear_Model(x, y, kind, POWER_MODEL, Log_Linear_Start(x, y, true));
+            return Fit_Nonlinear_Model(x, y, dy, kind, POWER_MODEL, Log_Linear_Start(x, y, true));
         case FitKind::MODEL: {
             for (const auto& named : start) {
                 bool known = false;
@@ -334,7 +384,7 @@ FitResult Fit_Points(const std::vector<double>& x, const std::vector<double>& y,
                 const auto found = start.find(name);
                 beta0.push_back(found != start.end() ? found->second : 1.0);
             }
-            return Fit_Nonlinear_Model(x, y, kind, kind.formula, beta0);
+            return Fit_Nonlinear_Model(x, y, dy, kind, kind.formula, beta0);
         }
     }
     return Failure("回帰の種類が違います");
@@ -343,19 +393,31 @@ FitResult Fit_Points(const std::vector<double>& x, const std::vector<double>& y,
 }  // namespace
 
 FitResult Fit_Series(const std::vector<double>& x_series, const std::vector<double>& y_series,
-                     const FitKind& kind, const std::map<std::string, double>& start) {
+                     const FitKind& kind, const std::map<std::string, double>& start,
+                     const std::vector<double>& dy_series) {
     std::vector<double> x;
     std::vector<double> y;
+    std::vector<double> dy;
+    const bool weighted = !dy_series.empty();
     const std::size_t count = std::min(x_series.size(), y_series.size());
     for (std::size_t i = 0; i < count; ++i) {
-        if (std::isfinite(x_series[i]) && std::isfinite(y_series[i])) {
+        // A point without an error (none given, or not finite and positive) has no weight.
+        const double error = i < dy_series.size() ? dy_series[i] : NAN;
+        if (std::isfinite(x_series[i]) && std::isfinite(y_series[i]) &&
+            (!weighted || (std::isfinite(error) && error > 0.0))) {
             x.push_back(x_series[i]);
             y.push_back(y_series[i]);
+            if (weighted) dy.push_back(error);
         }
     }
-    FitResult result = Fit_Points(x, y, kind, start);
+    FitResult result = Fit_Points(x, y, dy, kind, start);
     result.n = x.size();
     result.skipped = count - x.size();
+    if (result.ok && result.weighted) {
+        const std::size_t p = result.parameters.size();
+        result.chi2_dof = result.n > p ? result.chi2 / static_cast<double>(result.n - p)
+                                       : static_cast<double>(NAN);
+    }
     return result;
 }
 
@@ -367,6 +429,10 @@ std::string Fit_Report(const FitResult& result) {
     }
     text += Format_CText("rss %.17g\n", result.rss);
     text += Format_CText("r2 %.17g\n", result.r2);
+    if (result.weighted) {
+        text += Format_CText("chi2 %.17g\n", result.chi2);
+        text += Format_CText("chi2/dof %.17g\n", result.chi2_dof);
+    }
     text += Format_CText("n %zu\n", result.n);
     text += Format_CText("skipped %zu\n", result.skipped);
     text += "formula " + result.formula + "\n";

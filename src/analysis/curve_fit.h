@@ -3,6 +3,7 @@
 // formula as the formula list registers it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -34,12 +35,21 @@ struct FitResult {
     bool ok = false;
     std::string why;  // when not ok: the reason, for the user
     std::vector<FitParameter> parameters;
-    double rss = 0.0;  // residual sum of squares
-    double r2 = 0.0;   // 1 - rss / (sum of squares about the mean)
-    // exp:log and power:log: rss and r2 are those of the line through ln y, which is what
-    // those fits make least.
+    // The statistics of the least-squares solution itself, to every digit the data hold.
+    double rss = 0.0;  // residual sum of squares, unweighted even when the fit is weighted
+    // 1 - rss / (sum of squares about the mean); weighted: 1 - chi2 / (the sum of
+    // (y - weighted mean)² / dy²).
+    double r2 = 0.0;
+    // exp:log and power:log: rss, r2 and chi2 are those of the line through ln y, which is
+    // what those fits make least.
+    // Weighted by 1/dy²: chi2 is the sum of the weighted squared residuals (r/dy)², which the
+    // fit makes least, and chi2_dof chi2 / (n - parameters), NaN when n is the number of
+    // parameters. Unweighted: both NaN.
+    bool weighted = false;
+    double chi2 = NAN;
+    double chi2_dof = NAN;
     std::size_t n = 0;        // points used
-    std::size_t skipped = 0;  // points left out because x or y has no value
+    std::size_t skipped = 0;  // points left out because x, y or dy has no value
     // Empty, or what the user should know of a fit made: a problem so ill-conditioned that
     // the coefficients' last digits are the data's rounding.
     std::string note;
@@ -60,9 +70,15 @@ bool Parse_FitKind(const std::string& text, FitKind* kind, std::string* why);
 // Linear kinds are solved exactly in extended precision (polynomials in powers of x centred
 // on and scaled to the points); exp, power and model by a trust-region Levenberg-Marquardt
 // on the residuals of y itself.
+// dy: empty, or each point's measurement error. Each point then weighs 1/dy² (exp:log and
+// power:log: the line through ln y with the errors dy/y), a point whose dy is not finite and
+// positive is left out and counted, and the standard errors take dy as the errors, unscaled
+// by the residuals: the square roots of the diagonal of (J'WJ)^-1.
 FitResult Fit_Series(const std::vector<double>& x, const std::vector<double>& y,
-                     const FitKind& kind, const std::map<std::string, double>& start);
+                     const FitKind& kind, const std::map<std::string, double>& start,
+                     const std::vector<double>& dy = {});
 
 // The lines a fit prints: "coef NAME VALUE SD" per parameter, "rss VALUE", "r2 VALUE",
-// "n N", "skipped K" and "formula TEXT", every number in %.17g, each line ending in "\n".
+// for a weighted fit "chi2 VALUE" and "chi2/dof VALUE", then "n N", "skipped K" and
+// "formula TEXT", every number in %.17g, each line ending in "\n".
 std::string Fit_Report(const FitResult& result);

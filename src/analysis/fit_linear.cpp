@@ -37,19 +37,29 @@ struct Factored {
     double condition = 1.0;
 };
 
+// dy: null, or each point's error; its row and value are then divided by it, so that the
+// factorisation is that of W^(1/2) X with W = diag(1/dy²).
 template <class T>
 bool Factor(std::size_t points, std::size_t p, const RowMaker<T>& make_row,
-            const std::vector<double>& y, double rank_tolerance, Factored<T>* out) {
+            const std::vector<double>& y, const std::vector<double>* dy, double rank_tolerance,
+            Factored<T>* out) {
     using std::abs;
     using std::sqrt;
     using Matrix = ::Matrix<T>;
     using Vector = ::Vector<T>;
     if (p == 0 || points < p || y.size() != points) return false;
+    if (dy != nullptr && dy->size() != points) return false;
     std::vector<T> row(p);
+    const auto weighed_row = [&](std::size_t i) {
+        make_row(i, row.data());
+        if (dy == nullptr) return;
+        const T error((*dy)[i]);
+        for (std::size_t j = 0; j < p; ++j) row[j] /= error;
+    };
     // Columns scaled to unit length, so that the rank threshold compares shapes, not units.
     std::vector<T> norm(p, T(0));
     for (std::size_t i = 0; i < points; ++i) {
-        make_row(i, row.data());
+        weighed_row(i);
         for (std::size_t j = 0; j < p; ++j) norm[j] += row[j] * row[j];
     }
     for (std::size_t j = 0; j < p; ++j) {
@@ -66,12 +76,12 @@ bool Factor(std::size_t points, std::size_t p, const RowMaker<T>& make_row,
         stack.topRows(size) = r;
         rhs.head(size) = c;
         for (std::size_t k = 0; k < count; ++k) {
-            make_row(first + k, row.data());
+            weighed_row(first + k);
             const auto at = static_cast<Eigen::Index>(p + k);
             for (std::size_t j = 0; j < p; ++j) {
                 stack(at, static_cast<Eigen::Index>(j)) = row[j] / norm[j];
             }
-            rhs(at) = T(y[first + k]);
+            rhs(at) = dy == nullptr ? T(y[first + k]) : T(y[first + k]) / T((*dy)[first + k]);
         }
         const auto used = static_cast<Eigen::Index>(p + count);
         Eigen::HouseholderQR<Matrix> qr(stack.topRows(used));
@@ -107,61 +117,100 @@ bool Factor(std::size_t points, std::size_t p, const RowMaker<T>& make_row,
     return true;
 }
 
-// Sum of squares of y about its mean, in T.
+// The residuals of a solution summed in T: squared, and squared over dy² when weighted.
 template <class T>
-T About_Mean(const std::vector<double>& y) {
-    T mean(0);
-    for (double v : y) mean += T(v);
-    mean /= T(y.size());
-    T tss(0);
-    for (double v : y) tss += (T(v) - mean) * (T(v) - mean);
-    return tss;
-}
-
-// Standard errors from (X'X)^-1 and the residuals' variance; NaN when no residual is left.
-template <class T>
-std::vector<double> Standard_Errors(const Matrix<T>& inverse_gram, T rss, std::size_t points) {
-    using std::sqrt;
-    const std::size_t p = static_cast<std::size_t>(inverse_gram.rows());
-    std::vector<double> sd(p, std::numeric_limits<double>::quiet_NaN());
-    if (points == p) return sd;
-    const T variance = rss / T(points - p);
-    for (std::size_t j = 0; j < p; ++j) {
-        const auto at = static_cast<Eigen::Index>(j);
-        sd[j] = static_cast<double>(sqrt(inverse_gram(at, at) * variance));
+struct Residuals {
+    const std::vector<double>* dy = nullptr;
+    T rss = T(0);
+    T chi2 = T(0);
+    void Add(std::size_t point, const T& residual) {
+        const T square = residual * residual;
+        rss += square;
+        if (dy != nullptr) {
+            const T error((*dy)[point]);
+            chi2 += square / (error * error);
+        }
     }
-    return sd;
+};
+
+// Fills in the statistics of a solution from its residuals and (X'WX)^-1: the standard
+// errors (from the residuals' variance, NaN when none is left; or with the errors known,
+// from the covariance alone), rss, chi2, and tss and r2 about the (weighted) mean, all in T.
+template <class T>
+void Set_Statistics(const std::vector<double>& y, const Residuals<T>& residuals,
+                    const Matrix<T>& covariance, bool errors_known, LinearSolution* solution) {
+    using std::sqrt;
+    const std::vector<double>* dy = residuals.dy;
+    // w (y - centre)² summed over the points, unweighted without a multiplication by 1.
+    const auto spread = [&](const T& centre) {
+        T sum(0);
+        for (std::size_t i = 0; i < y.size(); ++i) {
+            const T d = T(y[i]) - centre;
+            if (dy == nullptr) {
+                sum += d * d;
+            } else {
+                const T error((*dy)[i]);
+                sum += d * d / (error * error);
+            }
+        }
+        return sum;
+    };
+    T total(0), weighted_sum(0);
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        const T error(dy == nullptr ? 1.0 : (*dy)[i]);
+        const T weight = dy == nullptr ? T(1) : T(1) / (error * error);
+        total += weight;
+        weighted_sum += dy == nullptr ? T(y[i]) : weight * T(y[i]);
+    }
+    const T tss = spread(weighted_sum / total);
+    const T chi2 = dy == nullptr ? residuals.rss : residuals.chi2;
+    const std::size_t p = static_cast<std::size_t>(covariance.rows());
+    solution->sd.assign(p, std::numeric_limits<double>::quiet_NaN());
+    if (errors_known || y.size() > p) {
+        const T variance = errors_known ? T(1) : residuals.rss / T(y.size() - p);
+        for (std::size_t j = 0; j < p; ++j) {
+            const auto at = static_cast<Eigen::Index>(j);
+            solution->sd[j] = static_cast<double>(sqrt(covariance(at, at) * variance));
+        }
+    }
+    solution->rss = static_cast<double>(residuals.rss);
+    solution->chi2 = static_cast<double>(chi2);
+    solution->tss = static_cast<double>(tss);
+    // Constant data: all of its (zero) variation is explained when the residuals are no
+    // more than the data's rounding.
+    solution->r2 = tss > 0 ? static_cast<double>(T(1) - chi2 / tss)
+                           : (chi2 <= T(1e-30) * spread(T(0)) ? 1.0 : 0.0);
 }
 
 template <class T>
 bool Solve(std::size_t points, std::size_t p, const RowMaker<T>& make_row,
-           const std::vector<double>& y, LinearSolution* solution, double rank_tolerance) {
+           const std::vector<double>& y, const std::vector<double>* dy, bool errors_known,
+           LinearSolution* solution, double rank_tolerance) {
     Factored<T> f;
-    if (!Factor<T>(points, p, make_row, y, rank_tolerance, &f)) return false;
+    if (!Factor<T>(points, p, make_row, y, dy, rank_tolerance, &f)) return false;
     solution->beta.assign(p, 0.0);
     for (std::size_t j = 0; j < p; ++j) {
         solution->beta[j] = static_cast<double>(f.beta(static_cast<Eigen::Index>(j)));
     }
-    // Residuals of the coefficients as reported (rounded to doubles), summed in T.
+    // The residuals of the solution before its coefficients are rounded to doubles: those
+    // of the rounded ones lose the digits that the columns' sizes cancel.
     std::vector<T> row(p);
-    T rss(0);
+    Residuals<T> residuals{dy};
     for (std::size_t i = 0; i < points; ++i) {
         make_row(i, row.data());
         T fitted(0);
-        for (std::size_t j = 0; j < p; ++j) fitted += row[j] * T(solution->beta[j]);
-        const T residual = T(y[i]) - fitted;
-        rss += residual * residual;
+        for (std::size_t j = 0; j < p; ++j) fitted += row[j] * f.beta(static_cast<Eigen::Index>(j));
+        residuals.Add(i, T(y[i]) - fitted);
     }
-    solution->sd = Standard_Errors(f.inverse_gram, rss, points);
-    solution->rss = static_cast<double>(rss);
-    solution->tss = static_cast<double>(About_Mean<T>(y));
+    Set_Statistics(y, residuals, f.inverse_gram, errors_known || dy != nullptr, solution);
     solution->condition = f.condition;
     return true;
 }
 
 template <class Wide>
 bool Solve_Columns(const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
-                   LinearSolution* solution, double rank_tolerance) {
+                   const std::vector<double>* dy, bool errors_known, LinearSolution* solution,
+                   double rank_tolerance) {
     for (const auto& column : columns) {
         if (column.size() != y.size()) return false;
     }
@@ -170,7 +219,12 @@ bool Solve_Columns(const std::vector<std::vector<double>>& columns, const std::v
         [&](std::size_t point, Wide* row) {
             for (std::size_t j = 0; j < columns.size(); ++j) row[j] = Wide(columns[j][point]);
         },
-        y, solution, rank_tolerance);
+        y, dy, errors_known, solution, rank_tolerance);
+}
+
+// The errors of a problem as the factorisation takes them: null when there are none.
+const std::vector<double>* Errors_Of(const std::vector<double>& dy) {
+    return dy.empty() ? nullptr : &dy;
 }
 
 // Beyond this many points a polynomial is factored in doubles and its coefficients refined
@@ -179,17 +233,18 @@ bool Solve_Columns(const std::vector<std::vector<double>>& columns, const std::v
 constexpr std::size_t REFINED_ROWS = 20000;
 
 // The centred polynomial's factorisation in doubles, its coefficients then refined by
-// b += (X'X)^-1 X'r with the residuals r in long double until the steps vanish. False when
+// b += (X'WX)^-1 X'Wr with the residuals r in long double until the steps vanish. False when
 // doubles cannot tell the columns apart (the 50-digit factorisation decides then).
-bool Factor_Refined(const std::vector<double>& x, const std::vector<double>& y, std::size_t p,
-                    double centre, double scale, Factored<Real>* out) {
+bool Factor_Refined(const std::vector<double>& x, const std::vector<double>& y,
+                    const std::vector<double>* dy, std::size_t p, double centre, double scale,
+                    Factored<Real>* out) {
     const RowMaker<double> make_row = [&](std::size_t point, double* row) {
         const double t = (x[point] - centre) / scale;
         row[0] = 1.0;
         for (std::size_t j = 1; j < p; ++j) row[j] = row[j - 1] * t;
     };
     Factored<double> f;
-    if (!Factor<double>(x.size(), p, make_row, y, 1e-13, &f)) return false;
+    if (!Factor<double>(x.size(), p, make_row, y, dy, 1e-13, &f)) return false;
     const auto size = static_cast<Eigen::Index>(p);
     Vector<long double> beta(size);
     Matrix<long double> gram(size, size);
@@ -208,7 +263,11 @@ bool Factor_Refined(const std::vector<double>& x, const std::vector<double>& y, 
             long double fitted = 0.0L;
             for (std::size_t j = 0; j < p; ++j)
                 fitted += row[j] * beta(static_cast<Eigen::Index>(j));
-            const long double residual = static_cast<long double>(y[i]) - fitted;
+            long double residual = static_cast<long double>(y[i]) - fitted;
+            if (dy != nullptr) {
+                const auto error = static_cast<long double>((*dy)[i]);
+                residual /= error * error;
+            }
             for (std::size_t j = 0; j < p; ++j)
                 xr(static_cast<Eigen::Index>(j)) += row[j] * residual;
         }
@@ -234,25 +293,27 @@ bool Factor_Refined(const std::vector<double>& x, const std::vector<double>& y, 
 }  // namespace
 
 bool Solve_LinearColumns(const std::vector<std::vector<double>>& columns,
-                         const std::vector<double>& y, LinearSolution* solution) {
+                         const std::vector<double>& y, LinearSolution* solution,
+                         const std::vector<double>& dy) {
     // Many rows: long double, whose 19 digits the residuals of so many points do not need
     // more of (the 50 digits pay for small, badly conditioned sets).
-    if (y.size() > REFINED_ROWS && Solve_Columns<long double>(columns, y, solution, 1e-15)) {
+    if (y.size() > REFINED_ROWS &&
+        Solve_Columns<long double>(columns, y, Errors_Of(dy), false, solution, 1e-15)) {
         return true;
     }
-    return Solve_Columns<Real>(columns, y, solution, 1e-40);
+    return Solve_Columns<Real>(columns, y, Errors_Of(dy), false, solution, 1e-40);
 }
 
 bool Solve_JacobianColumns(const std::vector<std::vector<double>>& columns,
-                           const std::vector<double>& y, LinearSolution* solution) {
-    return Solve_Columns<long double>(columns, y, solution, 1e-13);
+                           const std::vector<double>& y, LinearSolution* solution,
+                           bool errors_known) {
+    return Solve_Columns<long double>(columns, y, nullptr, errors_known, solution, 1e-13);
 }
 
 bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y, int degree,
-                      LinearSolution* solution) {
-    using std::abs;
-    using std::sqrt;
+                      LinearSolution* solution, const std::vector<double>& dy) {
     if (degree < 0 || x.size() != y.size() || x.empty()) return false;
+    const std::vector<double>* errors = Errors_Of(dy);
     const auto p = static_cast<std::size_t>(degree) + 1;
     double low = x[0], high = x[0];
     for (double v : x) {
@@ -271,8 +332,8 @@ bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y
     };
     const bool many = x.size() > REFINED_ROWS;
     Factored<Real> f;
-    if (!(many && Factor_Refined(x, y, p, centre, scale, &f)) &&
-        !Factor<Real>(x.size(), p, make_row, y, 1e-40, &f)) {
+    if (!(many && Factor_Refined(x, y, errors, p, centre, scale, &f)) &&
+        !Factor<Real>(x.size(), p, make_row, y, errors, 1e-40, &f)) {
         return false;
     }
     solution->centre = centre;
@@ -302,9 +363,10 @@ bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y
     for (std::size_t j = 0; j < p; ++j) {
         solution->beta[j] = static_cast<double>(powers(static_cast<Eigen::Index>(j)));
     }
-    // Residuals of the centred model as written (its coefficients rounded), in 50 digits
-    // (in long double for many points: each residual then still has some 16 digits); and
-    // how far the powers of x, evaluated in doubles, stray from the model.
+    // The residuals of the solution in the centred basis it was solved in, in 50 digits (in
+    // long double for many points: each residual then still has some 16 digits); and how far
+    // the powers of x, evaluated in doubles, stray from the centred model as written (its
+    // coefficients rounded).
     double largest_value = 0.0, largest_stray = 0.0;
     const auto stray = [&](std::size_t i, double value) {
         double horner = solution->beta[p - 1];
@@ -312,34 +374,49 @@ bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y
         largest_value = std::max(largest_value, std::fabs(value));
         largest_stray = std::max(largest_stray, std::fabs(horner - value));
     };
-    Real rss(0);
     if (many) {
-        long double sum = 0.0L;
+        std::vector<long double> exact(p);
+        for (std::size_t k = 0; k < p; ++k) {
+            exact[k] = static_cast<long double>(f.beta(static_cast<Eigen::Index>(k)));
+        }
+        Residuals<long double> residuals{errors};
         for (std::size_t i = 0; i < x.size(); ++i) {
             const long double t =
                 (static_cast<long double>(x[i]) - static_cast<long double>(centre)) / scale;
             long double fitted = solution->centred[p - 1];
-            for (std::size_t k = p - 1; k-- > 0;) fitted = fitted * t + solution->centred[k];
-            const long double residual = static_cast<long double>(y[i]) - fitted;
-            sum += residual * residual;
+            long double solved = exact[p - 1];
+            for (std::size_t k = p - 1; k-- > 0;) {
+                fitted = fitted * t + solution->centred[k];
+                solved = solved * t + exact[k];
+            }
+            residuals.Add(i, static_cast<long double>(y[i]) - solved);
             stray(i, static_cast<double>(fitted));
         }
-        rss = Real(sum);
-        solution->tss = static_cast<double>(About_Mean<long double>(y));
+        Matrix<long double> narrow(size, size);
+        for (Eigen::Index i = 0; i < size; ++i) {
+            for (Eigen::Index j = 0; j < size; ++j) {
+                narrow(i, j) = static_cast<long double>(covariance(i, j));
+            }
+        }
+        Set_Statistics(y, residuals, narrow, errors != nullptr, solution);
     } else {
         std::vector<Real> row(p);
+        Residuals<Real> residuals{errors};
         for (std::size_t i = 0; i < x.size(); ++i) {
             make_row(i, row.data());
-            Real fitted(0);
-            for (std::size_t k = 0; k < p; ++k) fitted += row[k] * Real(solution->centred[k]);
-            const Real residual = Real(y[i]) - fitted;
-            rss += residual * residual;
+            Real solved(0);
+            for (std::size_t k = 0; k < p; ++k)
+                solved += row[k] * f.beta(static_cast<Eigen::Index>(k));
+            residuals.Add(i, Real(y[i]) - solved);
+            // The model as written needs no more than long double to be compared in doubles.
+            const long double t =
+                (static_cast<long double>(x[i]) - static_cast<long double>(centre)) / scale;
+            long double fitted = solution->centred[p - 1];
+            for (std::size_t k = p - 1; k-- > 0;) fitted = fitted * t + solution->centred[k];
             stray(i, static_cast<double>(fitted));
         }
-        solution->tss = static_cast<double>(About_Mean<Real>(y));
+        Set_Statistics(y, residuals, covariance, errors != nullptr, solution);
     }
-    solution->sd = Standard_Errors(covariance, rss, x.size());
-    solution->rss = static_cast<double>(rss);
     solution->condition = f.condition;
     const double rms = std::sqrt(solution->rss / static_cast<double>(x.size()));
     solution->powers_hold = largest_stray <= std::max(1e-3 * rms, 1e-12 * largest_value);
@@ -347,18 +424,19 @@ bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y
 }
 
 bool Solve_Logarithmic(const std::vector<double>& x, const std::vector<double>& y,
-                       LinearSolution* solution) {
+                       LinearSolution* solution, const std::vector<double>& dy) {
     if (x.size() != y.size()) return false;
     for (double v : x) {
         if (!(v > 0.0)) return false;
     }
+    const std::vector<double>* errors = Errors_Of(dy);
     if (x.size() > REFINED_ROWS && Solve<long double>(
                                        x.size(), 2,
                                        [&](std::size_t point, long double* row) {
                                            row[0] = 1.0L;
                                            row[1] = std::log(static_cast<long double>(x[point]));
                                        },
-                                       y, solution, 1e-15)) {
+                                       y, errors, false, solution, 1e-15)) {
         return true;
     }
     return Solve<Real>(
@@ -367,5 +445,5 @@ bool Solve_Logarithmic(const std::vector<double>& x, const std::vector<double>& 
             row[0] = Real(1);
             row[1] = log(Real(x[point]));
         },
-        y, solution, 1e-40);
+        y, errors, false, solution, 1e-40);
 }

@@ -34,8 +34,15 @@ struct Problem {
     FitModel* model;
     const std::vector<double>* x;
     const std::vector<double>* y;
+    const std::vector<double>* dy;  // null: unweighted
     std::size_t p;
 };
+
+// A residual or a Jacobian's row as weighted least squares sees it: divided by the point's
+// error, when it has one.
+double Weighed(double v, const std::vector<double>* dy, std::size_t i) {
+    return dy == nullptr ? v : v / (*dy)[i];
+}
 
 std::array<double, FIT_MAX_PARAMETERS> Copy_Parameters(const gsl_vector* b, std::size_t p) {
     std::array<double, FIT_MAX_PARAMETERS> out{};
@@ -49,7 +56,8 @@ int Residuals(const gsl_vector* b, void* data, gsl_vector* f) {
     const auto beta = Copy_Parameters(b, problem.p);
     for (std::size_t i = 0; i < problem.x->size(); ++i) {
         if ((i & 4095) == 4095 && Work_Stopped()) return GSL_EBADFUNC;
-        const double r = problem.model->Value((*problem.x)[i], beta.data()) - (*problem.y)[i];
+        const double r = Weighed(
+            problem.model->Value((*problem.x)[i], beta.data()) - (*problem.y)[i], problem.dy, i);
         gsl_vector_set(f, i, std::isfinite(r) ? r : FAILED_RESIDUAL);
     }
     return GSL_SUCCESS;
@@ -66,17 +74,20 @@ int Jacobian(const gsl_vector* b, void* data, gsl_matrix* jacobian) {
         if (!problem.model->Gradient((*problem.x)[i], beta.data(), &value, gradient.data())) {
             return GSL_EDOM;
         }
-        for (std::size_t k = 0; k < problem.p; ++k) gsl_matrix_set(jacobian, i, k, gradient[k]);
+        for (std::size_t k = 0; k < problem.p; ++k) {
+            gsl_matrix_set(jacobian, i, k, Weighed(gradient[k], problem.dy, i));
+        }
     }
     return GSL_SUCCESS;
 }
 
-// The residual sum of squares at beta, or +inf where the model has no value.
+// The residual sum of squares at beta (weighted when dy is given), or +inf where the model
+// has no value.
 double Rss(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-           const std::vector<double>& beta) {
+           const std::vector<double>* dy, const std::vector<double>& beta) {
     double sum = 0.0;
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const double r = model.Value(x[i], beta.data()) - y[i];
+        const double r = Weighed(model.Value(x[i], beta.data()) - y[i], dy, i);
         if (!std::isfinite(r)) return INFINITY;
         sum += r * r;
     }
@@ -107,7 +118,7 @@ struct Normal {
 
 template <class T>
 bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                const std::vector<double>& beta, Normal<T>* out) {
+                const std::vector<double>* dy, const std::vector<double>& beta, Normal<T>* out) {
     const std::size_t p = beta.size();
     const auto size = static_cast<Eigen::Index>(p);
     out->gram = Square<T>::Zero(size, size);
@@ -130,6 +141,13 @@ bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector
             return false;
         }
         for (std::size_t i = 0; i < n; ++i) values[i] = y[start + i] - values[i];
+        if (dy != nullptr) {
+            for (std::size_t i = 0; i < n; ++i) {
+                const double error = (*dy)[start + i];
+                values[i] /= error;
+                for (std::size_t j = 0; j < p; ++j) jacobian[j * n + i] /= error;
+            }
+        }
         out->rss += T(dot(values.data(), values.data(), n));
         for (std::size_t j = 0; j < p; ++j) {
             const double* column = jacobian.data() + j * n;
@@ -145,10 +163,10 @@ bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector
     return true;
 }
 
-// The residual sum of squares at beta summed block by block, or +inf where the model has no
-// value.
+// The residual sum of squares at beta (weighted when dy is given) summed block by block, or
+// +inf where the model has no value.
 double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                 const std::vector<double>& beta) {
+                 const std::vector<double>* dy, const std::vector<double>& beta) {
     std::vector<double> values(BLOCK_POINTS);
     long double sum = 0.0L;
     for (std::size_t start = 0; start < x.size(); start += BLOCK_POINTS) {
@@ -156,7 +174,8 @@ double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vecto
         const std::size_t n = std::min(BLOCK_POINTS, x.size() - start);
         model.Values(x.data() + start, n, beta.data(), values.data());
         for (std::size_t i = 0; i < n; ++i) {
-            const long double r = static_cast<long double>(y[start + i]) - values[i];
+            long double r = static_cast<long double>(y[start + i]) - values[i];
+            if (dy != nullptr) r /= (*dy)[start + i];
             sum += r * r;
         }
     }
@@ -167,12 +186,13 @@ double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vecto
 // the damping, from beta0 until a step no longer shrinks the residual. False when the model
 // has no value at the start.
 bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-               const std::vector<double>& beta0, std::vector<double>* beta, double* rss) {
+               const std::vector<double>* dy, const std::vector<double>& beta0,
+               std::vector<double>* beta, double* rss) {
     const std::size_t p = beta0.size();
     const auto size = static_cast<Eigen::Index>(p);
     *beta = beta0;
     Normal<double> normal;
-    if (!Accumulate(model, x, y, *beta, &normal)) return false;
+    if (!Accumulate(model, x, y, dy, *beta, &normal)) return false;
     *rss = normal.rss;
     double damping = 1e-3;
     double growth = 2.0;
@@ -192,12 +212,12 @@ bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<
             trial[index] += h(k);
         }
         if (settled || !h.allFinite()) break;
-        const double trial_rss = Block_Rss(model, x, y, trial);
+        const double trial_rss = Block_Rss(model, x, y, dy, trial);
         const double predicted = h.dot(damping * scale.cwiseProduct(h) + normal.slope);
         const double gain = (*rss - trial_rss) / predicted;
         if (trial_rss < *rss && gain > 0.0) {
             Normal<double> moved;
-            if (!Accumulate(model, x, y, trial, &moved)) break;
+            if (!Accumulate(model, x, y, dy, trial, &moved)) break;
             const double shrink = *rss - trial_rss;
             *beta = trial;
             *rss = trial_rss;
@@ -219,10 +239,11 @@ bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<
 // unit diagonal; false when they are too badly conditioned for long double's 19 digits to
 // give the step (the orthogonal factorisation decides then).
 bool Normal_Step(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                 const std::vector<double>& beta, LinearSolution* step) {
+                 const std::vector<double>* dy, const std::vector<double>& beta,
+                 LinearSolution* step) {
     using Wide = long double;
     Normal<Wide> normal;
-    if (!Accumulate(model, x, y, beta, &normal)) return false;
+    if (!Accumulate(model, x, y, dy, beta, &normal)) return false;
     const Eigen::Index size = normal.gram.rows();
     Column<Wide> scale(size);
     for (Eigen::Index k = 0; k < size; ++k) {
@@ -238,7 +259,9 @@ bool Normal_Step(FitModel& model, const std::vector<double>& x, const std::vecto
                                  values.cwiseInverse().asDiagonal() *
                                  eigen.eigenvectors().transpose() * scale.asDiagonal();
     const Column<Wide> h = inverse * normal.slope;
-    const Wide variance = normal.rss / static_cast<Wide>(x.size() - beta.size());
+    // Weighted, the errors dy are known: the covariance is (J'WJ)^-1 itself.
+    const Wide variance =
+        dy != nullptr ? 1.0L : normal.rss / static_cast<Wide>(x.size() - beta.size());
     step->beta.assign(beta.size(), 0.0);
     step->sd.assign(beta.size(), 0.0);
     for (Eigen::Index k = 0; k < size; ++k) {
@@ -254,8 +277,9 @@ bool Normal_Step(FitModel& model, const std::vector<double>& x, const std::vecto
 // One Gauss-Newton step from beta, solved in extended precision; its linearisation also
 // gives the standard errors. False where the Jacobian is singular or has no value.
 bool Newton_Step(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                 const std::vector<double>& beta, LinearSolution* step) {
-    if (x.size() > MANY_POINTS && Normal_Step(model, x, y, beta, step)) return true;
+                 const std::vector<double>* dy, const std::vector<double>& beta,
+                 LinearSolution* step) {
+    if (x.size() > MANY_POINTS && Normal_Step(model, x, y, dy, beta, step)) return true;
     const std::size_t p = beta.size();
     std::vector<std::vector<double>> columns(p, std::vector<double>(x.size()));
     std::vector<double> minus_r(x.size());
@@ -263,10 +287,10 @@ bool Newton_Step(FitModel& model, const std::vector<double>& x, const std::vecto
     for (std::size_t i = 0; i < x.size(); ++i) {
         double value = 0.0;
         if (!model.Gradient(x[i], beta.data(), &value, gradient.data())) return false;
-        minus_r[i] = y[i] - value;
-        for (std::size_t k = 0; k < p; ++k) columns[k][i] = gradient[k];
+        minus_r[i] = Weighed(y[i] - value, dy, i);
+        for (std::size_t k = 0; k < p; ++k) columns[k][i] = Weighed(gradient[k], dy, i);
     }
-    return Solve_JacobianColumns(columns, minus_r, step);
+    return Solve_JacobianColumns(columns, minus_r, step, dy != nullptr);
 }
 
 struct Strategy {
@@ -330,14 +354,14 @@ namespace {
 // cannot see. A step that grows, or that climbs above the rounding of that sum, ends them.
 // Then whether best is a minimum: false with why when it is not (or not finite).
 bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-            std::vector<double>* best_point, double* best_rss, LinearSolution* step,
-            std::string* why) {
+            const std::vector<double>* dy, std::vector<double>* best_point, double* best_rss,
+            LinearSolution* step, std::string* why) {
     std::vector<double>& best = *best_point;
     const std::size_t p = best.size();
     double last_size = INFINITY;
     bool step_at_best = false;  // step holds the linearisation at best
     for (int polish = 0; polish < POLISH_STEPS; ++polish) {
-        step_at_best = Newton_Step(model, x, y, best, step);
+        step_at_best = Newton_Step(model, x, y, dy, best, step);
         if (!step_at_best) break;
         double size = 0.0;
         for (std::size_t k = 0; k < p; ++k) {
@@ -347,8 +371,8 @@ bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<dou
         if (!(size < last_size)) break;
         std::vector<double> trial = best;
         for (std::size_t k = 0; k < p; ++k) trial[k] += step->beta[k];
-        const double rss =
-            x.size() > MANY_POINTS ? Block_Rss(model, x, y, trial) : Rss(model, x, y, trial);
+        const double rss = x.size() > MANY_POINTS ? Block_Rss(model, x, y, dy, trial)
+                                                  : Rss(model, x, y, dy, trial);
         if (!(rss <= *best_rss * (1.0 + 1e-12))) break;
         best = trial;
         *best_rss = rss;
@@ -362,7 +386,7 @@ bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<dou
             return false;
         }
     }
-    if (!step_at_best && !Newton_Step(model, x, y, best, step)) {
+    if (!step_at_best && !Newton_Step(model, x, y, dy, best, step)) {
         *why = "パラメータが点から定まりません（ヤコビ行列が特異です）";
         return false;
     }
@@ -380,8 +404,8 @@ bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<dou
 }  // namespace
 
 bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                     const std::vector<double>& beta0, NonlinearSolution* solution,
-                     std::string* why) {
+                     const std::vector<double>& dy_given, const std::vector<double>& beta0,
+                     NonlinearSolution* solution, std::string* why) {
     // GSL's default handler aborts the process; here every status is checked instead.
     static gsl_error_handler_t* const previous = gsl_set_error_handler_off();
     (void)previous;
@@ -396,21 +420,34 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
             }
         }
     }
-    Problem problem{&model, &x, &y, p};
+    const std::vector<double>* dy = dy_given.empty() ? nullptr : &dy_given;
+    Problem problem{&model, &x, &y, dy, p};
     LinearSolution step;
+    // The minimum found: weighted, rss is the sum it made least (chi2), and the unweighted
+    // one is summed at the same point.
+    const auto answer = [&](const std::vector<double>& beta, double rss) {
+        solution->beta = beta;
+        solution->sd = step.sd;
+        solution->rss = rss;
+        solution->chi2 = rss;
+        if (dy != nullptr) {
+            solution->rss = x.size() > MANY_POINTS ? Block_Rss(model, x, y, nullptr, beta)
+                                                   : Rss(model, x, y, nullptr, beta);
+        }
+    };
     // A first try whose end polishes to a minimum is the answer.
     const auto first_try = [&](const auto& run) {
         std::vector<double> beta;
         double rss = INFINITY;
         std::string ignored;
-        if (!run(&beta, &rss) || !Polish(model, x, y, &beta, &rss, &step, &ignored)) return false;
-        solution->beta = beta;
-        solution->sd = step.sd;
-        solution->rss = rss;
+        if (!run(&beta, &rss) || !Polish(model, x, y, dy, &beta, &rss, &step, &ignored)) {
+            return false;
+        }
+        answer(beta, rss);
         return true;
     };
     if (x.size() > MANY_POINTS && first_try([&](std::vector<double>* beta, double* rss) {
-            return Marquardt(model, x, y, beta0, beta, rss) && !Work_Stopped();
+            return Marquardt(model, x, y, dy, beta0, beta, rss) && !Work_Stopped();
         })) {
         return true;
     }
@@ -441,9 +478,7 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
         *why = "収束しませんでした（どの方法でも残差が減りません）";
         return false;
     }
-    if (!Polish(model, x, y, &best, &best_rss, &step, why)) return false;
-    solution->beta = best;
-    solution->sd = step.sd;
-    solution->rss = best_rss;
+    if (!Polish(model, x, y, dy, &best, &best_rss, &step, why)) return false;
+    answer(best, best_rss);
     return true;
 }

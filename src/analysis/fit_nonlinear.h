@@ -13,10 +13,13 @@ inline constexpr char FIT_STOPPED_MESSAGE[] = "中止しました。曲線は当
 struct NonlinearSolution {
     std::vector<double> beta;
     std::vector<double> sd;
-    double rss = 0.0;
+    double rss = 0.0;   // unweighted
+    double chi2 = 0.0;  // weighted: the sum of (r/dy)² that the fit makes least
 };
 
-// beta0: the starting values, one per model parameter. False with the reason for the user.
+// beta0: the starting values, one per model parameter. dy: empty, or each point's error
+// (finite, positive): the residuals are then r/dy, and the standard errors take dy as the
+// errors, unscaled. False with the reason for the user.
 bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                     const std::vector<double>& beta0, NonlinearSolution* solution,
-                     std::string* why);
+                     const std::vector<double>& dy, const std::vector<double>& beta0,
+                     NonlinearSolution* solution, std::string* why);

@@ -247,12 +247,14 @@ TEST(FitBlock, BlockEqualsPoint) {
 
 // Many points take another search and other arithmetic than a few: the same points each
 // given twice cross from one to the other, and must give the same minimum, twice the rss
-// and standard errors scaled by sqrt((n - p) / (2n - p)).
+// and standard errors scaled by sqrt((n - p) / (2n - p)); weighted, twice the chi2 and
+// standard errors scaled by sqrt(1/2), the errors being known.
 TEST(FitBlock, ManyPointsFindTheMinimumOfFew) {
     const struct {
         const char* kind;
         std::function<double(double)> curve;
         std::map<std::string, double> start;
+        bool weighted = false;
     } rows[] = {
         {"exp", [](double x) { return 2.0 * std::exp(-0.7 * x); }, {}},
         {"power", [](double x) { return 1.5 * std::pow(x, 0.8); }, {}},
@@ -260,30 +262,37 @@ TEST(FitBlock, ManyPointsFindTheMinimumOfFew) {
         {"model:a*sin(w*x+f)",
          [](double x) { return 2.0 * std::sin(1.3 * x + 0.4); },
          {{"a", 1.0}, {"w", 1.25}, {"f", 0.0}}},
+        {"poly:3", [](double x) { return 1.0 - 2.0 * x + 0.5 * x * x * x; }, {}, true},
+        {"exp", [](double x) { return 2.0 * std::exp(-0.7 * x); }, {}, true},
+        {"model:a*exp(-b*x)+c", [](double x) { return 2.0 * std::exp(-0.7 * x) + 0.5; }, {}, true},
     };
     constexpr int FEW = 12000;  // twice this is past the many-point search's threshold
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
-        std::vector<double> x;
-        std::vector<double> y;
+        std::vector<double> x, y, dy;
         for (int i = 0; i < FEW; ++i) {
             x.push_back(0.1 + 10.0 * i / FEW);
             y.push_back(row.curve(x.back()) + 1e-2 * std::sin(37.0 * i));
+            if (row.weighted) dy.push_back(1e-2 * (1 + (i % 5) / 4.0));
         }
-        std::vector<double> x2 = x;
-        std::vector<double> y2 = y;
+        std::vector<double> x2 = x, y2 = y, dy2 = dy;
         x2.insert(x2.end(), x.begin(), x.end());
         y2.insert(y2.end(), y.begin(), y.end());
+        dy2.insert(dy2.end(), dy.begin(), dy.end());
         FitKind kind;
         std::string why;
         ASSERT_TRUE(Parse_FitKind(row.kind, &kind, &why)) << why;
-        const FitResult few = Fit_Series(x, y, kind, row.start);
-        const FitResult many = Fit_Series(x2, y2, kind, row.start);
+        const FitResult few = Fit_Series(x, y, kind, row.start, dy);
+        const FitResult many = Fit_Series(x2, y2, kind, row.start, dy2);
         ASSERT_TRUE(few.ok) << few.why;
         ASSERT_TRUE(many.ok) << many.why;
         EXPECT_NEAR(many.rss, 2.0 * few.rss, 1e-10 * few.rss);
+        if (row.weighted) {
+            EXPECT_NEAR(many.chi2, 2.0 * few.chi2, 1e-10 * few.chi2);
+        }
         const double p = static_cast<double>(few.parameters.size());
-        const double sd_ratio = std::sqrt((FEW - p) / (2.0 * FEW - p));
+        const double sd_ratio =
+            row.weighted ? std::sqrt(0.5) : std::sqrt((FEW - p) / (2.0 * FEW - p));
         for (std::size_t k = 0; k < few.parameters.size(); ++k) {
             const FitParameter& a = few.parameters[k];
             const FitParameter& b = many.parameters[k];
