@@ -58,8 +58,8 @@ std::string Too_Wide(size_t line, size_t max_series) {
 }
 
 RowsResult Read_Rows(Scanner* scan, std::vector<Cell>* cells_in, const std::vector<int>& ways,
-                     size_t max_series, const std::function<bool()>& stop_asked,
-                     TableRows* rows, std::string* why) {
+                     size_t max_series, const std::function<bool()>& stop_asked, TableRows* rows,
+                     std::string* why) {
     std::vector<Cell>& cells = *cells_in;
     const size_t max_cells = max_series + 2;
     const bool guessing = ways.empty();
@@ -178,7 +178,7 @@ bool Decide_Ways(TableRows* rows, char separator, uint8_t allowed) {
         table_point = mark;
     }
     if (!agree) table_point = 0;
-    const std::array<size_t, kWayCount>& order = table_point == ','  ? kCommaFirst
+    const std::array<size_t, kWayCount>& order = table_point == ','   ? kCommaFirst
                                                  : table_point == '.' ? kPointFirst
                                                  : separator == ';'   ? kSemicolon
                                                                       : kPointFirst;

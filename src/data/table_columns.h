@@ -43,8 +43,8 @@ struct Column {
     // The first field that reads as a number both with a decimal point and a decimal comma.
     size_t two_ways_line = 0;
     std::string two_ways;
-    int way = -1;            // kWays' index, once decided
-    bool way_tied = false;   // ways of both decimal marks read its fields alike well
+    int way = -1;           // kWays' index, once decided
+    bool way_tied = false;  // ways of both decimal marks read its fields alike well
 };
 
 struct TableRows {
@@ -52,10 +52,10 @@ struct TableRows {
     std::vector<std::string> first;  // the first record's fields as written
     std::vector<Field> first_field;  // and what they hold
     size_t records = 0;
-    size_t header_line = 0;          // the first record's line
-    size_t data_width_least = 0;     // the fewest and most fields of the records after it
+    size_t header_line = 0;       // the first record's line
+    size_t data_width_least = 0;  // the fewest and most fields of the records after it
     size_t data_width_most = 0;
-    std::string kept;                // fields that had to be undoubled, read later
+    std::string kept;  // fields that had to be undoubled, read later
 };
 
 enum class RowsResult { READ, REFUSED, STOPPED };
@@ -65,8 +65,8 @@ enum class RowsResult { READ, REFUSED, STOPPED };
 // plain way reads them and counts what each way would read). Refused with why when a record
 // is too wide or a quote is left open.
 RowsResult Read_Rows(Scanner* scan, std::vector<Cell>* cells, const std::vector<int>& ways,
-                     size_t max_series, const std::function<bool()>& stop_asked,
-                     TableRows* rows, std::string* why);
+                     size_t max_series, const std::function<bool()>& stop_asked, TableRows* rows,
+                     std::string* why);
 
 // Each column's way from all its fields: the one that reads the most of them, ties going to
 // the way of the table's other columns, then to the separator's custom. allowed: the ways

@@ -24,7 +24,7 @@ size_t Count_Outside(const std::string& text, size_t at, char c, size_t* end) {
 }  // namespace
 
 bool Error_Value_At(const char* p, const char* end, char separator) {
-    static const char* const kErrors[] = {"#N/A",  "#DIV/0!", "#VALUE!", "#REF!",
+    static const char* const kErrors[] = {"#N/A",   "#DIV/0!", "#VALUE!", "#REF!",
                                           "#NAME?", "#NUM!",   "#NULL!"};
     for (const char* error : kErrors) {
         const size_t n = std::strlen(error);
@@ -36,18 +36,16 @@ bool Error_Value_At(const char* p, const char* end, char separator) {
 }
 
 size_t Count_Of(const std::string& text, char c) {
-    constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
-    const uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+    // memchr leaps over the bytes between line ends many at a time.
     size_t count = 0;
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, 8);
-        const uint64_t x = word ^ pattern;  // a zero byte where c stands
-        const uint64_t nonzero = (((x & kLow) + kLow) | x) & kHigh;
-        count += static_cast<size_t>(__builtin_popcountll(~nonzero & kHigh));
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        p = static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+        if (p == nullptr) break;
+        ++count;
+        ++p;
     }
-    for (; i < text.size(); ++i) count += text[i] == c ? 1 : 0;
     return count;
 }
 

@@ -201,8 +201,7 @@ private:
     size_t record_line_ = 1;
 };
 
-
-// How often c stands in the text, eight bytes a step.
+// How often c stands in the text.
 size_t Count_Of(const std::string& text, char c);
 
 // The first record with a field, from `at`: its start, or the text's size.

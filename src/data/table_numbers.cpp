@@ -11,9 +11,8 @@
 #include <limits>
 #include <string>
 
-
-const NumberWay kWays[kWayCount] = {{'.', 0},  {'.', ','}, {'.', ' '}, {'.', '\''},
-                                    {',', 0},  {',', '.'}, {',', ' '}, {',', '\''}};
+const NumberWay kWays[kWayCount] = {{'.', 0}, {'.', ','}, {'.', ' '}, {'.', '\''},
+                                    {',', 0}, {',', '.'}, {',', ' '}, {',', '\''}};
 
 size_t Way_Index(char point, char group) {
     for (size_t i = 0; i < kWayCount; ++i) {

@@ -124,8 +124,8 @@ bool Kana_More_Likely(const std::string& raw) {
 bool Decode_Table(const std::string& raw, TableEncoding* encoding, std::string* text,
                   const std::string** read, std::string* note, std::string* why) {
     *read = text;
-    const bool bom16 =
-        raw.size() >= 2 && (raw.compare(0, 2, "\xFF\xFE") == 0 || raw.compare(0, 2, "\xFE\xFF") == 0);
+    const bool bom16 = raw.size() >= 2 &&
+                       (raw.compare(0, 2, "\xFF\xFE") == 0 || raw.compare(0, 2, "\xFE\xFF") == 0);
     const bool bom8 = raw.size() >= 3 && raw.compare(0, 3, "\xEF\xBB\xBF") == 0;
     TableEncoding as = *encoding;
     int plain16 = 0;
@@ -143,8 +143,9 @@ bool Decode_Table(const std::string& raw, TableEncoding* encoding, std::string* 
             if (!ascii && Kana_More_Likely(raw) && Cp932_ToUtf8(raw, text)) {
                 as = TableEncoding::CP932;
                 converted = true;
-                *note = "文字コードは CP932 として読みました（UTF-8 としても読めますが、CP932 "
-                        "にない文字になります）";
+                *note =
+                    "文字コードは CP932 として読みました（UTF-8 としても読めますが、CP932 "
+                    "にない文字になります）";
             }
         } else {
             as = TableEncoding::CP932;
