@@ -1,6 +1,8 @@
 // The table reader on arbitrary bytes, and on tables built from them whose every field strtod
-// reads whole: such a field must read as strtod's own number, bit for bit.
+// reads whole: such a field must read as strtod's own number, bit for bit, or as a gap where
+// that number is past what a double holds.
 #include <clocale>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +22,15 @@ void Check_Shape(const DataTable& table) {
     }
 }
 
-// strtod in the C locale, when it reads the whole field.
+// strtod in the C locale, when it reads the whole field; NaN for a number whose magnitude
+// rounds to infinity or to zero.
 bool Strtod_Whole(const std::string& field, double* value) {
     static const locale_t c_numbers = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
     if (field.empty()) return false;
     char* end = nullptr;
+    errno = 0;
     *value = strtod_l(field.c_str(), &end, c_numbers);
+    if (errno == ERANGE && (std::isinf(*value) || *value == 0.0)) *value = std::nan("");
     return end == field.c_str() + field.size();
 }
 
@@ -42,9 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();  // a refusal always says why
     }
 
-    // The bytes as fields, one per line under a header, row i being "i,field": a field that
-    // strtod reads whole (none that quotes, separates, comments or ends a line) is that
-    // number, and the header stays a header over the numbered x.
+    // The bytes as fields, one per line under a header, row i being "i,field", each a field
+    // that strtod reads whole (none that quotes, separates, comments or ends a line): it is
+    // that number (a column of such fields is written in strtod's way), and the header stays
+    // a header over the numbered x.
     std::vector<std::string> fields;
     std::string text = "x,y\n";
     size_t start = 0;
@@ -52,8 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (i < bytes.size() && bytes[i] != '\n') continue;
         std::string field = bytes.substr(start, i - start);
         start = i + 1;
+        double unused = 0.0;
         if (field.find_first_of(",;\t\r\"#\v\f") != std::string::npos ||
-            field.find('\0') != std::string::npos || field.empty() || field[0] == ' ') {
+            field.find('\0') != std::string::npos || field.empty() || field[0] == ' ' ||
+            !Strtod_Whole(field, &unused)) {
             continue;
         }
         text += std::to_string(fields.size()) + "," + field + "\n";
@@ -69,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < fields.size(); ++i) {
         if (y.x[i] != static_cast<double>(i)) __builtin_trap();
         double expected = 0.0;
-        if (!Strtod_Whole(fields[i], &expected)) continue;
+        Strtod_Whole(fields[i], &expected);
         if (std::isnan(expected) ? !std::isnan(y.y[i])
                                  : std::memcmp(&expected, &y.y[i], sizeof expected) != 0) {
             __builtin_trap();

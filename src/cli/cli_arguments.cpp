@@ -12,6 +12,7 @@
 
 #include "axes/axis_tick_dialog.h"
 #include "cli/paper_mouse.h"
+#include "data/data_table.h"
 #include "input/formula_dialog.h"
 #include "shell/picture_export.h"
 
@@ -318,4 +319,131 @@ bool Check_Divisions(const std::string& a, std::string* reason) {
     if (ok) return true;
     *reason = "--divisions takes N or N,M";
     return false;
+}
+
+bool Parse_ImportFormat(const std::string& text, TableFormat* format, std::string* reason) {
+    static const char* const kKeys[] = {"sep", "decimal", "group", "encoding", "header"};
+    *format = TableFormat();
+    const auto refuse = [reason](const std::string& why) {
+        *reason =
+            "--import-format takes KEY=VALUE,... with sep (, ; tab space), decimal (. ,), "
+            "group (none , . space '), encoding (utf-8 cp932 utf-16), header (0 1): " +
+            why;
+        return false;
+    };
+    bool seen[std::size(kKeys)] = {};
+    size_t at = 0;
+    while (at < text.size() || at == 0) {
+        const size_t equals = text.find('=', at);
+        if (equals == std::string::npos) return refuse(text.substr(at));
+        const std::string key = text.substr(at, equals - at);
+        const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                         [&](const char* k) { return key == k; });
+        if (known == std::end(kKeys)) return refuse("unknown key " + key);
+        const size_t index = static_cast<size_t>(known - std::begin(kKeys));
+        if (seen[index]) return refuse(key + " given twice");
+        seen[index] = true;
+        // The value runs to the next ",KEY=" (it may be a comma itself).
+        size_t next = text.size();
+        for (const char* k : kKeys) {
+            const size_t found = text.find("," + std::string(k) + "=", equals + 1);
+            if (found != std::string::npos) next = std::min(next, found);
+        }
+        const std::string value = text.substr(equals + 1, next - equals - 1);
+        at = next == text.size() ? text.size() + 1 : next + 1;
+        const auto bad = [&] {
+            std::string pair = key;
+            pair += '=';
+            pair += value;
+            return refuse(pair);
+        };
+        if (key == "sep") {
+            if (value == ",") {
+                format->separator = TableSeparator::COMMA;
+            } else if (value == ";") {
+                format->separator = TableSeparator::SEMICOLON;
+            } else if (value == "tab") {
+                format->separator = TableSeparator::TAB;
+            } else if (value == "space") {
+                format->separator = TableSeparator::SPACE;
+            } else {
+                return bad();
+            }
+        } else if (key == "decimal") {
+            if (value != "." && value != ",") return bad();
+            format->decimal = value == "," ? DecimalMark::COMMA : DecimalMark::POINT;
+        } else if (key == "group") {
+            if (value == "none") {
+                format->grouping = DigitGrouping::NONE;
+            } else if (value == ",") {
+                format->grouping = DigitGrouping::COMMA;
+            } else if (value == ".") {
+                format->grouping = DigitGrouping::POINT;
+            } else if (value == "space") {
+                format->grouping = DigitGrouping::SPACE;
+            } else if (value == "'") {
+                format->grouping = DigitGrouping::APOSTROPHE;
+            } else {
+                return bad();
+            }
+        } else if (key == "encoding") {
+            if (value == "utf-8") {
+                format->encoding = TableEncoding::UTF8;
+            } else if (value == "cp932") {
+                format->encoding = TableEncoding::CP932;
+            } else if (value == "utf-16") {
+                format->encoding = TableEncoding::UTF16;
+            } else {
+                return bad();
+            }
+        } else {
+            if (value != "0" && value != "1") return bad();
+            format->header = value == "1" ? HeaderRow::NAMES : HeaderRow::NONE;
+        }
+    }
+    if ((format->decimal == DecimalMark::COMMA && format->grouping == DigitGrouping::COMMA) ||
+        (format->decimal == DecimalMark::POINT && format->grouping == DigitGrouping::POINT)) {
+        return refuse("the decimal mark cannot also group");
+    }
+    return true;
+}
+
+bool Parse_Columns(const std::string& text, std::vector<ColumnRole>* roles, std::string* reason) {
+    roles->clear();
+    for (const std::string& name : Split(text, ',')) {
+        if (name == "x") {
+            roles->push_back(ColumnRole::X);
+        } else if (name == "y") {
+            roles->push_back(ColumnRole::Y);
+        } else if (name == "dy") {
+            roles->push_back(ColumnRole::DY);
+        } else if (name == "dx") {
+            roles->push_back(ColumnRole::DX);
+        } else if (name == "skip") {
+            roles->push_back(ColumnRole::SKIP);
+        } else {
+            *reason = "--columns takes ROLE,... with x, y, dy, dx or skip: " + name;
+            return false;
+        }
+    }
+    if (roles->size() > kMaxTableColumns) {
+        *reason = "--columns takes at most " + std::to_string(kMaxTableColumns) + " roles";
+        return false;
+    }
+    std::string why;
+    if (!Check_ColumnRoles(*roles, &why)) {
+        *reason = "--columns takes a y, each dy after its y and each dx after its x: " + why;
+        return false;
+    }
+    return true;
+}
+
+bool Check_ImportFormat(const std::string& a, std::string* reason) {
+    TableFormat format;
+    return Parse_ImportFormat(a, &format, reason);
+}
+
+bool Check_Columns(const std::string& a, std::string* reason) {
+    std::vector<ColumnRole> roles;
+    return Parse_Columns(a, &roles, reason);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/table_format.h"
 #include "platform/win_types.h"
 
 extern const std::map<std::string, int> kForms;
@@ -50,6 +51,13 @@ bool Check_Ticks(const std::string& a, std::string* reason);
 bool Check_Line(const std::string& a, std::string* reason);
 bool Check_NumberStyle(const std::string& a, std::string* reason);
 bool Check_Divisions(const std::string& a, std::string* reason);
+// The import's settings KEY=VALUE,... (sep, decimal, group, encoding, header), a value
+// running to the next ",KEY=" so that it may be a comma itself; and the columns' roles
+// ROLE,... (x, y, dy, dx, skip). False with the reason.
+bool Parse_ImportFormat(const std::string& text, TableFormat* format, std::string* reason);
+bool Parse_Columns(const std::string& text, std::vector<ColumnRole>* roles, std::string* reason);
+bool Check_ImportFormat(const std::string& a, std::string* reason);
+bool Check_Columns(const std::string& a, std::string* reason);
 // NAME=A,B,N: two finite numbers and 1 … kMaxSweepFrames frames.
 bool Check_Sweep(const std::string& a, std::string* reason);
 constexpr long kMaxSweepFrames = 10000;

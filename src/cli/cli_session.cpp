@@ -35,6 +35,7 @@
 #include "shell/analysis_commands.h"
 #include "shell/analysis_menu.h"
 #include "shell/commands.h"
+#include "shell/data_import.h"
 #include "shell/document_commands.h"
 #include "shell/document_session.h"
 #include "shell/fit_command.h"
@@ -164,7 +165,23 @@ public:
     void SaveAs(const std::string& a) { WithFile(a, 1, kCmdSaveAs); }
     void ExportData(const std::string& a) { WithFile(a, 1, kCmdExportData); }
     void ExportExact(const std::string& a) { WithFile(a, 2, kCmdExportData); }
-    void Import(const std::string& a) { WithFile(a, 1, kCmdImportData); }
+    // データの読み込み, told the settings --import-format and --columns gave (once).
+    void Import(const std::string& a) {
+        Give_NextImportFormat(import_format_);
+        import_format_ = TableFormat();
+        WithFile(a, 1, kCmdImportData);
+        Give_NextImportFormat(TableFormat());
+    }
+    void ImportFormat(const std::string& a) {
+        std::vector<ColumnRole> roles = std::move(import_format_.roles);
+        std::string unused;
+        Parse_ImportFormat(a, &import_format_, &unused);
+        import_format_.roles = std::move(roles);
+    }
+    void Columns(const std::string& a) {
+        std::string unused;
+        Parse_Columns(a, &import_format_.roles, &unused);
+    }
     // 図を保存 with the file and the filter of its kind.
     void Bmp(const std::string& a) {
         Frames(a, [this](const std::string& file) { WithFile(file, 1, kCmdSavePicture); });
@@ -597,6 +614,7 @@ private:
         return session_.Receive(request);
     };
     std::map<std::string, double> start_values_;
+    TableFormat import_format_;  // the next --import's settings
     // A --sweep waiting for its picture action.
     struct PendingSweep {
         std::string name;
@@ -665,6 +683,13 @@ const ActionRow kActions[] = {
     {"--import", "FILE", Check_File, &Session::Import,
      "データの読み込み, choosing FILE: a table of numbers,\n"
      "                              each column after the first a series of markers"},
+    {"--import-format", "KEY=VALUE,...", Check_ImportFormat, &Session::ImportFormat,
+     "the next --import's settings instead of guessing: sep (, ; tab\n"
+     "                              space), decimal (. ,), group (none , . space '),\n"
+     "                              encoding (utf-8 cp932 utf-16), header (0 1)"},
+    {"--columns", "ROLE,...", Check_Columns, &Session::Columns,
+     "the next --import's column roles, in order: x, y, dy (the\n"
+     "                              error of the y before it), dx (of the x), skip"},
     {"--fit", "KIND", Check_FitKind, &Session::Fit,
      "回帰曲線 on the selected series (else the last drawn): poly:N\n"
      "                              (N 1 to 10), exp, power, log or model:FORMULA, least\n"

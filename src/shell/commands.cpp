@@ -75,7 +75,7 @@ int FitCurve(const CommandCall& c) {
 }
 
 int ImportData(const CommandCall& c) {
-    Import_TableFile(c.owner, *c.hand_over);
+    Import_TableFile(c.owner, *c.hand_over, Take_NextImportFormat());
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }

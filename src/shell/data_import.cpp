@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "analysis/work_control.h"
@@ -29,6 +30,7 @@ namespace {
 const char kTableFilter[] =
     "表のファイル(*.csv;*.tsv;*.txt)\0*.csv;*.tsv;*.txt\0すべてのファイル(*)\0*\0";
 char table_name[FILE_NAME_SIZE] = "";
+TableFormat next_format;
 
 // The whole of a regular file, or false with why.
 bool Read_Whole(const std::string& path, std::string* text, std::string* why) {
@@ -101,14 +103,14 @@ int Hand_Table(DataTable& table, const std::string& title, const char* step_name
 }
 
 int Import(HWND owner, const std::string& text, const std::string& title, const char* step_name,
-           const GraphReceiver& to) {
+           const GraphReceiver& to, const TableFormat& format) {
     DataTable table;
     std::string why;
     try {
         // A long table is read on the worker, with 中止 (which leaves the document as it was).
         bool read = false;
         const bool ran = Run_Stoppable("表を読んでいます…", [&] {
-            read = Read_DataTable(text, &table, &why, MAX_TABLE_SERIES, Work_Stopped);
+            read = Read_DataTable(text, format, &table, &why, MAX_TABLE_SERIES, Work_Stopped);
         });
         if (!ran) {
             MessageBoxA(owner, IMPORT_STOPPED_MESSAGE, IMPORT_CAPTION, MB_OK);
@@ -138,25 +140,34 @@ int Import(HWND owner, const std::string& text, const std::string& title, const 
 
 }  // namespace
 
-int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to) {
+int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to,
+                     const TableFormat& format) {
     std::string text, why;
     if (!Read_Whole(path, &text, &why)) {
         MessageBoxA(owner, why.c_str(), IMPORT_CAPTION, MB_OK);
         return 0;
     }
-    return Import(owner, text, Base_Name(path), "データの読み込み", to);
+    return Import(owner, text, Base_Name(path), "データの読み込み", to, format);
 }
 
-int Import_TableFile(HWND owner, const GraphReceiver& to) {
+int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& format) {
     char title[64] = "";
     if (!GetOpen_FilePath(owner, table_name, title, kTableFilter, "csv",
                           "読み込む表のファイルを指定", sizeof table_name)) {
         return 0;
     }
-    return Import_TablePath(owner, table_name, to);
+    return Import_TablePath(owner, table_name, to, format);
 }
 
 int Import_TableText(HWND owner, const std::string& text, const std::string& title,
                      const GraphReceiver& to) {
-    return Import(owner, text, title, "貼りつけ", to);
+    return Import(owner, text, title, "貼りつけ", to, TableFormat());
+}
+
+void Give_NextImportFormat(const TableFormat& format) { next_format = format; }
+
+TableFormat Take_NextImportFormat() {
+    TableFormat taken = std::move(next_format);
+    next_format = TableFormat();
+    return taken;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "data/table_format.h"
 #include "kinds/graph_handover.h"
 #include "platform/win_types.h"
 
@@ -22,11 +23,16 @@ inline constexpr size_t MAX_TABLE_SERIES = 95;
 // rows); the memory a table needs is checked as well.
 inline constexpr long long MAX_TABLE_FILE_BYTES = 1LL << 30;
 
-// データの読み込み: asks for the file, then reads it and hands its series to the document
-// through to. 1 when series were handed over.
-int Import_TableFile(HWND owner, const GraphReceiver& to);
+// データの読み込み: asks for the file, then reads it with the settings format gives (the rest
+// guessed) and hands its series to the document through to. 1 when series were handed over.
+int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& format = {});
 // The same for a file already chosen.
-int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to);
+int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to,
+                     const TableFormat& format = {});
+// The settings the next データの読み込み from the menu is told instead of guessing them (the
+// command line's --import-format and --columns); taking them leaves the guesses again.
+void Give_NextImportFormat(const TableFormat& format);
+TableFormat Take_NextImportFormat();
 // A table given as text (the clipboard's); title names the graph a new document gets.
 int Import_TableText(HWND owner, const std::string& text, const std::string& title,
                      const GraphReceiver& to);

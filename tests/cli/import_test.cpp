@@ -1,5 +1,5 @@
 // --import: the CSV --csv writes reads back as the same series (names, points, gaps, ragged
-// lengths), whatever documents made it.
+// lengths), whatever documents made it; --import-format and --columns tell it the table.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_run.h"
 #include "session_run.h"
 #include "support/temp_dir.h"
 
@@ -74,6 +75,60 @@ TEST(Import, CsvExactKeepsEveryDigit) {
         ASSERT_TRUE(std::getline(lines, line));
         const double read = std::strtod(line.c_str() + line.find(',') + 1, nullptr);
         EXPECT_EQ(std::memcmp(&read, &value, sizeof read), 0) << line;
+    }
+}
+
+// The settings and roles given on the command line are the next import's (what --csv-exact
+// then writes, or the reason a malformed one is refused with status 2).
+TEST(Import, FormatAndColumnsAsGiven) {
+    support::TempDir dir("format");
+    const std::string table = dir.Path() + "/t.csv", written = dir.Path() + "/w.csv";
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> told;
+        int status;
+        const char* expected;  // what --csv-exact writes, or a part of standard error
+    } rows[] = {
+        {"a decimal comma with dots grouping",
+         "x;y\n1;1.234\n",
+         {"--import-format", "decimal=,,group=."},
+         0,
+         "y, ,\r\n1,1234,\r\n"},
+        {"a column skipped, x the second",
+         "a,t,v\n9,0,1\n9,1,2\n",
+         {"--columns", "skip,x,y"},
+         0,
+         "v, ,\r\n0,1,\r\n1,2,\r\n"},
+        {"an unknown separator",
+         "x,y\n1,2\n",
+         {"--import-format", "sep=|"},
+         2,
+         "--import-format takes KEY=VALUE"},
+        {"a decimal mark grouping too",
+         "x,y\n1,2\n",
+         {"--import-format", "decimal=.,group=."},
+         2,
+         "the decimal mark cannot also group"},
+        {"an error before its column",
+         "x,y\n1,2\n",
+         {"--columns", "dy,y"},
+         2,
+         "--columns takes a y"},
+        {"an unknown role", "x,y\n1,2\n", {"--columns", "x,z"}, 2, "--columns takes ROLE"},
+    };
+    for (const auto& row : rows) {
+        std::ofstream(table) << row.text;
+        std::remove(written.c_str());
+        std::vector<std::string> args = row.told;
+        args.insert(args.end(), {"--import", table, "--csv-exact", written});
+        const cli_run::Outcome r = cli_run::Run_Cli(args);
+        EXPECT_EQ(r.status, row.status) << row.name << "\n" << r.err;
+        if (row.status == 0) {
+            EXPECT_EQ(Read_All(written), row.expected) << row.name;
+        } else {
+            EXPECT_NE(r.err.find(row.expected), std::string::npos) << row.name << ": " << r.err;
+        }
     }
 }
 

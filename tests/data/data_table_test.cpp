@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/data_table.h"
@@ -14,16 +15,22 @@ namespace {
 // A series as text: "name:x,y;x,y" with "nan" for a gap, for comparing whole tables.
 std::string Shape(const DataTable& table) {
     std::string shape;
+    const auto text = [](double v) {
+        if (std::isnan(v)) return std::string("nan");
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", v);
+        return std::string(buffer);
+    };
     for (const DataSeries& s : table.series) {
         shape += s.name + ":";
         for (size_t i = 0; i < s.x.size(); ++i) {
-            auto text = [](double v) {
-                if (std::isnan(v)) return std::string("nan");
-                char buffer[32];
-                std::snprintf(buffer, sizeof buffer, "%g", v);
-                return std::string(buffer);
-            };
             shape += (i ? ";" : "") + text(s.x[i]) + "," + text(s.y[i]);
+        }
+        for (const auto& [label, errors] : {std::pair{" dy=", &s.dy}, std::pair{" dx=", &s.dx}}) {
+            if (errors->empty()) continue;
+            shape += label;
+            for (size_t i = 0; i < errors->size(); ++i)
+                shape += (i ? ";" : "") + text((*errors)[i]);
         }
         shape += "|";
     }
@@ -64,17 +71,19 @@ TEST(DataTable, LayoutsSeparatorsAndGaps) {
         {"or start as a comment or a quote", "\n#a, ,\"q, ,\n1,2,3,4,\n", "#a:1,2|\"q:3,4|", ""},
         {"blank-padded fields", "x, y, , ,\n1, 2, 3, 4\n", "y:1,2|:1,3|:1,4|", ""},
         {"numbers as strtod reads them", "x,y\n+1e3,-.5\n0x10,inf\n", "y:1000,-0.5;16,inf|", ""},
-        {"out of range", "x,y\n1,1e999\n2,1e-999\n", "y:1,inf;2,0|", ""},
-        {"below the smallest double, and no sign after 0x",
-         "x,y\n1,0." + std::string(400, '0') + "1\n2,0x1p-2000\n3,0x-1\n", "y:1,0;2,0;3,nan|",
-         "「y」の 1 個のセルが数として読めないため空けました（4 行目 \"0x-1\"）"},
+        {"past what a double holds: gaps, said", "x,y\n1,1e999\n2,1e-999\n3,5\n",
+         "y:1,nan;2,nan;3,5|",
+         "「y」の 2 個のセルが数として読めないため空けました（2 行目 \"1e999\"）"},
+        {"the smallest double, below it, and no sign after 0x",
+         "x,y\n1,0x1p-1074\n2,0x1p-2000\n3,0x-1\n", "y:1,4.94066e-324;2,nan;3,nan|",
+         "「y」の 2 個のセルが数として読めないため空けました（3 行目 \"0x1p-2000\"）"},
         {"quoted fields", "x,y,z\n1,\"1,234\",5\n", "y:1,1234|z:1,5|", ""},
         {"quoted names and numbers", "\"x\",\"say \"\"hi\"\"\",\"a\nb\"\n\"1\",\"2\",\"3\"\n",
          "say \"hi\":1,2|a\nb:1,3|", ""},
         {"grouped thousands, quoted", "\"n\",\"売上\"\n\"1\",\"1,000\"\n\"2\",\"12,345,678\"\n",
          "売上:1,1000;2,1.23457e+07|", ""},
-        {"irregular grouping is no number", "x,y\n1,\"1,00\"\n2,3\n", "y:1,nan;2,3|",
-         "「y」の 1 個のセルが数として読めないため空けました（2 行目 \"1,00\"）"},
+        {"irregular grouping is no number", "x,y\n1,\"1,2,3\"\n2,3\n", "y:1,nan;2,3|",
+         "「y」の 1 個のセルが数として読めないため空けました（2 行目 \"1,2,3\"）"},
         {"a copied range: grouping and percentages", "a\tb\tc\n1\t1,000\t5%\n2\t2,500\t12.5%\n",
          "b:1,1000;2,2500|c:1,0.05;2,0.125|", ""},
         {"a decimal comma after semicolons", "x;y\n1;2,5\n2;1,000\n", "y:1,2.5;2,1|", ""},
@@ -118,6 +127,142 @@ TEST(DataTable, LayoutsSeparatorsAndGaps) {
         } else {
             EXPECT_EQ(why, row.why) << row.name;
         }
+    }
+}
+
+// Tables that spreadsheets and statistics programs write, each read as it was meant: the
+// way of writing numbers decided per column from all of its fields, the names where they
+// are, the encoding the bytes were saved in.
+TEST(DataTable, ReadAsMeant) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* shape;
+        const char* warning;
+    } rows[] = {
+        {"a decimal comma with three decimals is no thousands",
+         "Zeit\tWert\n0,5\t0,125\n1\t-0,001\n", "Wert:0.5,0.125;1,-0.001|", ""},
+        {"a quoted decimal comma after commas", "a,b\n1,\"0,125\"\n", "b:1,0.125|", ""},
+        {"a column of dot-grouped thousands", "\"\";\"n\"\n\"1\";\"1.234\"\n\"2\";\"12.345.678\"\n",
+         "n:1,1234;2,1.23457e+07|", ""},
+        {"an empty cell between single spaces, and #N/A",
+         "t a b c\n0 -3.375  7\n1 2 3 4\n2 #N/A 5 6\n",
+         "a:0,-3.375;1,2;2,nan|b:0,nan;1,3;2,5|c:0,7;1,4;2,6|", ""},
+        {"names over the columns after unquoted row names", "x a b\n1 0.5 40.38 7\n2 0.25 41 8\n",
+         "x:1,0.5;2,0.25|a:1,40.38;2,41|b:1,7;2,8|", ""},
+        {"pandas' default names", "0,1,2\n0,0.5,1.5\n1,0.25,2.5\n", "1:0,0.5;1,0.25|2:0,1.5;1,2.5|",
+         ""},
+        {"a comment line naming the column", "# samples\n0.5\n0.25\n", "samples:1,0.5;2,0.25|", ""},
+        {"a percentage with a decimal comma", "x,y\n1,\"12,50 %\"\n", "y:1,0.125|", ""},
+        {"no time past 24:00", "x\ty\n1\t2024-01-01 24:59\n2\t2024-01-01 24:00\n",
+         "y:1,nan;2,45293|",
+         "「y」の 1 個のセルが数として読めないため空けました（2 行目 \"2024-01-01 24:59\"）"},
+        {"UTF-16LE without a mark, 一 and an ideographic space in a name",
+         Bytes("x\0,\0\0\x4E\0\x30"
+               "a\0\n\0"
+               "1\0,\0"
+               "2\0\n\0"),
+         "一\xE3\x80\x80"
+         "a:1,2|",
+         ""},
+        {"CP932 half-width katakana that would also be UTF-8", "x,\xC3\xBD\xC4\xB1\n1,2\n",
+         "ﾃｽﾄｱ:1,2|", ""},
+    };
+    for (const auto& row : rows) {
+        DataTable table;
+        std::string why;
+        ASSERT_TRUE(Read_DataTable(row.text, &table, &why)) << row.name << ": " << why;
+        EXPECT_EQ(Shape(table), row.shape) << row.name;
+        EXPECT_EQ(table.warning, row.warning) << row.name;
+    }
+}
+
+// Settings given instead of guessed, and the columns' roles: errors kept with their series.
+TEST(DataTable, ReadAsTold) {
+    using R = ColumnRole;
+    const auto format = [](TableSeparator sep, DecimalMark point, DigitGrouping group,
+                           HeaderRow header, std::vector<ColumnRole> roles) {
+        TableFormat f;
+        f.separator = sep;
+        f.decimal = point;
+        f.grouping = group;
+        f.header = header;
+        f.roles = std::move(roles);
+        return f;
+    };
+    const TableSeparator kSep = TableSeparator::GUESS;
+    const DecimalMark kPoint = DecimalMark::GUESS;
+    const DigitGrouping kGroup = DigitGrouping::GUESS;
+    const HeaderRow kHeader = HeaderRow::GUESS;
+    const struct {
+        const char* name;
+        const char* text;
+        TableFormat format;
+        const char* shape;  // empty: refused
+        const char* why;    // the refusal, or the warning
+    } rows[] = {
+        {"thousands grouped with dots, as told", "x;y\n1;1.234\n",
+         format(kSep, DecimalMark::COMMA, DigitGrouping::POINT, kHeader, {}), "y:1,1234|", ""},
+        {"no header, as told", "a,b\n1,2\n", format(kSep, kPoint, kGroup, HeaderRow::NONE, {}),
+         ":nan,nan;1,2|",
+         "1 列目、2 列目の 2 個のセルが数として読めないため空けました（1 行目 \"a\"）"},
+        {"tabs, as told, with commas in a name and a number", "a,b\tc\n1,5\t2\n",
+         format(TableSeparator::TAB, DecimalMark::COMMA, kGroup, kHeader, {}), "c:1.5,2|", ""},
+        {"x, its error, y, its error, a column skipped",
+         "t,dt,v,dv,w\n0,0.5,1,0.1,7\n1,0.5,2,0.2,8\n",
+         format(kSep, kPoint, kGroup, kHeader, {R::X, R::DX, R::Y, R::DY, R::SKIP}),
+         "v:0,1;1,2 dy=0.1;0.2 dx=0.5;0.5|", ""},
+        {"no x: the row numbers", "v,dv\n3,0.1\n",
+         format(kSep, kPoint, kGroup, kHeader, {R::Y, R::DY}), "v:1,3 dy=0.1|", ""},
+        {"an error with nothing before it", "v,dv\n3,0.1\n",
+         format(kSep, kPoint, kGroup, kHeader, {R::DY, R::Y}), "",
+         "1 列目の dy の前に、その誤差の y の列がありません"},
+        {"more roles than columns", "v,dv\n3,0.1\n",
+         format(kSep, kPoint, kGroup, kHeader, {R::X, R::Y, R::Y}), "",
+         "表には 2 列しかないため、3 列目の役割を決められません"},
+    };
+    for (const auto& row : rows) {
+        DataTable table;
+        std::string why;
+        const bool read = Read_DataTable(row.text, row.format, &table, &why);
+        EXPECT_EQ(read, row.shape[0] != '\0') << row.name << ": " << why;
+        EXPECT_EQ(read ? Shape(table) : why, read ? row.shape : row.why) << row.name;
+        if (read) {
+            EXPECT_EQ(table.warning, row.why) << row.name;
+        }
+    }
+}
+
+// The guess shown before reading: every setting decided, and a note where it could have
+// gone two ways.
+TEST(DataTable, GuessIsDecidedAndSaysWhatItChose) {
+    const struct {
+        const char* text;
+        TableSeparator separator;
+        DecimalMark point;
+        DigitGrouping group;
+        TableEncoding encoding;
+        HeaderRow header;
+        const char* note;
+    } rows[] = {
+        {"x\ty\n1\t1,250\n2\t2,375\n", TableSeparator::TAB, DecimalMark::POINT,
+         DigitGrouping::COMMA, TableEncoding::UTF8, HeaderRow::NAMES,
+         "「y」の \"1,250\" は 1250 と読みました（1.25 とも読めます）"},
+        {"1;2,5\n2;3\n", TableSeparator::SEMICOLON, DecimalMark::COMMA, DigitGrouping::NONE,
+         TableEncoding::UTF8, HeaderRow::NONE, ""},
+        {"x \x83\x65\n1 2\n", TableSeparator::SPACE, DecimalMark::POINT, DigitGrouping::NONE,
+         TableEncoding::CP932, HeaderRow::NAMES, ""},
+    };
+    for (const auto& row : rows) {
+        TableFormat decided;
+        std::string note, why;
+        ASSERT_TRUE(Guess_TableFormat(row.text, TableFormat(), &decided, &note, &why)) << why;
+        EXPECT_EQ(decided.separator, row.separator) << row.text;
+        EXPECT_EQ(decided.decimal, row.point) << row.text;
+        EXPECT_EQ(decided.grouping, row.group) << row.text;
+        EXPECT_EQ(decided.encoding, row.encoding) << row.text;
+        EXPECT_EQ(decided.header, row.header) << row.text;
+        EXPECT_EQ(note, row.note) << row.text;
     }
 }
 
