@@ -1,6 +1,7 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include "platform/cp932.h"
+#include "platform/qt/line_field_accessible.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -115,6 +116,8 @@ QtDialog::QtDialog(const DialogTemplate& dialog, DLGPROC proc, QWidget* parent)
     setWindowTitle(Q(dialog.caption));
     setFixedSize(Unit_X(dialog.cx), Unit_Y(dialog.cy));
     setObjectName(Q(dialog.name));
+    // The value boxes read whole to a screen reader, in whatever program shows the dialog.
+    Install_LineFieldAccessible();
     Build();
 }
 

@@ -3,6 +3,7 @@
 
 #include <clocale>
 
+#include "platform/qt/line_field_accessible.h"
 #include "platform/qt/qt_gdi.h"
 #include "platform/qt/qt_translations.h"
 
@@ -11,6 +12,8 @@ QtProgramServices::QtProgramServices() {
     std::setlocale(LC_NUMERIC, "C");
     Install_JapaneseTranslations();
     Install_FontSubstitutions();
+    // Every one-line field, the shell's and those inside Qt's own dialogs too.
+    Install_LineFieldAccessible();
     previous_sink_ = Set_MessageSink(&message_sink_);
     previous_choosers_ = Set_Choosers(&choosers_);
     previous_runner_ = Set_DialogRunner(&dialog_runner_);

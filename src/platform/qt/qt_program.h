@@ -1,6 +1,7 @@
 // What a window program sets up once its QApplication exists, the same for plotari, its
 // benchmarks and nothing else: the C locale for numbers, Qt's own texts in Japanese, the
-// font substitutions, and the Qt services behind message boxes, dialogs and choosers.
+// font substitutions, one-line fields as screen readers read them, and the Qt services behind
+// message boxes, dialogs and choosers.
 #pragma once
 
 #include "platform/choosers.h"
