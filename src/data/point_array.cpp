@@ -18,13 +18,19 @@ PointArray::PointArray(int element, const double* x_array, const double* y_array
 }
 
 PointArray::PointArray(const PointArray& source)
-    : num_of_array(source.num_of_array), array(source.array), the_name(source.the_name) {}
+    : num_of_array(source.num_of_array),
+      array(source.array),
+      the_name(source.the_name),
+      y_errors_(source.y_errors_),
+      x_errors_(source.x_errors_) {}
 
 PointArray& PointArray::operator=(const PointArray& source) {
     if (this != &source) {
         num_of_array = source.num_of_array;
         array = source.array;
         the_name = source.the_name;
+        y_errors_ = source.y_errors_;
+        x_errors_ = source.x_errors_;
     }
     return *this;
 }
@@ -32,7 +38,9 @@ PointArray& PointArray::operator=(const PointArray& source) {
 PointArray::PointArray(PointArray&& source) noexcept
     : num_of_array(source.num_of_array),
       array(std::move(source.array)),
-      the_name(std::move(source.the_name)) {
+      the_name(std::move(source.the_name)),
+      y_errors_(std::move(source.y_errors_)),
+      x_errors_(std::move(source.x_errors_)) {
     source.Reset();
 }
 
@@ -41,6 +49,8 @@ PointArray& PointArray::operator=(PointArray&& source) noexcept {
         num_of_array = source.num_of_array;
         array = std::move(source.array);
         the_name = std::move(source.the_name);
+        y_errors_ = std::move(source.y_errors_);
+        x_errors_ = std::move(source.x_errors_);
         source.Reset();
     }
     return *this;
@@ -53,11 +63,23 @@ void PointArray::Reset() noexcept {
     // failure there ends the program like any other out-of-memory.
     array.resize(DefElmNumber);
     the_name.clear();
+    y_errors_.clear();
+    x_errors_.clear();
 }
 
 PointDbl& PointArray::operator[](int index) {
     if (index < 0 || index >= num_of_array) return dummy;
     return array[index];
+}
+
+bool PointArray::SetErrors(std::vector<double> y_errors, std::vector<double> x_errors) {
+    const auto fits = [this](const std::vector<double>& errors) {
+        return errors.empty() || errors.size() == static_cast<size_t>(num_of_array);
+    };
+    if (!fits(y_errors) || !fits(x_errors)) return false;
+    y_errors_ = std::move(y_errors);
+    x_errors_ = std::move(x_errors);
+    return true;
 }
 
 int PointArray::SetTheName(const char* the_source) {
@@ -76,6 +98,9 @@ int PointArray::SetDateArray(int element, const double* x_array, const double* y
     if (element != num_of_array) {
         array.assign(static_cast<size_t>(element), PointDbl());
         num_of_array = element;
+        // Errors of other points than these mean nothing.
+        y_errors_.clear();
+        x_errors_.clear();
     }
     for (int i = 0; i < element; ++i) array[i].SetValue(x_array[i], y_array[i]);
     return 1;
@@ -126,4 +151,20 @@ void PointArray::CalcMaxMin(double* x_min, double* x_max, double* y_min, double*
             if (p.y > *y_max) *y_max = p.y;
         }
     }
+    // The bounds cover the error bars too, so that the axes show them whole.
+    const auto widen = [this](const std::vector<double>& errors, bool along_x, double* low,
+                              double* high) {
+        for (size_t i = 0; i < errors.size(); ++i) {
+            const PointDbl& p = array[i];
+            const double at = along_x ? p.x : p.y;
+            const double e = std::fabs(errors[i]);
+            if (!std::isfinite(at) || !std::isfinite(e) || !std::isfinite(along_x ? p.y : p.x)) {
+                continue;
+            }
+            if (std::isfinite(at - e) && at - e < *low) *low = at - e;
+            if (std::isfinite(at + e) && at + e > *high) *high = at + e;
+        }
+    };
+    widen(x_errors_, true, x_min, x_max);
+    widen(y_errors_, false, y_min, y_max);
 }

@@ -57,9 +57,18 @@ public:
 
     int SetDateArray(int element, const double* x_array, const double* y_array);
 
+    // Measured errors of each point (half the bar's length), one per point, or empty when the
+    // series has none; NaN for a point without one. False (nothing kept) when a list that is
+    // not empty has another length than the points.
+    bool SetErrors(std::vector<double> y_errors, std::vector<double> x_errors);
+    const std::vector<double>& YErrors() const { return y_errors_; }
+    const std::vector<double>& XErrors() const { return x_errors_; }
+    bool HasErrors() const { return !y_errors_.empty() || !x_errors_.empty(); }
+
     int GetFirstMinMaxX(double* target, int* t_index) const;
     int GetFirstMinMaxY(double* target, int* t_index) const;
-    // Bounds of the finite components; NaN for a component without any finite value.
+    // Bounds of the finite components, their error bars included; NaN for a component
+    // without any finite value.
     void CalcMaxMin(double* x_min, double* x_max, double* y_min, double* y_max) const;
 
 private:
@@ -68,4 +77,6 @@ private:
     LargeVector<PointDbl> array;
     PointDbl dummy;
     std::string the_name;
+    std::vector<double> y_errors_;
+    std::vector<double> x_errors_;
 };

@@ -16,15 +16,17 @@
 #include <string>
 
 // Section tags.
-constexpr uint32_t kViewSection = 1;       // GraphOnWin::ViewState
-constexpr uint32_t kFormulaSection = 2;    // the formula list (FormulaListHooks)
-constexpr uint32_t kKeptBlockSection = 3;  // a whole block of a later version, carried
-constexpr uint32_t kSliderSection = 4;     // the parameter sliders' ranges and steps
+constexpr uint32_t kViewSection = 1;         // GraphOnWin::ViewState
+constexpr uint32_t kFormulaSection = 2;      // the formula list (FormulaListHooks)
+constexpr uint32_t kKeptBlockSection = 3;    // a whole block of a later version, carried
+constexpr uint32_t kSliderSection = 4;       // the parameter sliders' ranges and steps
+constexpr uint32_t kSeriesErrorSection = 6;  // the measured errors of data series
 
 struct ExtensionContent {
     std::string view;      // empty: not there
     std::string formulas;  // empty: not there
     std::string sliders;   // empty: not there
+    std::string errors;    // empty: not there
     // The sections this version does not read, each whole (tag, length, bytes), in the order
     // they came.
     std::string carried;

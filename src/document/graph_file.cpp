@@ -180,9 +180,10 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     if (!ViewState(&extension.view)) extension.view.clear();
     if (formula_hooks.write) extension.formulas = formula_hooks.write();
     if (formula_hooks.write_sliders) extension.sliders = formula_hooks.write_sliders();
+    extension.errors = SeriesErrors();
     extension.carried = carried_extension;
     if (!extension.view.empty() || !extension.formulas.empty() || !extension.sliders.empty() ||
-        !extension.carried.empty()) {
+        !extension.errors.empty() || !extension.carried.empty()) {
         const std::string block = Extension_Bytes(extension);
         writer.PutBytes(block.data(), block.size());
     }
@@ -357,6 +358,9 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
     }
     if (formula_hooks.read_sliders && status == ExtensionRead::Read) {
         lost += formula_hooks.read_sliders(extension.sliders);
+    }
+    if (status == ExtensionRead::Read && !RestoreSeriesErrors(extension.errors)) {
+        lost += "\n系列の誤差の情報が壊れているため、誤差棒は描いていません。";
     }
     std::string text;
     switch (status) {

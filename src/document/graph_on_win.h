@@ -290,6 +290,10 @@ public:
     // The view this document is shown in (its window's scroll offsets); none: not scrolled.
     void ShowIn(const DocumentView* view) { view_ = view; }
     bool RestoreViewState(const std::string& state, LONG h_shift, LONG v_shift);
+    // The measured errors of the series that have them (empty when none has), and those
+    // errors put back over the same series: false, nothing changed, when they do not fit.
+    std::string SeriesErrors() const;
+    bool RestoreSeriesErrors(const std::string& errors);
     // What the extension block read after a document's records restores, and the one message
     // that says what could not be.
     void RestoreExtension(const ExtensionContent& extension, ExtensionRead status, LONG h_shift,

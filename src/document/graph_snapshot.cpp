@@ -96,6 +96,65 @@ bool GraphOnWin::RestoreViewState(const std::string& state, LONG h_shift, LONG v
     return !reader.Failed() && reader.Left() == 0;
 }
 
+// Each series with errors: its index, its point count, which errors it has (1 y, 2 x), then
+// the y errors and the x errors, one double per point.
+std::string GraphOnWin::SeriesErrors() const {
+    if (!graph_view) return std::string();
+    DocWriter writer;
+    const GrpLnLink* lines = graph_view->PutGrpLnLink();
+    for (size_t i = 0; i < lines->Count(); ++i) {
+        GraphLine* line = lines->Array(static_cast<short>(i));
+        if (line == nullptr || !line->PutPointArray()->HasErrors()) continue;
+        const PointArray& points = *line->PutPointArray();
+        writer.Put32(static_cast<int32_t>(i));
+        writer.Put32(points.ArrayNum());
+        writer.Put32((points.YErrors().empty() ? 0 : 1) | (points.XErrors().empty() ? 0 : 2));
+        for (const std::vector<double>* errors : {&points.YErrors(), &points.XErrors()}) {
+            if (!errors->empty()) writer.PutDoubles(errors->data(), errors->size());
+        }
+    }
+    return writer.TakeBytes();
+}
+
+bool GraphOnWin::RestoreSeriesErrors(const std::string& errors) {
+    if (errors.empty()) return true;
+    if (!graph_view) return false;
+    DocReader reader(reinterpret_cast<const unsigned char*>(errors.data()), errors.size());
+    GrpLnLink* lines = graph_view->PutGrpLnLink();
+    struct Kept {
+        PointArray* points;
+        std::vector<double> y, x;
+    };
+    std::vector<Kept> kept;
+    while (reader.Left() > 0) {
+        int32_t index = 0, count = 0, which = 0;
+        if (!reader.Get32(&index) || !reader.Get32(&count) || !reader.Get32(&which)) return false;
+        if (index < 0 || static_cast<size_t>(index) >= lines->Count() || which < 1 || which > 3) {
+            return false;
+        }
+        GraphLine* line = lines->Array(static_cast<short>(index));
+        // Each error list is as long as its series, and the bytes left hold it.
+        if (line == nullptr || count != line->PutPointArray()->ArrayNum() ||
+            reader.Left() / sizeof(double) <
+                static_cast<size_t>(count) * ((which & 1) + (which >> 1))) {
+            return false;
+        }
+        Kept one{line->PutPointArray(), {}, {}};
+        for (std::vector<double>* list : {&one.y, &one.x}) {
+            if (!(which & (list == &one.y ? 1 : 2))) continue;
+            list->resize(static_cast<size_t>(count));
+            for (double& e : *list) {
+                if (!reader.GetDouble(&e)) return false;
+            }
+        }
+        kept.push_back(std::move(one));
+    }
+    if (reader.Failed()) return false;
+    for (Kept& one : kept) one.points->SetErrors(std::move(one.y), std::move(one.x));
+    graph_view->DrawAllObject();
+    return true;
+}
+
 bool GraphOnWin::DocumentBytes(std::string* bytes, bool keeps_utf8) {
     bytes->clear();
     if (!graph_view) return true;

@@ -1,5 +1,7 @@
 #include "elements/graph_line.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -78,6 +80,8 @@ int GraphLine::TransDate(PointDbl strat_point, PointDbl trfc_point) {
     const int n = date_on_graph.ArrayNum();
     if (n < 1) return 1;
     const PointDbl* source = date_on_graph.Points();
+    placed_start_ = strat_point;
+    placed_scale_ = trfc_point;
     tagPOINT* points = date_on_virwin.Resize(n);
     for (int i = 0; i < n; ++i) {
         points[i].x = ValueTransfer_To_OnScreen(0, source[i].x, strat_point.x, trfc_point.x);
@@ -131,9 +135,78 @@ int GraphLine::DrawCircle(HWND, HDC hdc) {
     return DrawMarkers(hdc, &date_on_virwin, line_prop.PutRadius());
 }
 
+namespace {
+// How the window places a series' values: the start values and pixels per unit of TransDate.
+struct ScreenPlace {
+    PointDbl start;
+    PointDbl scale;
+};
+bool Place_OnScreen(const void* how, double x, double y, tagPOINT* at) {
+    const auto* p = static_cast<const ScreenPlace*>(how);
+    at->x = ValueTransfer_To_OnScreen(0, x, p->start.x, p->scale.x);
+    at->y = ValueTransfer_To_OnScreen(0, -y, -p->start.y, p->scale.y);
+    return at->x != GAP_VALUE && at->y != GAP_VALUE;
+}
+// The same on the printer: one start and scale per axis, moved to the plot's corner.
+struct PrinterPlace {
+    const tagRECT* view;
+    const double* start;
+    const double* scale;
+    int h, v;
+};
+bool Place_OnPrinter(const void* how, double x, double y, tagPOINT* at) {
+    const auto* p = static_cast<const PrinterPlace*>(how);
+    const LONG px = ValueTransfer_To_OnScreen(0, x, p->start[p->h], p->scale[p->h]);
+    const LONG py = ValueTransfer_To_OnScreen(0, -y, -p->start[p->v], p->scale[p->v]);
+    if (px == GAP_VALUE || py == GAP_VALUE) return false;
+    at->x = Add_Offset(px, p->view->left);
+    at->y = Add_Offset(py, p->view->top);
+    return true;
+}
+}  // namespace
+
+void GraphLine::DrawErrorBars(HDC hdc, Placer place, const void* how, LONG width, LONG cap) const {
+    const std::vector<double>& dy = date_on_graph.YErrors();
+    const std::vector<double>& dx = date_on_graph.XErrors();
+    if (dy.empty() && dx.empty()) return;
+    HPEN pen = CreatePen(PS_SOLID, width, color_set.PutRGBdata());
+    HPEN old_pen = SelectObject(hdc, pen);
+    const auto segment = [hdc](tagPOINT a, tagPOINT b) {
+        const tagPOINT ends[2] = {a, b};
+        Polyline(hdc, ends, 2);
+    };
+    const int n = date_on_graph.ArrayNum();
+    const PointDbl* points = date_on_graph.Points();
+    for (int i = 0; i < n; ++i) {
+        const double x = points[i].x, y = points[i].y;
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
+        const double ey = dy.empty() ? NAN : std::fabs(dy[static_cast<size_t>(i)]);
+        const double ex = dx.empty() ? NAN : std::fabs(dx[static_cast<size_t>(i)]);
+        tagPOINT lo, hi;
+        if (std::isfinite(ey) && ey > 0 && place(how, x, y - ey, &lo) &&
+            place(how, x, y + ey, &hi)) {
+            segment(lo, hi);
+            segment({Add_Offset(lo.x, -cap), lo.y}, {Add_Offset(lo.x, cap), lo.y});
+            segment({Add_Offset(hi.x, -cap), hi.y}, {Add_Offset(hi.x, cap), hi.y});
+        }
+        if (std::isfinite(ex) && ex > 0 && place(how, x - ex, y, &lo) &&
+            place(how, x + ex, y, &hi)) {
+            segment(lo, hi);
+            segment({lo.x, Add_Offset(lo.y, -cap)}, {lo.x, Add_Offset(lo.y, cap)});
+            segment({hi.x, Add_Offset(hi.y, -cap)}, {hi.x, Add_Offset(hi.y, cap)});
+        }
+    }
+    SelectObject(hdc, old_pen);
+    DeleteObject(pen);
+}
+
 int GraphLine::DrawLine(HWND hwnd, HDC hdc) {
     if (useabl_flag != 1) return 0;
     const LONG marker = line_prop.PutMarker();
+    if (date_on_graph.HasErrors()) {
+        const ScreenPlace how{placed_start_, placed_scale_};
+        DrawErrorBars(hdc, Place_OnScreen, &how, 1, std::max<LONG>(3, line_prop.PutRadius()));
+    }
     if (marker >= 0) DrawLineO(hwnd, hdc);
     if (marker != 0) DrawCircle(hwnd, hdc);
     return 1;
@@ -174,6 +247,16 @@ int GraphLine::PrintLine(HDC hdc_to_printer, const tagRECT* gview_onprt, const d
     PointDate points(date_on_graph.ArrayNum());
     if (!TransDataOnPnt(&points, gview_onprt, strat_point, trfc_point)) return 0;
     const LONG marker = line_prop.PutMarker();
+    if (date_on_graph.HasErrors()) {
+        const PrinterPlace how{gview_onprt, strat_point, trfc_point,
+                               horiaxis_num >= 0 && horiaxis_num < 4 ? horiaxis_num : 1,
+                               veraxis_num >= 0 && veraxis_num < 4 ? veraxis_num : 0};
+        HWND window = line_prop.PutWindow();
+        DrawErrorBars(hdc_to_printer, Place_OnPrinter, &how,
+                      Screen_ToPrinter(window, hdc_to_printer, 1, true),
+                      Screen_ToPrinter(window, hdc_to_printer,
+                                       std::max<LONG>(3, line_prop.PutRadius()), true));
+    }
     if (marker >= 0) PrintLineO(hdc_to_printer, &points);
     if (marker != 0) PrintCircle(hdc_to_printer, &points);
     return 1;

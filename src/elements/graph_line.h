@@ -82,6 +82,10 @@ public:
 private:
     int DrawPolyline(HDC hdc, PointDate* points, LONG width);
     int DrawMarkers(HDC hdc, PointDate* points, LONG radius);
+    // The measured errors as bars with caps, in the line's colour: place gives the device
+    // point of the values (x, y), false where it has none.
+    using Placer = bool (*)(const void* how, double x, double y, tagPOINT* at);
+    void DrawErrorBars(HDC hdc, Placer place, const void* how, LONG width, LONG cap) const;
 
     int useabl_flag = 0;
     PointDate date_on_virwin;
@@ -92,6 +96,9 @@ private:
     ColorSet color_set;
     LONG mrk_dev;
     int formula_id = 0;
+    // Where TransDate last placed the points from: the error bars are placed the same way.
+    PointDbl placed_start_;
+    PointDbl placed_scale_;
 };
 
 class GrpLnLink {

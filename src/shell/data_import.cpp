@@ -77,6 +77,7 @@ int Hand_Table(DataTable& table, const std::string& title, const char* step_name
         DataSeries& s = table.series[static_cast<size_t>(i)];
         PointArray& series = all[static_cast<size_t>(i)];
         series.SetDateArray(static_cast<int>(s.x.size()), s.x.data(), s.y.data());
+        series.SetErrors(std::move(s.dy), std::move(s.dx));
         // The legend holds 254 bytes of a name: whole characters are kept.
         const std::string name = s.name.empty() ? "列" + std::to_string(i + 2) : s.name;
         series.SetTheName(Cut_ToCp932Bytes(name, PointArray::NameBytes - 1).c_str());

@@ -36,6 +36,7 @@ struct FitDialogState {
     std::string series;  // the name of the series fitted
     const std::vector<double>* x = nullptr;
     const std::vector<double>* y = nullptr;
+    const std::vector<double>* dy = nullptr;  // the series' measured errors; empty: none
     FitResult result;
     bool computed = false;
 };
@@ -107,8 +108,10 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
         return false;
     }
     // A nonlinear fit of many points takes a while: on the worker, with 中止.
-    Run_Stoppable("曲線を当てはめています…",
-                  [&] { state->result = Fit_Series(*state->x, *state->y, kind, start); });
+    Run_Stoppable("曲線を当てはめています…", [&] {
+        state->result = Fit_Series(*state->x, *state->y, kind, start,
+                                   state->dy != nullptr ? *state->dy : std::vector<double>());
+    });
     if (!state->result.ok) {
         hdlg->SetDlgItemText(IDC_FIT_RESULT, "");
         MessageBoxA(hdlg->Handle(), state->result.why.c_str(), FIT_CAPTION, MB_OK);
@@ -186,6 +189,10 @@ std::string Fit_ShownText(const FitResult& result, const std::string& series) {
     }
     text += "残差平方和 = " + Number("%.10g", result.rss) + "\n";
     text += "R² = " + Number("%.10g", result.r2) + "\n";
+    if (result.weighted) {
+        text += "χ² = " + Number("%.10g", result.chi2) + "（重み 1/dy²）\n";
+        text += "χ²/自由度 = " + Number("%.10g", result.chi2_dof) + "\n";
+    }
     text += "y = " + result.formula;
     return text;
 }
@@ -302,10 +309,15 @@ int Fit_Command(PaperHost* host, HWND owner, GraphOnWin* graph, const AnalysisRe
     }
     std::vector<double> x, y;
     Fit_Points(graph, series, &x, &y);
+    // A series with measured errors is fitted with weights 1/dy².
+    GraphLine* line = graph->graph_view->PutGrpLnLink()->Array(static_cast<short>(series));
+    const std::vector<double> dy =
+        line != nullptr ? line->PutPointArray()->YErrors() : std::vector<double>();
     FitDialogState state;
     state.series = Fit_SeriesName(graph, series);
     state.x = &x;
     state.y = &y;
+    state.dy = &dy;
     if (DialogBoxParamA(win_Inst, Fit_Dialog_Template(), owner, FitDlgProc,
                         reinterpret_cast<LPARAM>(&state)) != IDOK ||
         !state.computed) {

@@ -25,6 +25,7 @@ public:
     struct State {
         std::string document;  // empty for a paper without a graph
         std::string view;      // GraphOnWin::ViewState
+        std::string errors;    // GraphOnWin::SeriesErrors
         std::string carried;   // GraphOnWin::carried_extension
         FormulaOwnership formulas;
         // The document's file name then: given back by an undo to a document left without

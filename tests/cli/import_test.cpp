@@ -133,3 +133,41 @@ TEST(Import, FormatAndColumnsAsGiven) {
 }
 
 }  // namespace
+
+// A column of errors: the series is fitted with weights 1/dy² and keeps its errors through a
+// save, an open and an undo, byte for byte.
+TEST(Import, ErrorsWeighTheFitAndStayWithTheSeries) {
+    support::TempDir dir("errors");
+    const std::string table = dir.Path() + "/t.csv", first = dir.Path() + "/a.dat",
+                      again = dir.Path() + "/b.dat", undone = dir.Path() + "/c.dat";
+    std::ofstream(table) << "x,y,e\n1,2,0.5\n2,4,0.3\n3,5,1\n4,8,0.6\n";
+    const cli_run::Outcome fitted = cli_run::Run_Cli(
+        {"--columns", "x,y,dy", "--import", table, "--save", first, "--fit", "poly:1"});
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    // The weighted normal equations solved in exact fractions: a1 = 1.9451515277144398,
+    // chi2 = 0.8996310269060155, sd(a1) = sqrt(S / D) = 0.2518535408615998.
+    const struct {
+        const char* line;
+        double value;
+    } expected[] = {{"chi2 ", 0.8996310269060155},
+                    {"chi2/dof ", 0.44981551345300774},
+                    {"coef a1 ", 1.9451515277144398}};
+    for (const auto& e : expected) {
+        const size_t at = fitted.out.find(e.line);
+        ASSERT_NE(at, std::string::npos) << e.line << " in\n" << fitted.out;
+        EXPECT_NEAR(std::stod(fitted.out.substr(at + std::strlen(e.line))), e.value, 1e-14)
+            << e.line;
+    }
+    // Its standard error takes dy as the measurement errors, unscaled by chi2/dof.
+    std::istringstream a1(fitted.out.substr(fitted.out.find("coef a1 ") + 8));
+    double value = 0.0, sd = 0.0;
+    a1 >> value >> sd;
+    EXPECT_NEAR(sd, 0.2518535408615998, 1e-14);
+    const cli_run::Outcome reopened =
+        cli_run::Run_Cli({"--open", first, "--save", again, "--select-element", "legend-line:0",
+                          "--delete-line", "--undo", "--save", undone, "--fit", "poly:1"});
+    ASSERT_EQ(reopened.status, 0) << reopened.err;
+    EXPECT_EQ(Read_All(again), Read_All(first));
+    EXPECT_EQ(Read_All(undone), Read_All(first));
+    EXPECT_NE(reopened.out.find("chi2 0.89963102690601"), std::string::npos) << reopened.out;
+}

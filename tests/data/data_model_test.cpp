@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/array_cls.h"
 #include "data/grp_date2d.h"
@@ -172,4 +173,38 @@ TEST(PointArray, CalcMaxMinSkipsNonFinite) {
     EXPECT_EQ(none.GetFirstMinMaxX(&target, &index), 0);
     EXPECT_TRUE(std::isnan(target));
     EXPECT_EQ(index, -5);
+}
+
+// The bounds of a series cover its error bars (the axes show them whole); an error of a gap, a
+// NaN error or a negative one (its size counts) is handled as a user expects.
+TEST(PointArrayErrors, BoundsCoverTheBars) {
+    const double x[] = {1, 2, 3, NAN};
+    const double y[] = {2, 4, 5, NAN};  // the last point a gap
+    const struct {
+        const char* name;
+        std::vector<double> dy, dx;
+        double x_min, x_max, y_min, y_max;
+    } rows[] = {
+        {"none", {}, {}, 1, 3, 2, 5},
+        {"y errors", {0.5, 0.25, 1}, {}, 1, 3, 1.5, 6},
+        {"a NaN and a negative", {NAN, -3, 0}, {}, 1, 3, 1, 7},
+        {"a gap's error ignored", {0, 0, 0, 1000}, {}, 1, 3, 2, 5},
+        {"x errors", {}, {0.5, 0, 2}, 0.5, 5, 2, 5},
+    };
+    for (const auto& row : rows) {
+        PointArray points(4, x, y);
+        std::vector<double> dy = row.dy, dx = row.dx;
+        dy.resize(row.dy.empty() ? 0 : 4, 0.0);
+        dx.resize(row.dx.empty() ? 0 : 4, 0.0);
+        ASSERT_TRUE(points.SetErrors(dy, dx)) << row.name;
+        double x_min, x_max, y_min, y_max;
+        points.CalcMaxMin(&x_min, &x_max, &y_min, &y_max);
+        EXPECT_EQ(x_min, row.x_min) << row.name;
+        EXPECT_EQ(x_max, row.x_max) << row.name;
+        EXPECT_EQ(y_min, row.y_min) << row.name;
+        EXPECT_EQ(y_max, row.y_max) << row.name;
+    }
+    PointArray points(4, x, y);
+    EXPECT_FALSE(points.SetErrors({1, 2}, {}));  // not one per point: refused
+    EXPECT_FALSE(points.HasErrors());
 }
