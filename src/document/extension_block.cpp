@@ -47,7 +47,8 @@ std::string Extension_Bytes(const ExtensionContent& content) {
         const std::string& bytes;
     } sections[] = {{kViewSection, content.view},
                     {kFormulaSection, content.formulas},
-                    {kSliderSection, content.sliders}};
+                    {kSliderSection, content.sliders},
+                    {kAxisScaleSection, content.axis_scale}};
     for (const auto& section : sections) {
         if (section.bytes.empty()) continue;
         Put(&payload, section.tag, 4);
@@ -99,6 +100,8 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
             read.formulas.assign(bytes, at, static_cast<size_t>(size));
         } else if (tag == kSliderSection) {
             read.sliders.assign(bytes, at, static_cast<size_t>(size));
+        } else if (tag == kAxisScaleSection) {
+            read.axis_scale.assign(bytes, at, static_cast<size_t>(size));
         } else {
             read.carried.append(bytes, at - 8, static_cast<size_t>(size) + 8);
         }

@@ -1,9 +1,11 @@
 #include "elements/graph_line.h"
 
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "data/axis_scale.h"
 #include "data/utility.h"
 #include "elements/element_paint.h"
 #include "platform/message_box.h"
@@ -80,10 +82,24 @@ int GraphLine::TransDate(PointDbl strat_point, PointDbl trfc_point) {
     const PointDbl* source = date_on_graph.Points();
     tagPOINT* points = date_on_virwin.Resize(n);
     for (int i = 0; i < n; ++i) {
-        points[i].x = ValueTransfer_To_OnScreen(0, source[i].x, strat_point.x, trfc_point.x);
-        points[i].y = ValueTransfer_To_OnScreen(0, -source[i].y, -strat_point.y, trfc_point.y);
+        points[i].x = ValueTransfer_To_OnScreen(0, Axis_Coordinate(source[i].x, log_x),
+                                                strat_point.x, trfc_point.x);
+        points[i].y = ValueTransfer_To_OnScreen(0, -Axis_Coordinate(source[i].y, log_y),
+                                                -strat_point.y, trfc_point.y);
     }
     return 1;
+}
+
+int GraphLine::UnplaceablePoints() const {
+    if (!log_x && !log_y) return 0;
+    int count = 0;
+    const PointDbl* source = date_on_graph.Points();
+    for (int i = 0; i < date_on_graph.ArrayNum(); ++i) {
+        // A gap (NaN) is no point, and counts as none.
+        if (std::isnan(source[i].x) || std::isnan(source[i].y)) continue;
+        if ((log_x && source[i].x <= 0.0) || (log_y && source[i].y <= 0.0)) ++count;
+    }
+    return count;
 }
 
 int GraphLine::DrawPolyline(HDC hdc, PointDate* points, LONG width) {
@@ -148,8 +164,10 @@ int GraphLine::TransDataOnPnt(PointDate* poson_prnt, const tagRECT* gview_onprt,
     for (int i = 0; i < n; ++i) {
         const PointDbl& p = date_on_graph[i];
         tagPOINT& out = (*poson_prnt)[i];
-        const LONG x = ValueTransfer_To_OnScreen(0, p.x, strat_point[h], trfc_point[h]);
-        const LONG y = ValueTransfer_To_OnScreen(0, -p.y, -strat_point[v], trfc_point[v]);
+        const LONG x = ValueTransfer_To_OnScreen(0, Axis_Coordinate(p.x, log_x), strat_point[h],
+                                                 trfc_point[h]);
+        const LONG y = ValueTransfer_To_OnScreen(0, -Axis_Coordinate(p.y, log_y), -strat_point[v],
+                                                 trfc_point[v]);
         out.x = x == GAP_VALUE ? GAP_VALUE : Add_Offset(x, gview_onprt->left);
         out.y = y == GAP_VALUE ? GAP_VALUE : Add_Offset(y, gview_onprt->top);
     }
