@@ -1,8 +1,10 @@
 #include "axes/axis_frame.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "data/axis_scale.h"
 #include "formula/number_text.h"
 #include "frames/document_limits.h"
 #include "frames/trans_unit.h"
@@ -33,11 +35,21 @@ double Label_Step(const NumStrObj* labels, int count) {
     return std::fabs(labels[count - 1].PutDblNum() - labels[0].PutDblNum()) / (count - 1);
 }
 
-// Writes a label's text from its value; a value Double_To_C refuses keeps the old text.
-void Write_Label(NumStrObj* label, double step, short digits, short style) {
+// The fixed form ("実数型表現") writes a power of ten as a plain number.
+constexpr short FIXED_STYLE = 2;
+
+// Writes a label's text from its value; a value Double_To_C refuses keeps the old text. On a
+// logarithmic axis a power of ten reads 10^n unless the style is the fixed form.
+void Write_Label(NumStrObj* label, double step, short digits, short style, bool logarithmic) {
     double value = label->PutDblNum();
-    if (step > 0.0 && std::fabs(value) <= step * ZERO_FRACTION) value = 0.0;
     char text[256] = "";
+    int exponent = 0;
+    if (logarithmic && style != FIXED_STYLE && Decade_Exponent(value, &exponent)) {
+        std::snprintf(text, sizeof text, "10^%d", exponent);
+        label->SetString(text);
+        return;
+    }
+    if (!logarithmic && step > 0.0 && std::fabs(value) <= step * ZERO_FRACTION) value = 0.0;
     if (Double_To_C(value, text, digits, style, sizeof text)) label->SetString(text);
 }
 
@@ -63,21 +75,28 @@ AxNumStyl::AxNumStyl(HWND hWnd, short fist_styl, short fist_dignum) : h_pWnd(hWn
 // ---------------------------------------------------------------------------------------
 // Labels and their measures
 
-LONG AxisFrame::TransToOnScreen(int, double start_value, double target_value, double trans_factor) {
-    // The logarithmic styles are never created; a frame holding one is laid out linearly.
-    return Trunc_ToInt32(std::fabs(target_value - start_value) * trans_factor);
+LONG AxisFrame::TransToOnScreen(int tick_style, double start_value, double target_value,
+                                double trans_factor) {
+    // The record's logarithmic styles are never created, and the frame passes its own scale
+    // here: a frame read with one is laid out linearly.
+    const bool logarithmic = tick_style == kLogLabelStyle;
+    return Trunc_ToInt32(std::fabs(Axis_Coordinate(target_value, logarithmic) -
+                                   Axis_Coordinate(start_value, logarithmic)) *
+                         trans_factor);
 }
 
-double AxisFrame::CalcOnScrWidth(double min_value, double max_value, int) {
-    return std::fabs(max_value - min_value);
+double AxisFrame::CalcOnScrWidth(double min_value, double max_value, int tick_style) {
+    const bool logarithmic = tick_style == kLogLabelStyle;
+    return std::fabs(Axis_Coordinate(max_value, logarithmic) -
+                     Axis_Coordinate(min_value, logarithmic));
 }
 
 std::unique_ptr<NumStrObj[]> AxisFrame::MakeLabels(int count, const double* values, short digits,
-                                                   short style) {
+                                                   short style, bool logarithmic) {
     auto labels = std::make_unique<NumStrObj[]>(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) labels[i].SetDblNum(values[i]);
     const double step = Label_Step(labels.get(), count);
-    for (int i = 0; i < count; ++i) Write_Label(&labels[i], step, digits, style);
+    for (int i = 0; i < count; ++i) Write_Label(&labels[i], step, digits, style, logarithmic);
     return labels;
 }
 
@@ -264,9 +283,9 @@ AxisFrame::~AxisFrame() = default;
 
 int AxisFrame::CreateNumStrObj(const double* values, int count) {
     if (count < 1 || count > INT16_MAX || !values) return 0;
-    p_num_obj = MakeLabels(count, values, num_dspdgt, style_num);
+    p_num_obj = MakeLabels(count, values, num_dspdgt, style_num, log_scale);
     num_dspobj = static_cast<int16_t>(count);
-    SetNumStrObj(p_num_obj.get(), num_dspobj, direction_info, tickdsp_style, numobj_start,
+    SetNumStrObj(p_num_obj.get(), num_dspobj, direction_info, ScaleStyle(), numobj_start,
                  date_sctrns);
     return 1;
 }
@@ -294,8 +313,10 @@ const NumStrObj* AxisFrame::PutNumStrObj(int index) const {
 int AxisFrame::ChangeNumStrObj() {
     if (!p_num_obj || num_dspobj < 1) return 0;
     const double step = Label_Step(p_num_obj.get(), num_dspobj);
-    for (int i = 0; i < num_dspobj; ++i) Write_Label(&p_num_obj[i], step, num_dspdgt, style_num);
-    SetNumStrObj(p_num_obj.get(), num_dspobj, direction_info, tickdsp_style, numobj_start,
+    for (int i = 0; i < num_dspobj; ++i) {
+        Write_Label(&p_num_obj[i], step, num_dspdgt, style_num, log_scale);
+    }
+    SetNumStrObj(p_num_obj.get(), num_dspobj, direction_info, ScaleStyle(), numobj_start,
                  date_sctrns);
     return 1;
 }
@@ -382,7 +403,7 @@ int AxisFrame::ChangeContent(const tagRECT* view_rect, const tagRECT* graph_rect
 int AxisFrame::ChangeNumDate(const double* the_Array, int date_num, const tagRECT* view_rect,
                              const tagRECT* graph_rect, LONG h_shift, LONG v_shift) {
     if (date_num < 1 || date_num > INT16_MAX || !the_Array) return 0;
-    p_num_obj = MakeLabels(date_num, the_Array, num_dspdgt, style_num);
+    p_num_obj = MakeLabels(date_num, the_Array, num_dspdgt, style_num, log_scale);
     num_dspobj = static_cast<int16_t>(date_num);
     tagRECT rect = ChgContNewFrame(view_rect, graph_rect);
     if (SetNewMoveFrame(&rect, h_shift, v_shift) == 2 || !vir) FitBitmap(true);
@@ -422,7 +443,7 @@ tagRECT AxisFrame::ChangeForATick(tagRECT ograph_rect, tagRECT ngraph_rect) cons
 
 int AxisFrame::CalcDateSctrns(const tagRECT* graph_rect, const double* min_value,
                               const double* max_value, int cal_kind) {
-    const double span = std::fabs(*max_value - *min_value);
+    const double span = CalcOnScrWidth(*min_value, *max_value, ScaleStyle());
     if (!(span > 0.0) || !std::isfinite(span)) return 0;
     const bool vertical = obj_number == 0 || obj_number == 2;
     LONG length = vertical ? Height_Of(*graph_rect) : Width_Of(*graph_rect);
@@ -445,7 +466,7 @@ void AxisFrame::RescaleToFrame() {
     FitBitmap(false);
     if (p_num_obj && num_dspobj >= 1) {
         const double span = CalcOnScrWidth(p_num_obj[0].PutDblNum(),
-                                           p_num_obj[num_dspobj - 1].PutDblNum(), tickdsp_style);
+                                           p_num_obj[num_dspobj - 1].PutDblNum(), ScaleStyle());
         const LONG length = direction_info != 0 ? BoxPixelHeight() : BoxPixelWidth();
         if (span > 0.0) date_sctrns = Storable_Scale(length / span);
         ChangeNumStrObj();

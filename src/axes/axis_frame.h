@@ -65,7 +65,9 @@ public:
               int zoom_val, int tick_style, int displ_style, int displ_dig, tagPOINT start_point);
     ~AxisFrame();
 
-    // Label placement: the offset of target_value from start_value along the axis.
+    // Label placement: the offset of target_value from start_value along the axis. The
+    // style kLogLabelStyle places them by their common logarithms.
+    static constexpr int kLogLabelStyle = 1;
     static LONG TransToOnScreen(int tick_style, double start_value, double target_value,
                                 double trans_factor);
     static double CalcOnScrWidth(double min_value, double max_value, int tick_style);
@@ -115,6 +117,10 @@ public:
     LONG PutStringHight() const { return string_height; }
     double DateScTrns() const { return date_sctrns; }
     int ObjectNumber() const { return obj_number; }
+    // Whether the axis is logarithmic (kept beside the record, whose style stays linear):
+    // labels at the logarithms of their values, powers of ten written 10^n.
+    bool PutLogScale() const { return log_scale; }
+    void SetLogScale(bool on) { log_scale = on; }
     int PutDirection() const { return direction_info; }
     tagPOINT PutStartPoint() const { return numobj_start; }
     const NumStrObj* PutNumStrObj(int index) const;
@@ -137,7 +143,8 @@ public:
 private:
     // Labels for values with texts in the frame's style; positions set by SetNumStrObj.
     static std::unique_ptr<NumStrObj[]> MakeLabels(int count, const double* values, short digits,
-                                                   short style);
+                                                   short style, bool logarithmic = false);
+    int ScaleStyle() const { return log_scale ? kLogLabelStyle : 0; }
     // Positions with the given start (margin) and factor, in any unit.
     static void SetNumStrObj(NumStrObj* labels, int count, int direction, int tick_style,
                              tagPOINT start, double factor);
@@ -189,5 +196,6 @@ public:
     double date_sctrns = 0.0;
 
 private:
+    bool log_scale = false;
     std::unique_ptr<VirWindow> vir;
 };

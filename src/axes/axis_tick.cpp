@@ -4,6 +4,7 @@
 #include <string>
 
 #include "axes/axis_tick_dialog.h"
+#include "data/axis_scale.h"
 #include "data/utility.h"
 #include "frames/trans_unit.h"
 #include "platform/numeric.h"
@@ -63,7 +64,7 @@ void AxisTick::Rebuild() {
     }
     CreateVirWin(width, height);
     useabl_flag = 1;
-    if (div_value != 0.0 && CalcTickStartPoint(width, height) == 0) {
+    if ((log_scale || div_value != 0.0) && CalcTickStartPoint(width, height) == 0) {
         p_main_tickpos.reset();
         p_sub_tickpos.reset();
     }
@@ -172,6 +173,7 @@ void AxisTick::SetSubTick(short lngh, short dirct, int flag, short width) {
 
 int AxisTick::SetAxisValue(double* ax_min, double* ax_max, double* ax_div) {
     if (*ax_min == min_value && *ax_max == max_value && *ax_div == div_value) return 0;
+    if (log_scale) return LogAxisValue(ax_min, ax_max);
     if (autoax_flag) return CalcOnAxisValues(ax_min, ax_max, ax_div);
     return ManuCalcOnAxisValues(ax_min, ax_max, ax_div);
 }
@@ -187,6 +189,17 @@ int AxisTick::CalcOnAxisValues(double* ax_min, double* ax_max, double* ax_div) {
     *ax_min = new_min;
     *ax_max = new_max;
     *ax_div = new_div;
+    return 1;
+}
+
+int AxisTick::LogAxisValue(double* ax_min, double* ax_max) const {
+    if (!autoax_flag || !(*ax_min > 0.0 && *ax_max > *ax_min)) return 1;
+    // Tidy values of a logarithmic axis: the decades round the range (a bound that is a
+    // power of ten to the last bits stays).
+    const double low = std::floor(std::log10(*ax_min) + COUNT_TOLERANCE);
+    const double high = std::ceil(std::log10(*ax_max) - COUNT_TOLERANCE);
+    *ax_min = std::pow(10.0, low);
+    *ax_max = std::pow(10.0, high > low ? high : low + 1.0);
     return 1;
 }
 
@@ -231,8 +244,9 @@ LONG AxisTick::PutOutLng() const {
 // Tick positions
 
 double AxisTick::CalcOnScrWidth() const {
-    // The logarithmic styles are never created; a frame holding one is laid out linearly.
-    return std::fabs(max_value - min_value);
+    // The record's logarithmic styles are never created; a frame holding one is laid out
+    // linearly. A logarithmic axis is the flag kept beside the record.
+    return std::fabs(Axis_Coordinate(max_value, log_scale) - Axis_Coordinate(min_value, log_scale));
 }
 
 LONG AxisTick::ValueToOnScreen(LONG initial_value, double real_value, double standard_start,
@@ -284,7 +298,35 @@ std::unique_ptr<TickPos> AxisTick::MakeTicks(int count, double offset, const Tic
     return ticks;
 }
 
+std::unique_ptr<TickPos> AxisTick::MakeLogTicks(const std::vector<double>& values,
+                                                const TickProp& prop, double factor) const {
+    auto ticks = std::make_unique<TickPos>(static_cast<short>(values.size()));
+    const double start = std::log10(min_value);
+    for (size_t k = 0; k < values.size(); ++k) {
+        LONG along = ValueToOnScreen(0, std::log10(values[k]), start, factor);
+        if (along != GAP_VALUE) along += END_MARGIN;
+        LONG across = 0;
+        LONG end = prop.line_drct ? -prop.line_lngh : prop.line_lngh;
+        ticks->SetArray(static_cast<int>(k), TransPosOnVirWin(&along, &across));
+        ticks->SetEndArray(static_cast<int>(k), TransPosOnVirWin(&along, &end));
+    }
+    return ticks;
+}
+
+int AxisTick::CalcLogTickPoints(LONG length) {
+    const LogTicks ticks = Log_AxisTicks(min_value, max_value);
+    const double factor = (length - 2 * END_MARGIN) / CalcOnScrWidth();
+    if (ticks.major.empty() || !std::isfinite(factor) || ticks.major.size() > MAX_TICKS ||
+        ticks.minor.size() > MAX_TICKS) {
+        return 0;
+    }
+    p_main_tickpos = MakeLogTicks(ticks.major, main_tick, factor);
+    p_sub_tickpos = MakeLogTicks(ticks.minor, sub_tick, factor);
+    return 1;
+}
+
 int AxisTick::CalcTickStartPoint(LONG new_width, LONG new_height) {
+    if (log_scale) return CalcLogTickPoints(Horizontal() ? new_width : new_height);
     if (div_value == 0.0) return 0;
     const double range = max_value - min_value;
     const double n = std::trunc(With_Tolerance(range / div_value));
@@ -459,13 +501,25 @@ int AxisTick::ShowSetDlg(HINSTANCE p_Inst) {
     x.tickm_width = main_tick.line_width;
     x.ticks_lngth = sub_tick.line_lngh;
     x.ticks_width = sub_tick.line_width;
+    x.axlog_flag = log_scale ? 1 : 0;
     x.change_flag_tick = static_cast<int>(DialogBoxParamA(
         p_Inst, AxSetDlg_Template(), h_pWnd, ATickDlgProc, reinterpret_cast<LPARAM>(&x)));
     if (x.change_flag_tick != 1) return 0;
 
     autoax_flag = x.axcalc_flag;
+    const bool was_log = log_scale;
+    log_scale = x.axlog_flag != 0;
     double new_min = x.axtick_minval, new_max = x.axtick_maxval, new_div = x.axtick_divval;
     int outcome = SetAxisValue(&new_min, &new_max, &new_div) != 0 ? 1 : 0;
+    if (outcome == 0 && log_scale != was_log) {
+        // Only the scale changed: the same range made ready for the new scale.
+        if (log_scale) {
+            LogAxisValue(&new_min, &new_max);
+        } else if (autoax_flag) {
+            CalcOnAxisValues(&new_min, &new_max, &new_div);
+        }
+        outcome = 1;
+    }
     if (outcome == 0) {
         outcome = IsChangProp(x.tickm_lngth, static_cast<short>(x.rdstate_in_m), x.chkstate_main,
                               x.ticks_lngth, static_cast<short>(x.rdstate_in_s), x.chkstate_sub);

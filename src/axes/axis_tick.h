@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "axes/tick_pos.h"
 #include "frames/color_set.h"
@@ -64,6 +65,9 @@ public:
     int PutAutoFlag() const { return autoax_flag; }
     void SetAutoFlag(int flag) { autoax_flag = flag; }
     int PutTickStyle() const { return tickdsp_style; }
+    // Whether the axis is logarithmic (kept beside the record, whose style stays linear).
+    bool PutLogScale() const { return log_scale; }
+    void SetLogScale(bool on) { log_scale = on; }
     int PutShowFlag() const { return show_flag; }
     int ObjectNumber() const { return obj_number; }
     ColorSet& PutColorSet() { return color_info; }
@@ -142,6 +146,12 @@ private:
     bool Horizontal() const { return obj_number == 1 || obj_number == 3; }
     std::unique_ptr<TickPos> MakeTicks(int count, double offset, const TickProp& prop,
                                        double factor);
+    // Ticks at the given values of a logarithmic axis, factor pixels per decade.
+    std::unique_ptr<TickPos> MakeLogTicks(const std::vector<double>& values, const TickProp& prop,
+                                          double factor) const;
+    int CalcLogTickPoints(LONG length);
+    // SetAxisValue for a logarithmic axis: automatic values are whole decades.
+    int LogAxisValue(double* ax_min, double* ax_max) const;
     void DrawTicks(HDC hdc, const TickPos* ticks, const TickProp& prop, HDC win_hdc, HDC printer,
                    tagPOINT corner) const;
 
@@ -161,6 +171,7 @@ public:
     LONG inpart_lng = 13;
 
 private:
+    bool log_scale = false;
     std::unique_ptr<VirWindow> vir;
     std::unique_ptr<TickPos> p_main_tickpos;
     std::unique_ptr<TickPos> p_sub_tickpos;

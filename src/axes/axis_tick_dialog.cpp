@@ -66,6 +66,7 @@ DialogTemplate Make_Template() {
         {S, IDC_STATIC, "目盛の間隔", 10, 44, 50, 10},
         {E, IDC_AXDIV, "", 65, 42, 90, 13, 0, 64},
         {C, IDC_AXAUTO, "自動設定", 165, 9, 60, 10},
+        {C, IDC_AXLOG, "対数目盛(&L)", 165, 26, 60, 10},
 
         {C, IDC_MAINCHK, "主軸", 10, 64, 50, 10},
         {G, IDC_STATIC, "軸の向き", 18, 76, 92, 28},
@@ -111,6 +112,7 @@ void Initial_Dialog(DialogControls* hDlg, AxisTickExchange* x) {
     hDlg->SetDlgItemText(IDC_AXMAX, x->shown_max);
     hDlg->SetDlgItemText(IDC_AXDIV, x->shown_div);
     hDlg->CheckDlgButton(IDC_AXAUTO, x->axcalc_flag ? BST_CHECKED : BST_UNCHECKED);
+    hDlg->CheckDlgButton(IDC_AXLOG, x->axlog_flag ? BST_CHECKED : BST_UNCHECKED);
     hDlg->CheckDlgButton(IDC_MAINCHK, x->chkstate_main ? BST_CHECKED : BST_UNCHECKED);
     hDlg->CheckRadioButton(IDC_MAINOUT, IDC_MAININ, x->rdstate_in_m ? IDC_MAININ : IDC_MAINOUT);
     hDlg->SetDlgItemText(IDC_MAINLNG, Short_Text(x->tickm_lngth));
@@ -130,12 +132,16 @@ int Reciev_Values(DialogControls* hDlg, AxisTickExchange* x) {
         return Refuse(hDlg, "最大値の値が無効です");
     }
     const bool automatic = hDlg->IsDlgButtonChecked(IDC_AXAUTO) == BST_CHECKED;
+    const bool logarithmic = hDlg->IsDlgButtonChecked(IDC_AXLOG) == BST_CHECKED;
+    if (logarithmic && !(min > 0.0)) return Refuse(hDlg, kLogRangeMessage);
     if (!Read_Range(hDlg, IDC_AXDIV, x->shown_div, x->axtick_divval, &div) || !(div > 0.0)) {
         return Refuse(hDlg, "目盛間隔の値が無効です");
     }
-    // Too many divisions, or (automatic) none wanted at all.
+    // Too many divisions, or (automatic) none wanted at all. A logarithmic axis has its
+    // ticks at the decades: the step waits, kept, for the axis to become linear again.
     const double divisions = (max - min) / div;
-    if (!(divisions <= AXDLG_MAX_DIVISIONS) || (automatic && std::trunc(divisions) < 1.0)) {
+    if (!logarithmic &&
+        (!(divisions <= AXDLG_MAX_DIVISIONS) || (automatic && std::trunc(divisions) < 1.0))) {
         return Refuse(hDlg, "目盛間隔の値が無効です");
     }
 
@@ -156,6 +162,7 @@ int Reciev_Values(DialogControls* hDlg, AxisTickExchange* x) {
     x->axtick_maxval = max;
     x->axtick_divval = div;
     x->axcalc_flag = automatic ? 1 : 0;
+    x->axlog_flag = logarithmic ? 1 : 0;
     x->chkstate_main = main_on;
     x->chkstate_sub = sub_on;
     x->rdstate_in_m = main_in;

@@ -23,6 +23,7 @@ enum AxSetDlgId {
     IDC_SUBIN = 5380,
     IDC_SUBLNG = 5390,
     IDC_SUBWID = 5410,
+    IDC_AXLOG = 5420,
 };
 
 // What the dialog edits for one axis; its address is the dialog's init_param.
@@ -39,11 +40,15 @@ struct AxisTickExchange {
     int16_t tickm_width = 1;
     int16_t ticks_lngth = 5;
     int16_t ticks_width = 1;
+    int axlog_flag = 0;  // a logarithmic axis
     int change_flag_tick = 0;
     // The range texts as the dialog showed them: a text given back unchanged keeps the exact
     // value, which three digits could not show.
     std::string shown_min, shown_max, shown_div;
 };
+
+// Refusal of a logarithmic axis whose range is not above 0.
+inline constexpr char kLogRangeMessage[] = "対数目盛の範囲は正の数にしてください";
 
 // Largest number of main divisions the dialog accepts, and the range of tick lengths and
 // widths in pixels.

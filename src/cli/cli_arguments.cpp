@@ -23,13 +23,14 @@ const std::map<std::string, int> kForms = {
     {"polar", IDC_FORM_POLAR},
 };
 
-const TickKey kTickKeys[12] = {
+const TickKey kTickKeys[13] = {
     {"min", IDC_AXMIN, TickKey::Text},           {"max", IDC_AXMAX, TickKey::Text},
     {"step", IDC_AXDIV, TickKey::Text},          {"auto", IDC_AXAUTO, TickKey::Check},
     {"main", IDC_MAINCHK, TickKey::Check},       {"main-dir", IDC_MAINOUT, TickKey::Direction},
     {"main-length", IDC_MAINLNG, TickKey::Text}, {"main-width", IDC_MAINWID, TickKey::Text},
     {"sub", IDC_SUBCHK, TickKey::Check},         {"sub-dir", IDC_SUBOUT, TickKey::Direction},
     {"sub-length", IDC_SUBLNG, TickKey::Text},   {"sub-width", IDC_SUBWID, TickKey::Text},
+    {"log", IDC_AXLOG, TickKey::Check},
 };
 const char* const kLineKeys[5] = {"style", "width", "radius", "interval", "marker"};
 

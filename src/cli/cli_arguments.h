@@ -18,7 +18,7 @@ struct TickKey {
     int id;
     enum Kind { Text, Check, Direction } kind;
 };
-extern const TickKey kTickKeys[12];
+extern const TickKey kTickKeys[13];
 extern const char* const kLineKeys[5];
 
 bool Parse_Int(const std::string& text, long* value);

@@ -68,6 +68,7 @@ public:
         g_selLB_item = -1;
         g_next_formula_id = 1;
         Set_GraphReceiver([this](GraphRequest& request) { return session_.Receive(request); });
+        Set_LogXQuery([this] { return session_.LogX(); });
         Set_StoppableRunner(Run_Interruptible);
         dialog_.Send(WM_INITDIALOG, 0, 0);
         dialog_.ShowDialog(true);
@@ -78,6 +79,7 @@ public:
         g_mathlist.Clear();
         g_selLB_item = -1;
         Set_GraphReceiver(nullptr);
+        Set_LogXQuery(nullptr);
         Set_StoppableRunner(nullptr);
         Set_MessageSink(previous_sink_);
         g_mhDlg = nullptr;
@@ -725,7 +727,8 @@ const ActionRow kActions[] = {
     {"--ticks", "KEY=VALUE,...", Check_Ticks, &Session::Ticks,
      "軸線属性を変更; keys min, max, step, auto (0/1), main (0/1),\n"
      "                              main-dir (out/in), main-length, main-width, sub (0/1),\n"
-     "                              sub-dir, sub-length, sub-width"},
+     "                              sub-dir, sub-length, sub-width, log (0/1: a\n"
+     "                              logarithmic axis)"},
     {"--grid", nullptr, nullptr, &Session::Grid,
      "グリッド線表示切替 of the selected tick frame"},
     {"--number-style", "normal|exp|real,DIGITS", Check_NumberStyle, &Session::NumberStyle,

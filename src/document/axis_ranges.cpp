@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "data/axis_scale.h"
 #include "data/utility.h"
 #include "document/graph_on_win.h"
 #include "kinds/graph_handover.h"
@@ -34,6 +35,11 @@ double Round_Step(double low, double high) {
 int Take_BandRange(GraphOnWin* graph, int axis, double low, double high, LONG h_shift,
                    LONG v_shift) {
     AxisTick* tick = graph->axis_tick[axis].get();
+    if (tick != nullptr && tick->PutLogScale()) {
+        // A logarithmic axis takes the band as it is: its ticks follow any range.
+        if (!(low > 0.0 && high > low)) return 0;
+        return graph->TakeAxisRange(tick, low, high, tick->PutDivValue(), h_shift, v_shift);
+    }
     const double step = Round_Step(low, high);
     if (tick == nullptr || step == 0.0) return 0;
     // A band edge within a millionth of a step of a whole step stays on it.
@@ -68,15 +74,16 @@ int Zoom_AxesToBand(GraphOnWin* graph, const tagRECT& band, LONG h_shift, LONG v
     for (int axis = 0; axis < 4; ++axis) {
         const AxisTick* tick = graph->axis_tick[axis].get();
         if (tick == nullptr || graph->axis_flag[axis] == 0) continue;
-        const double from = tick->PutMinValue();
-        const double span = tick->PutMaxValue() - from;
+        const bool logarithmic = tick->PutLogScale();
+        const double from = Axis_Coordinate(tick->PutMinValue(), logarithmic);
+        const double span = Axis_Coordinate(tick->PutMaxValue(), logarithmic) - from;
         const double start = Horizontal(axis) ? double(left - plot.left) / width
                                               : double(plot.bottom - bottom) / height;
         const double end = Horizontal(axis) ? double(right - plot.left) / width
                                             : double(plot.bottom - top) / height;
         has[axis] = true;
-        low[axis] = from + start * span;
-        high[axis] = from + end * span;
+        low[axis] = Axis_ValueAt(from + start * span, logarithmic);
+        high[axis] = Axis_ValueAt(from + end * span, logarithmic);
     }
     int changed = 0;
     for (int axis = 0; axis < 4; ++axis) {
@@ -117,9 +124,18 @@ int Fit_AxesToData(GraphOnWin* graph, LONG h_shift, LONG v_shift) {
         }
         int divisions = Horizontal(axis) ? composed.x_divnum : composed.y_divnum;
         double new_low = 0.0, new_high = 0.0, step = 0.0;
-        Determin_Axis_Range(low[axis], high[axis], &new_low, &new_high, &step, &divisions);
         double old_low = 0.0, old_high = 0.0, old_step = 0.0;
         tick->PutATValues(&old_low, &old_high, &old_step);
+        if (tick->PutLogScale()) {
+            // The decades round the data; data at 0 or below has no place to fit.
+            if (!(low[axis] > 0.0)) continue;
+            new_low = std::pow(10.0, std::floor(std::log10(low[axis])));
+            new_high = std::pow(10.0, std::ceil(std::log10(high[axis])));
+            if (!(new_high > new_low)) new_high = new_low * 10.0;
+            step = old_step;
+        } else {
+            Determin_Axis_Range(low[axis], high[axis], &new_low, &new_high, &step, &divisions);
+        }
         if (new_low == old_low && new_high == old_high && step == old_step) continue;
         changed |= graph->TakeAxisRange(tick, new_low, new_high, step, h_shift, v_shift);
     }

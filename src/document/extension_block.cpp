@@ -48,6 +48,7 @@ std::string Extension_Bytes(const ExtensionContent& content) {
     } sections[] = {{kViewSection, content.view},
                     {kFormulaSection, content.formulas},
                     {kSliderSection, content.sliders},
+                    {kAxisScaleSection, content.axis_scale},
                     {kSeriesErrorSection, content.errors}};
     for (const auto& section : sections) {
         if (section.bytes.empty()) continue;
@@ -102,6 +103,8 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
             read.sliders.assign(bytes, at, static_cast<size_t>(size));
         } else if (tag == kSeriesErrorSection) {
             read.errors.assign(bytes, at, static_cast<size_t>(size));
+        } else if (tag == kAxisScaleSection) {
+            read.axis_scale.assign(bytes, at, static_cast<size_t>(size));
         } else {
             read.carried.append(bytes, at - 8, static_cast<size_t>(size) + 8);
         }

@@ -1,5 +1,5 @@
 // The block a document file holds after the records every reader knows: what the user made
-// that those records do not hold (grid lines, marker intervals, the legend). A reader that
+// that those records do not hold (grid lines, marker intervals, the legend, logarithmic axes). A reader that
 // knows only the records stops before it; one that knows the block checks its magic,
 // version, length and checksum before it trusts a byte of it.
 //
@@ -20,13 +20,15 @@ constexpr uint32_t kViewSection = 1;         // GraphOnWin::ViewState
 constexpr uint32_t kFormulaSection = 2;      // the formula list (FormulaListHooks)
 constexpr uint32_t kKeptBlockSection = 3;    // a whole block of a later version, carried
 constexpr uint32_t kSliderSection = 4;       // the parameter sliders' ranges and steps
+constexpr uint32_t kAxisScaleSection = 5;    // GraphOnWin::AxisScaleState
 constexpr uint32_t kSeriesErrorSection = 6;  // the measured errors of data series
 
 struct ExtensionContent {
-    std::string view;      // empty: not there
-    std::string formulas;  // empty: not there
-    std::string sliders;   // empty: not there
-    std::string errors;    // empty: not there
+    std::string view;        // empty: not there
+    std::string formulas;    // empty: not there
+    std::string sliders;     // empty: not there
+    std::string axis_scale;  // empty: not there (every axis linear)
+    std::string errors;      // empty: not there
     // The sections this version does not read, each whole (tag, length, bytes), in the order
     // they came.
     std::string carried;

@@ -1,7 +1,9 @@
 // Editing the selected element of the graph: titles, axes, number frames and the series
 // chosen in the legend. Frames that depend on a changed one are re-arranged.
 #include <cmath>
+#include <vector>
 
+#include "data/axis_scale.h"
 #include "document/graph_on_win.h"
 #include "platform/numeric.h"
 
@@ -54,6 +56,12 @@ int GraphOnWin::NewAxisValue(int index, ArrayCls<double>* XArray) const {
     if (!Exists(index) || !axis_tick[index]) return 0;
     double low = 0.0, high = 0.0, step = 0.0;
     axis_tick[index]->PutATValues(&low, &high, &step);
+    if (axis_tick[index]->PutLogScale()) {
+        const std::vector<double> major = Log_AxisTicks(low, high).major;
+        if (major.empty()) return 0;
+        *XArray = ArrayCls<double>(static_cast<int>(major.size()), major.data());
+        return 1;
+    }
     if (!(step > 0.0) || !std::isfinite(low) || !std::isfinite(high)) return 0;
     // The count rounded to the nearest whole number, a half rounding up.
     const double count = std::floor((high - low) / step + 0.5);
@@ -66,6 +74,9 @@ int GraphOnWin::ChangeNumATick(AxisTick* tick, LONG h_shift, LONG v_shift) {
     const int axis = tick->ObjectNumber();
     ArrayCls<double> values;
     if (!NewAxisValue(axis, &values) || !axis_frame[axis]) return 0;
+    // The labels take the scale of the ticks; refused, both keep the one they had.
+    const bool was_log = axis_frame[axis]->PutLogScale();
+    axis_frame[axis]->SetLogScale(tick->PutLogScale());
     tagRECT view = PutViewRect();
     double low = tick->PutMinValue();
     double high = tick->PutMaxValue();
@@ -76,6 +87,8 @@ int GraphOnWin::ChangeNumATick(AxisTick* tick, LONG h_shift, LONG v_shift) {
     CalcViewTickRect(&tick_rect, 1);
     if (!axis_frame[axis]->ChangeNumDate(values.PutArray(), values.ArrayNum(), &view, &tick_rect,
                                          h_shift, v_shift)) {
+        axis_frame[axis]->SetLogScale(was_log);
+        tick->SetLogScale(was_log);
         return 0;
     }
     ChngObjPosForAFchng(axis, &view, h_shift, v_shift);
@@ -127,11 +140,13 @@ int GraphOnWin::ChangeAxisTick(HINSTANCE p_Inst, LONG h_shift, LONG v_shift) {
     if (tick == nullptr || !graph_view) return 0;
     double old_low = 0.0, old_high = 0.0, old_step = 0.0;
     tick->PutATValues(&old_low, &old_high, &old_step);
+    const bool was_log = tick->PutLogScale();
     const int outcome = tick->ShowSetDlg(p_Inst);
     if (outcome == 0) return -1;
     int report = 0;
     if (outcome == 1) {
         report = NumbersOrOldRange(tick, old_low, old_high, old_step, h_shift, v_shift);
+        if (report == 1 && tick->PutLogScale() && !was_log) ReportUnplaceable(0);
     } else if (outcome == 2) {
         report = ChangeOutATick(tick, h_shift, v_shift);
     } else {

@@ -180,10 +180,11 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     if (!ViewState(&extension.view)) extension.view.clear();
     if (formula_hooks.write) extension.formulas = formula_hooks.write();
     if (formula_hooks.write_sliders) extension.sliders = formula_hooks.write_sliders();
+    extension.axis_scale = AxisScaleState();
     extension.errors = SeriesErrors();
     extension.carried = carried_extension;
     if (!extension.view.empty() || !extension.formulas.empty() || !extension.sliders.empty() ||
-        !extension.errors.empty() || !extension.carried.empty()) {
+        !extension.axis_scale.empty() || !extension.errors.empty() || !extension.carried.empty()) {
         const std::string block = Extension_Bytes(extension);
         writer.PutBytes(block.data(), block.size());
     }
@@ -339,6 +340,11 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
                                   LONG h_shift, LONG v_shift) {
     carried_extension = extension.carried;
     std::string lost;  // a line for each part of a whole block that was not restored
+    // The scales first: the grid lines of the view follow the ticks they make.
+    if (status == ExtensionRead::Read && !extension.axis_scale.empty() &&
+        !RestoreAxisScale(extension.axis_scale, h_shift, v_shift)) {
+        lost += "\n対数目盛の情報が壊れているか範囲外のため、線形の目盛のままです。";
+    }
     if (status == ExtensionRead::Read && !extension.view.empty()) {
         // A view that does not fit the document leaves the one opening made.
         std::string opened;

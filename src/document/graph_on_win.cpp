@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/axis_scale.h"
 #include "data/utility.h"
 #include "frames/document_limits.h"
 #include "frames/trans_unit.h"
@@ -246,6 +247,7 @@ int GraphOnWin::CreateAxisData(int axis, double* min_value, double* max_value, i
         *min_value = axis_max;
         *max_value = axis_min;
     }
+    if (LogAxis(axis)) return CreateLogAxisData(axis, *min_value, *max_value, values);
     if (Exists(axis)) {
         double axis_min = 0.0;
         double axis_max = 0.0;
@@ -265,6 +267,28 @@ int GraphOnWin::CreateAxisData(int axis, double* min_value, double* max_value, i
     int divisions = divnum;
     Determin_Axis_Range(*min_value, *max_value, &axis_min, &axis_max, &step, &divisions);
     CreateAxisArray(axis_min, step, divisions, values);
+    return 1;
+}
+
+int GraphOnWin::CreateLogAxisData(int axis, double min_value, double max_value,
+                                  ArrayCls<double>* values) {
+    const double low = axis_tick[axis]->PutMinValue();
+    const double high = axis_tick[axis]->PutMaxValue();
+    double new_low = low;
+    double new_high = high;
+    // Only data above 0 has a place; the range grows to the decades round it.
+    if (min_value > 0.0 && min_value < low && std::isfinite(min_value)) {
+        new_low = std::pow(10.0, std::floor(std::log10(min_value)));
+    }
+    if (max_value > high && std::isfinite(max_value)) {
+        new_high = std::pow(10.0, std::ceil(std::log10(max_value)));
+    }
+    if (new_low == low && new_high == high) {
+        CopyToArrayCls(axis_frame[axis].get(), values);
+        return 0;
+    }
+    const std::vector<double> major = Log_AxisTicks(new_low, new_high).major;
+    *values = ArrayCls<double>(static_cast<int>(major.size()), major.data());
     return 1;
 }
 
@@ -503,6 +527,10 @@ void GraphOnWin::AddNewGrpDate(GrpDate2D* target_date, PointDbl start_point, Poi
                       Value_Or<int>(mrk_kind, i, 0), Value_Or<int>(mrk_size, i, 3), name);
         appended->HoriAxis() = x_axisnum;
         appended->VerAxis() = y_axisnum;
+        if (LogAxis(x_axisnum) || LogAxis(y_axisnum)) {
+            appended->SetLogAxes(LogAxis(x_axisnum), LogAxis(y_axisnum));
+            appended->TransDate(start_point, trfc_point);
+        }
     }
 }
 
@@ -537,18 +565,22 @@ int GraphOnWin::AddGraphLine(GrpDate2D* grp_date, ArrayCls<int>* mrk_kind,
             double step = 0.0;
             CalcMaxMin_Of_Array(side.values->PutArray(), side.values->ArrayNum(), &min_value,
                                 &max_value, &step);
+            // A logarithmic axis keeps its step for when it is linear again.
+            if (LogAxis(side.axis)) step = axis_tick[side.axis]->PutDivValue();
             axis_tick[side.axis]->SetATValues(min_value, max_value, step);
             ChangeGraphObjForNum(side.axis, side.values, h_shift, v_shift);
         }
     }
     PointDbl origin;
-    origin.x = x_array[0];
-    origin.y = y_array[y_array.ArrayNum() - 1];
+    origin.x = Axis_Coordinate(x_array[0], LogAxis(ux));
+    origin.y = Axis_Coordinate(y_array[y_array.ArrayNum() - 1], LogAxis(uy));
     PointDbl factors;
     factors.x = axis_frame[ux]->DateScTrns();
     factors.y = axis_frame[uy]->DateScTrns();
+    const int first_new = graph_view->PutElementNum();
     AddNewGrpDate(grp_date, origin, factors, mrk_kind, data_color, data_style, data_size, mrk_color,
                   mrk_size, ux, uy);
+    ReportUnplaceable(first_new);
     if (glist_frame) {
         const tagRECT before = glist_frame->GetRectOnTwip();
         glist_frame->AddObject(h_shift, v_shift);
@@ -631,8 +663,10 @@ int GraphOnWin::ChngViewFrame(tagRECT* rect, LONG h_shift, LONG v_shift) {
     if (!graph_view) return 0;
     double factors[4] = {0.0, 0.0, 0.0, 0.0};
     double origins[4] = {0.0, 0.0, 0.0, 0.0};
+    bool logs[4] = {false, false, false, false};
     for (int axis = 0; axis < 4; ++axis) {
         if (!Exists(axis)) continue;
+        logs[axis] = LogAxis(axis);
         factors[axis] = axis_frame[axis]->DateScTrns();
         // The data value at the plot area's top (vertical axes) or left edge: the first or
         // last label, as a document read back maps its points.
@@ -644,9 +678,10 @@ int GraphOnWin::ChngViewFrame(tagRECT* rect, LONG h_shift, LONG v_shift) {
             axis_frame[axis]->PutNumObjDblArray(labels.data());
             origins[axis] = Horizontal_Axis(axis) ? labels.front() : labels.back();
         }
+        origins[axis] = Axis_Coordinate(origins[axis], logs[axis]);
     }
     graph_view->ChngViewFrame(rect, ArrayCls<double>(4, factors), ArrayCls<double>(4, origins),
-                              h_shift, v_shift);
+                              h_shift, v_shift, logs);
     graph_view->DrawAllObject();
     return 1;
 }

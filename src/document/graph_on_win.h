@@ -294,6 +294,18 @@ public:
     // errors put back over the same series: false, nothing changed, when they do not fit.
     std::string SeriesErrors() const;
     bool RestoreSeriesErrors(const std::string& errors);
+    // Which axes are logarithmic, kept in the extension block (kAxisScaleSection) since the
+    // records keep every axis linear: empty when none is; and that put back over the same
+    // document (false, nothing changed, when it does not fit it).
+    std::string AxisScaleState() const;
+    bool RestoreAxisScale(const std::string& state, LONG h_shift, LONG v_shift);
+    // Whether the axis exists and is logarithmic.
+    bool LogAxis(int axis) const {
+        return Exists(axis) && axis_tick[axis] && axis_tick[axis]->PutLogScale();
+    }
+    // The one message, when series from first_series on have points their logarithmic axes
+    // cannot show (at 0 or below).
+    void ReportUnplaceable(int first_series) const;
     // What the extension block read after a document's records restores, and the one message
     // that says what could not be.
     void RestoreExtension(const ExtensionContent& extension, ExtensionRead status, LONG h_shift,
@@ -354,6 +366,9 @@ private:
     void Reference_File(const char* dsource_file);
     // The label frame of axis u (in twips) fails to compute: message, composition abandoned.
     void Geometry_Failed();
+    // CreateAxisData for a logarithmic axis: it widens to whole decades round new positive
+    // data; 0 when the data lies within it.
+    int CreateLogAxisData(int axis, double min_value, double max_value, ArrayCls<double>* values);
     bool Exists(int axis) const { return axis >= 0 && axis < 4 && axis_flag[axis] != 0; }
 
     int wrt_flag = 0;

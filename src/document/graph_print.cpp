@@ -1,6 +1,8 @@
 // The graph document on a printer page (or any device printing goes through: PDF, SVG).
 #include "document/graph_on_win.h"
 
+#include "data/axis_scale.h"
+
 void GraphOnWin::CalcForGraphPrint(HDC hdc_to_printer, double* scales, double* origins) const {
     const tagRECT printed = graph_view->GetPrntPos(hdc_to_printer);
     for (int axis = 0; axis < 4; ++axis) {
@@ -10,6 +12,8 @@ void GraphOnWin::CalcForGraphPrint(HDC hdc_to_printer, double* scales, double* o
         double smallest = 0.0;
         double largest = 0.0;
         axis_frame[axis]->CalcMxMinNumStrObj(&smallest, &largest);
+        smallest = Axis_Coordinate(smallest, LogAxis(axis));
+        largest = Axis_Coordinate(largest, LogAxis(axis));
         const double span = largest - smallest;
         if (!(span > 0.0)) continue;
         if (axis == 0 || axis == 2) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "data/axis_scale.h"
 #include "document/graph_on_win.h"
 #include "document/move_obj.h"
 #include "elements/graph_line.h"
@@ -17,6 +18,14 @@ bool Horizontal(int axis) { return (axis & 1) == 1; }
 
 const char* const kAxisLabel[4] = {"y", "x", "y(右)", "x(上)"};
 const char* const kAxisSide[4] = {"縦軸", "横軸", "右の縦軸", "上の横軸"};
+
+// Where a value lies between an axis's minimum (0) and maximum (1), linear or logarithmic.
+double Fraction_Of(const AxisTick& tick, double value) {
+    const bool logarithmic = tick.PutLogScale();
+    const double low = Axis_Coordinate(tick.PutMinValue(), logarithmic);
+    const double high = Axis_Coordinate(tick.PutMaxValue(), logarithmic);
+    return (Axis_Coordinate(value, logarithmic) - low) / (high - low);
+}
 
 bool Inside(const tagRECT& rect, LONG x, LONG y) {
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
@@ -46,10 +55,12 @@ bool Read_PlotPoint(GraphOnWin* graph, LONG x, LONG y, PlotReading* reading) {
     for (int axis = 0; axis < 4; ++axis) {
         const AxisTick* tick = graph->axis_tick[axis].get();
         if (tick == nullptr) continue;
-        const double low = tick->PutMinValue();
-        const double high = tick->PutMaxValue();
+        const bool logarithmic = tick->PutLogScale();
+        const double low = Axis_Coordinate(tick->PutMinValue(), logarithmic);
+        const double high = Axis_Coordinate(tick->PutMaxValue(), logarithmic);
         reading->has[axis] = true;
-        reading->value[axis] = low + (Horizontal(axis) ? across : up) * (high - low);
+        reading->value[axis] =
+            Axis_ValueAt(low + (Horizontal(axis) ? across : up) * (high - low), logarithmic);
     }
     return true;
 }
@@ -63,8 +74,8 @@ bool Plot_PixelOf(GraphOnWin* graph, double x, double y, tagPOINT* at) {
     const double height = double(plot.bottom) - plot.top;
     const AxisTick& hori = *graph->axis_tick[1];
     const AxisTick& vert = *graph->axis_tick[0];
-    const double across = (x - hori.PutMinValue()) / (hori.PutMaxValue() - hori.PutMinValue());
-    const double up = (y - vert.PutMinValue()) / (vert.PutMaxValue() - vert.PutMinValue());
+    const double across = Fraction_Of(hori, x);
+    const double up = Fraction_Of(vert, y);
     // Compared as doubles first: a value far off the axis is no pixel at all. A value at an
     // axis's maximum lies on the last pixel.
     if (!(width > 0 && height > 0 && across >= 0 && across <= 1 && up >= 0 && up <= 1)) {
@@ -82,11 +93,13 @@ bool Plot_PlaceOf(GraphOnWin* graph, double x, double y, double* px, double* py)
     const tagRECT plot = graph->graph_view->PutFrmRect();
     const AxisTick& hori = *graph->axis_tick[1];
     const AxisTick& vert = *graph->axis_tick[0];
-    const double across = (x - hori.PutMinValue()) / (hori.PutMaxValue() - hori.PutMinValue());
-    const double up = (y - vert.PutMinValue()) / (vert.PutMaxValue() - vert.PutMinValue());
+    const double across = Fraction_Of(hori, x);
+    const double up = Fraction_Of(vert, y);
     *px = plot.left + across * (double(plot.right) - plot.left);
     *py = plot.bottom - up * (double(plot.bottom) - plot.top);
-    return plot.right > plot.left && plot.bottom > plot.top;
+    // A value with no place on a logarithmic axis (0 or below) lies nowhere.
+    return plot.right > plot.left && plot.bottom > plot.top && std::isfinite(*px) &&
+           std::isfinite(*py);
 }
 
 std::string Paper_Readout(GraphOnWin* graph, LONG x, LONG y) {

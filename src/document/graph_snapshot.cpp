@@ -1,7 +1,7 @@
 // What the document is at one moment, as the undo history keeps it and the file's limits judge
 // it: its records' bytes as the file would hold them, the view state its extension block
 // holds after them (grid switches, marker intervals, the legend), and whether every frame can
-// be saved and read back.
+// be saved and read back; and which axes are logarithmic.
 #include <cmath>
 #include <string>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "frames/document_limits.h"
 #include "kinds/math_form.h"
 #include "platform/doc_stream.h"
+#include "platform/message_box.h"
 
 bool GraphOnWin::FitsItsFile(bool with_legend) {
     const auto fits = [](const MoveFrame* frame) {
@@ -164,4 +165,63 @@ bool GraphOnWin::DocumentBytes(std::string* bytes, bool keeps_utf8) {
     if (!WriteDocument(&writer)) return false;
     *bytes = writer.TakeBytes();
     return true;
+}
+
+std::string GraphOnWin::AxisScaleState() const {
+    bool any = false;
+    for (int axis = 0; axis < 4; ++axis) any = any || LogAxis(axis);
+    if (!any) return std::string();
+    DocWriter writer;
+    for (int axis = 0; axis < 4; ++axis) writer.Put32(LogAxis(axis) ? 1 : 0);
+    return writer.Bytes();
+}
+
+bool GraphOnWin::RestoreAxisScale(const std::string& state, LONG h_shift, LONG v_shift) {
+    int32_t flags[4] = {0, 0, 0, 0};
+    if (!state.empty()) {
+        DocReader reader(reinterpret_cast<const unsigned char*>(state.data()), state.size());
+        for (int32_t& flag : flags) reader.Get32(&flag);
+        if (reader.Failed() || reader.Left() != 0) return false;
+    }
+    // Every flag checked before any is taken: a logarithmic axis exists and lies above 0.
+    for (int axis = 0; axis < 4; ++axis) {
+        if (flags[axis] != 0 && flags[axis] != 1) return false;
+        if (flags[axis] == 1 && (!Exists(axis) || !axis_tick[axis] || !axis_frame[axis] ||
+                                 !(axis_tick[axis]->PutMinValue() > 0.0))) {
+            return false;
+        }
+    }
+    bool changed = false;
+    const tagRECT view = PutViewRect();
+    for (int axis = 0; axis < 4; ++axis) {
+        const bool logarithmic = flags[axis] == 1;
+        if (LogAxis(axis) == logarithmic || !axis_tick[axis] || !axis_frame[axis]) continue;
+        // The labels are the record's as they were saved; the ticks and the series follow.
+        axis_tick[axis]->SetLogScale(logarithmic);
+        axis_frame[axis]->SetLogScale(logarithmic);
+        axis_tick[axis]->ReDrawContent(view, h_shift, v_shift);
+        if (graph_view) graph_view->SetGridLine(axis_tick[axis].get());
+        changed = true;
+    }
+    if (changed) {
+        tagRECT plot = view;
+        ChngViewFrame(&plot, h_shift, v_shift);
+    }
+    return true;
+}
+
+void GraphOnWin::ReportUnplaceable(int first_series) const {
+    if (!graph_view) return;
+    const GrpLnLink* lines = graph_view->PutGrpLnLink();
+    long long count = 0;
+    for (size_t i = first_series > 0 ? static_cast<size_t>(first_series) : 0; i < lines->Count();
+         ++i) {
+        if (const GraphLine* line = lines->Array(static_cast<short>(i))) {
+            count += line->UnplaceablePoints();
+        }
+    }
+    if (count == 0) return;
+    std::string text = "対数目盛では 0 以下の %s 点を描いていません";
+    text.replace(text.find("%s"), 2, std::to_string(count));
+    MessageBoxA(h_pWnd, text.c_str(), "対数目盛", MB_OK);
 }

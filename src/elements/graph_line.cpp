@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/axis_scale.h"
 #include "data/utility.h"
 #include "elements/element_paint.h"
 #include "platform/message_box.h"
@@ -84,10 +85,24 @@ int GraphLine::TransDate(PointDbl strat_point, PointDbl trfc_point) {
     placed_scale_ = trfc_point;
     tagPOINT* points = date_on_virwin.Resize(n);
     for (int i = 0; i < n; ++i) {
-        points[i].x = ValueTransfer_To_OnScreen(0, source[i].x, strat_point.x, trfc_point.x);
-        points[i].y = ValueTransfer_To_OnScreen(0, -source[i].y, -strat_point.y, trfc_point.y);
+        points[i].x = ValueTransfer_To_OnScreen(0, Axis_Coordinate(source[i].x, log_x),
+                                                strat_point.x, trfc_point.x);
+        points[i].y = ValueTransfer_To_OnScreen(0, -Axis_Coordinate(source[i].y, log_y),
+                                                -strat_point.y, trfc_point.y);
     }
     return 1;
+}
+
+int GraphLine::UnplaceablePoints() const {
+    if (!log_x && !log_y) return 0;
+    int count = 0;
+    const PointDbl* source = date_on_graph.Points();
+    for (int i = 0; i < date_on_graph.ArrayNum(); ++i) {
+        // A gap (NaN) is no point, and counts as none.
+        if (std::isnan(source[i].x) || std::isnan(source[i].y)) continue;
+        if ((log_x && source[i].x <= 0.0) || (log_y && source[i].y <= 0.0)) ++count;
+    }
+    return count;
 }
 
 int GraphLine::DrawPolyline(HDC hdc, PointDate* points, LONG width) {
@@ -140,11 +155,12 @@ namespace {
 struct ScreenPlace {
     PointDbl start;
     PointDbl scale;
+    bool log_x, log_y;
 };
 bool Place_OnScreen(const void* how, double x, double y, tagPOINT* at) {
     const auto* p = static_cast<const ScreenPlace*>(how);
-    at->x = ValueTransfer_To_OnScreen(0, x, p->start.x, p->scale.x);
-    at->y = ValueTransfer_To_OnScreen(0, -y, -p->start.y, p->scale.y);
+    at->x = ValueTransfer_To_OnScreen(0, Axis_Coordinate(x, p->log_x), p->start.x, p->scale.x);
+    at->y = ValueTransfer_To_OnScreen(0, -Axis_Coordinate(y, p->log_y), -p->start.y, p->scale.y);
     return at->x != GAP_VALUE && at->y != GAP_VALUE;
 }
 // The same on the printer: one start and scale per axis, moved to the plot's corner.
@@ -153,11 +169,14 @@ struct PrinterPlace {
     const double* start;
     const double* scale;
     int h, v;
+    bool log_x, log_y;
 };
 bool Place_OnPrinter(const void* how, double x, double y, tagPOINT* at) {
     const auto* p = static_cast<const PrinterPlace*>(how);
-    const LONG px = ValueTransfer_To_OnScreen(0, x, p->start[p->h], p->scale[p->h]);
-    const LONG py = ValueTransfer_To_OnScreen(0, -y, -p->start[p->v], p->scale[p->v]);
+    const LONG px =
+        ValueTransfer_To_OnScreen(0, Axis_Coordinate(x, p->log_x), p->start[p->h], p->scale[p->h]);
+    const LONG py = ValueTransfer_To_OnScreen(0, -Axis_Coordinate(y, p->log_y), -p->start[p->v],
+                                              p->scale[p->v]);
     if (px == GAP_VALUE || py == GAP_VALUE) return false;
     at->x = Add_Offset(px, p->view->left);
     at->y = Add_Offset(py, p->view->top);
@@ -204,7 +223,7 @@ int GraphLine::DrawLine(HWND hwnd, HDC hdc) {
     if (useabl_flag != 1) return 0;
     const LONG marker = line_prop.PutMarker();
     if (date_on_graph.HasErrors()) {
-        const ScreenPlace how{placed_start_, placed_scale_};
+        const ScreenPlace how{placed_start_, placed_scale_, log_x, log_y};
         DrawErrorBars(hdc, Place_OnScreen, &how, 1, std::max<LONG>(3, line_prop.PutRadius()));
     }
     if (marker >= 0) DrawLineO(hwnd, hdc);
@@ -221,8 +240,10 @@ int GraphLine::TransDataOnPnt(PointDate* poson_prnt, const tagRECT* gview_onprt,
     for (int i = 0; i < n; ++i) {
         const PointDbl& p = date_on_graph[i];
         tagPOINT& out = (*poson_prnt)[i];
-        const LONG x = ValueTransfer_To_OnScreen(0, p.x, strat_point[h], trfc_point[h]);
-        const LONG y = ValueTransfer_To_OnScreen(0, -p.y, -strat_point[v], trfc_point[v]);
+        const LONG x = ValueTransfer_To_OnScreen(0, Axis_Coordinate(p.x, log_x), strat_point[h],
+                                                 trfc_point[h]);
+        const LONG y = ValueTransfer_To_OnScreen(0, -Axis_Coordinate(p.y, log_y), -strat_point[v],
+                                                 trfc_point[v]);
         out.x = x == GAP_VALUE ? GAP_VALUE : Add_Offset(x, gview_onprt->left);
         out.y = y == GAP_VALUE ? GAP_VALUE : Add_Offset(y, gview_onprt->top);
     }
@@ -248,9 +269,13 @@ int GraphLine::PrintLine(HDC hdc_to_printer, const tagRECT* gview_onprt, const d
     if (!TransDataOnPnt(&points, gview_onprt, strat_point, trfc_point)) return 0;
     const LONG marker = line_prop.PutMarker();
     if (date_on_graph.HasErrors()) {
-        const PrinterPlace how{gview_onprt, strat_point, trfc_point,
+        const PrinterPlace how{gview_onprt,
+                               strat_point,
+                               trfc_point,
                                horiaxis_num >= 0 && horiaxis_num < 4 ? horiaxis_num : 1,
-                               veraxis_num >= 0 && veraxis_num < 4 ? veraxis_num : 0};
+                               veraxis_num >= 0 && veraxis_num < 4 ? veraxis_num : 0,
+                               log_x,
+                               log_y};
         HWND window = line_prop.PutWindow();
         DrawErrorBars(hdc_to_printer, Place_OnPrinter, &how,
                       Screen_ToPrinter(window, hdc_to_printer, 1, true),

@@ -34,8 +34,18 @@ public:
     GraphLine& operator=(const GraphLine&) = delete;
 
     // strat_point: x at the left edge and y at the top edge of the plot area;
-    // trfc_point: pixels per data unit in x and y.
+    // trfc_point: pixels per data unit in x and y. On a logarithmic axis both are in
+    // decades (Axis_Coordinate), and a point at 0 or below is a gap.
     int TransDate(PointDbl strat_point, PointDbl trfc_point);
+    // Whether the series' horizontal and vertical axes are logarithmic; TransDate follows.
+    void SetLogAxes(bool x, bool y) {
+        log_x = x;
+        log_y = y;
+    }
+    bool LogX() const { return log_x; }
+    bool LogY() const { return log_y; }
+    // The points that have no place on the series' logarithmic axes (x or y at 0 or below).
+    int UnplaceablePoints() const;
     int DrawLine(HWND hwnd, HDC hdc);
     int DrawLineO(HWND hwnd, HDC hdc);
     int DrawCircle(HWND hwnd, HDC hdc);
@@ -99,6 +109,8 @@ private:
     // Where TransDate last placed the points from: the error bars are placed the same way.
     PointDbl placed_start_;
     PointDbl placed_scale_;
+    bool log_x = false;
+    bool log_y = false;
 };
 
 class GrpLnLink {

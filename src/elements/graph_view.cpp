@@ -110,7 +110,8 @@ int GraphView::SetGridLine(const AxisTick* scr_axtick) {
 }
 
 int GraphView::ChngViewFrame(tagRECT* new_viewframe, ArrayCls<double> trans_fact,
-                             ArrayCls<double> start_val, LONG h_shift, LONG v_shift) {
+                             ArrayCls<double> start_val, LONG h_shift, LONG v_shift,
+                             const bool* log_axes) {
     if (SetNewMoveFrame(new_viewframe, h_shift, v_shift) == 2) {
         if (vir.PutDC()) {
             EnlargeBitmap();
@@ -123,6 +124,7 @@ int GraphView::ChngViewFrame(tagRECT* new_viewframe, ArrayCls<double> trans_fact
         GraphLine* line = grp_link.Array(i);
         const int h = line->HoriAxis();
         const int v = line->VerAxis();
+        if (log_axes != nullptr) line->SetLogAxes(log_axes[h & 3], log_axes[v & 3]);
         if (trans_fact[h] != 0.0 && trans_fact[v] != 0.0) {
             line->TransDate(PointDbl(start_val[h], start_val[v]),
                             PointDbl(trans_fact[h], trans_fact[v]));

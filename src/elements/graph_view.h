@@ -42,9 +42,11 @@ public:
     // The same from the along-axis positions (pixels) of the main ticks of axis the_axis.
     int SetGridLinePos(int the_axis, const LONG* positions, short count);
 
-    // A new plot rectangle (twips) and new scales, indexed by axis number.
+    // A new plot rectangle (twips) and new scales, indexed by axis number; log_axes (four
+    // flags, null: all linear) tells which axes are logarithmic, their scales in decades.
     int ChngViewFrame(tagRECT* new_viewframe, ArrayCls<double> trans_fact,
-                      ArrayCls<double> start_val, LONG h_shift, LONG v_shift);
+                      ArrayCls<double> start_val, LONG h_shift, LONG v_shift,
+                      const bool* log_axes = nullptr);
 
     // Printing: series clipped to the plot rectangle by whitening the page around it,
     // then the outline. trfc_point and strat_point hold four entries by axis number.

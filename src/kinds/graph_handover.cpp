@@ -7,7 +7,12 @@
 namespace {
 GraphReceiver graph_receiver;
 ProgressHook progress_hook;
+LogXQuery log_x_query;
 }  // namespace
+
+void Set_LogXQuery(LogXQuery query) { log_x_query = std::move(query); }
+
+bool Samples_LogX() { return log_x_query && log_x_query(); }
 
 void Set_GraphReceiver(GraphReceiver receiver) { graph_receiver = std::move(receiver); }
 

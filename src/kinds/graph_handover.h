@@ -35,6 +35,13 @@ void Set_GraphReceiver(GraphReceiver receiver);
 // The receiver installed (empty when none), for a caller that wraps it for one hand-over.
 GraphReceiver Graph_Receiver();
 
+// Whether the graph that receives the samples has a logarithmic horizontal axis, as the
+// program that owns the document answers: an explicit formula is then sampled evenly in log x.
+// Without an answer, x is spread evenly.
+using LogXQuery = std::function<bool()>;
+void Set_LogXQuery(LogXQuery query);
+bool Samples_LogX();
+
 // Sampling tells the installed hook how far it is: 0 as it starts, 1 as it ends (whatever the
 // outcome), and the fraction done every few hundred samples. A hook that answers false
 // abandons the drawing: nothing is handed to the graph, and no message is shown. Without a

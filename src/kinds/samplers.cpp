@@ -105,21 +105,37 @@ bool Selected_Text(DialogControls* hdwnd, std::string* text) {
     return true;
 }
 
+// The step between Sweep's values: in the variable, or in its log10 when spread evenly in
+// log x (a range above 0).
+double Sweep_Step(double min_value, double max_value, long divisions, bool log_x) {
+    if (log_x) return (std::log10(max_value) - std::log10(min_value)) / double(divisions);
+    return (max_value - min_value) / static_cast<double>(divisions);
+}
+
+// Sweep's n + 1 values of the variable, each computed as Sweep computes it.
+double Sweep_Value(long i, long divisions, double min_value, double max_value, double step,
+                   bool log_x = false) {
+    if (i == divisions) return max_value;
+    if (log_x) return std::pow(10.0, static_cast<double>(i) * step + std::log10(min_value));
+    return static_cast<double>(i) * step + min_value;
+}
+
 // Samples a one-variable formula at n + 1 points, the last exactly at the stored maximum.
 // Returns false after a message when the range is refused or an evaluation fails.
+// With log_x (and a range above 0) the points are spread evenly in log10 of the variable.
 template <class Sample>
-bool Sweep(DialogControls* hdwnd, double min_value, double max_value, long divisions,
-           Sample sample) {
+bool Sweep(DialogControls* hdwnd, double min_value, double max_value, long divisions, Sample sample,
+           bool log_x = false) {
     if (!Range_Ok(min_value, max_value, divisions)) {
         Show(hdwnd, kRangeMessage, "invalid value");
         return false;
     }
-    const double step = (max_value - min_value) / static_cast<double>(divisions);
+    const double step = Sweep_Step(min_value, max_value, divisions, log_x);
     SamplingProgress progress;
     for (long i = 0; i < divisions; ++i) {
         if (!progress.Continue(static_cast<double>(i), static_cast<double>(divisions)))
             return false;
-        if (!sample(i, static_cast<double>(i) * step + min_value)) return false;
+        if (!sample(i, Sweep_Value(i, divisions, min_value, max_value, step, log_x))) return false;
     }
     return sample(divisions, max_value);
 }
@@ -132,11 +148,6 @@ bool In_Blocks(const BlockFormula& formula) { return !point_by_point && formula.
 // Points per chunk of the threaded samplers: big enough that a chunk's bookkeeping is nothing
 // beside its evaluation, small enough that every core gets many.
 constexpr long kChunkPoints = 8192;
-
-// Sweep's n + 1 values of the variable, each computed as Sweep computes it.
-double Sweep_Value(long i, long divisions, double min_value, double max_value, double step) {
-    return i == divisions ? max_value : static_cast<double>(i) * step + min_value;
-}
 
 // Formulas whose summations may make one chunk long: while the calling thread waits for
 // another's chunk it keeps asking whether the drawing is still wanted.
@@ -158,12 +169,13 @@ std::function<bool()> Waiting(SamplingProgress& progress, const BlockFormula* a,
 template <class Fill>
 bool Sweep_Blocks(DialogControls* hdwnd, double min_value, double max_value, long divisions,
                   double* cell, Fill fill, const BlockFormula* formula,
-                  const BlockFormula* formula2 = nullptr, SamplingProgress* started = nullptr) {
+                  const BlockFormula* formula2 = nullptr, SamplingProgress* started = nullptr,
+                  bool log_x = false) {
     if (!Range_Ok(min_value, max_value, divisions)) {
         Show(hdwnd, kRangeMessage, "invalid value");
         return false;
     }
-    const double step = (max_value - min_value) / static_cast<double>(divisions);
+    const double step = Sweep_Step(min_value, max_value, divisions, log_x);
     std::optional<SamplingProgress> own;
     SamplingProgress& progress = started != nullptr ? *started : own.emplace();
     const long points = divisions + 1;
@@ -178,7 +190,7 @@ bool Sweep_Blocks(DialogControls* hdwnd, double min_value, double max_value, lon
             std::vector<double> values(static_cast<size_t>(end - begin));
             for (long i = begin; i < end; ++i) {
                 values[static_cast<size_t>(i - begin)] =
-                    Sweep_Value(i, divisions, min_value, max_value, step);
+                    Sweep_Value(i, divisions, min_value, max_value, step, log_x);
             }
             fill(progress, begin, end, values.data());
         },
@@ -199,7 +211,7 @@ bool Sweep_Blocks(DialogControls* hdwnd, double min_value, double max_value, lon
         Waiting(progress, formula, formula2));
     if (cell != nullptr) {
         const long last = done ? divisions : refused_at - 1;
-        if (last >= 0) *cell = Sweep_Value(last, divisions, min_value, max_value, step);
+        if (last >= 0) *cell = Sweep_Value(last, divisions, min_value, max_value, step, log_x);
     }
     return done;
 }
@@ -303,6 +315,9 @@ int ShowResult_Graph_Expl(DialogControls* hdwnd, MathForm* the_target, const cha
     if (!Prepare_Samples(hdwnd, the_target, &x, &y)) return 0;
     double* variable = Cell(the_target, the_target->var);
     BlockFormula formula(the_target->the_formtop, {variable});
+    // On a logarithmic x axis the points are as dense in each decade; a range reaching 0 or
+    // below has no such spread and keeps the even one.
+    const bool log_x = Samples_LogX() && the_target->var_min > 0.0;
     if (In_Blocks(formula)) {
         const bool ok = Sweep_Blocks(
             hdwnd, the_target->var_min, the_target->var_max, the_target->stepnumber_g, variable,
@@ -312,16 +327,18 @@ int ShowResult_Graph_Expl(DialogControls* hdwnd, MathForm* the_target, const cha
                 const BlockFormula::Input input{values, true};
                 formula.Run(&input, y.data() + at, static_cast<size_t>(end - begin), &progress);
             },
-            &formula);
+            &formula, nullptr, nullptr, log_x);
         return ok ? Draw_ExplicitSamples(hdwnd, the_target, variable, x, y, grp_name) : 0;
     }
-    bool ok = Sweep(hdwnd, the_target->var_min, the_target->var_max, the_target->stepnumber_g,
-                    [&](long i, double value) {
-                        x[static_cast<size_t>(i)] = value;
-                        *variable = value;
-                        return Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list,
-                                        &y[static_cast<size_t>(i)]);
-                    });
+    bool ok = Sweep(
+        hdwnd, the_target->var_min, the_target->var_max, the_target->stepnumber_g,
+        [&](long i, double value) {
+            x[static_cast<size_t>(i)] = value;
+            *variable = value;
+            return Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list,
+                            &y[static_cast<size_t>(i)]);
+        },
+        log_x);
     return ok ? Draw_ExplicitSamples(hdwnd, the_target, variable, x, y, grp_name) : 0;
 }
 

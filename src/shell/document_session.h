@@ -36,6 +36,8 @@ public:
     void KeepFormulasOf(DialogControls* dialog);
     // Sampled series into this session's document, as one undoable step.
     int Receive(GraphRequest& request) { return commands_.Receive(graph_.get(), request); }
+    // Whether the samples it receives go onto a logarithmic horizontal axis.
+    bool LogX() const { return graph_ && graph_->LogAxis(1); }
 
 private:
     // Which formulas are the document's now (by id): those its curves were drawn with (looked

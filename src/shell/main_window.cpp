@@ -340,6 +340,7 @@ MainWindow::~MainWindow() {
         Set_StoppableRunner(nullptr);
         Set_FileProgressHook(nullptr);
         Set_GraphReceiver(nullptr);
+        Set_LogXQuery(nullptr);
     }
     // The paper outlives this body (it is a child widget): it must no longer call back, and
     // the graph goes first, while the paper it draws on is still there.
@@ -617,6 +618,7 @@ void MainWindow::InstallGraphReceiver() {
     Set_FileProgressHook(
         [this](double done, bool writing) { return progress_.FileWork(done, writing); });
     Set_GraphReceiver([this](GraphRequest& request) { return session_->Receive(request); });
+    Set_LogXQuery([this] { return session_->LogX(); });
 }
 
 tagRECT MainWindow::ClientRect() const { return paper_->ClientRect(); }

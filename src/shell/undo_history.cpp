@@ -51,6 +51,7 @@ bool UndoHistory::Snapshot(GraphOnWin* graph, State* state) {
         ok = graph->DocumentBytes(&state->document, true);
         ok = ok && graph->ViewState(&state->view);
         if (ok) state->errors = graph->SeriesErrors();
+        state->axes = graph->AxisScaleState();
         state->carried = graph->carried_extension;
         if (graph->formula_hooks.ownership) state->formulas = graph->formula_hooks.ownership();
         state->file = graph->reference_file;
@@ -75,7 +76,9 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
         graph->carried_extension = state.carried;
         if (graph->formula_hooks.own) graph->formula_hooks.own(state.formulas);
     }
-    const bool restored = replaced && graph->RestoreViewState(state.view, h_shift, v_shift) &&
+    // The scales before the view: the grid lines follow the ticks they make.
+    const bool restored = replaced && graph->RestoreAxisScale(state.axes, h_shift, v_shift) &&
+                          graph->RestoreViewState(state.view, h_shift, v_shift) &&
                           graph->RestoreSeriesErrors(state.errors);
     for (MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
         if (form->id != state.parameter_formula || state.parameter_formula == 0) continue;
@@ -201,6 +204,7 @@ size_t UndoHistory::Fingerprint(const State& state) {
     };
     mix(hash(state.document));
     mix(hash(state.view));
+    mix(hash(state.axes));
     mix(hash(state.carried));
     mix(std::hash<uint64_t>{}(state.formulas.first_own));
     mix(state.formulas.file_had_list ? 1 : 0);

@@ -26,6 +26,7 @@ public:
         std::string document;  // empty for a paper without a graph
         std::string view;      // GraphOnWin::ViewState
         std::string errors;    // GraphOnWin::SeriesErrors
+        std::string axes;      // GraphOnWin::AxisScaleState
         std::string carried;   // GraphOnWin::carried_extension
         FormulaOwnership formulas;
         // The document's file name then: given back by an undo to a document left without
@@ -45,10 +46,10 @@ public:
         bool parameter_ranged = false;
         SliderRange parameter_range;
         bool operator==(const State& other) const {
-            return document == other.document && view == other.view && carried == other.carried &&
-                   formulas == other.formulas;
+            return document == other.document && view == other.view && axes == other.axes &&
+                   carried == other.carried && formulas == other.formulas;
         }
-        size_t Size() const { return document.size() + view.size() + carried.size(); }
+        size_t Size() const { return document.size() + view.size() + axes.size() + carried.size(); }
     };
 
     // The document's state now; false (no message shown) for a document that cannot be

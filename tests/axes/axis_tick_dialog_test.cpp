@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "axes/axis_tick.h"
 #include "axes/axis_tick_dialog.h"
@@ -302,6 +303,43 @@ TEST(AxisTickDialogQt, OkAndCancel) {
     });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(Exchange_Unchanged());
+}
+
+// The user makes the axis logarithmic with Alt+L and Enter; a range reaching 0 is refused
+// with its message, and nothing is taken.
+TEST(AxisTickDialogQt, LogarithmicBoxByItsAcceleratorAndARangeAtZeroRefused) {
+    Set_Exchange();
+    INT_PTR result = Run_Qt([](QDialog* dialog) {
+        auto* box = dialog->findChild<QCheckBox*>("item5420");
+        ASSERT_NE(box, nullptr);
+        // Access keys reach the active window only.
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_FALSE(box->isChecked());
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : dialog, 'L', Qt::AltModifier);
+        // An access key clicks the box as it is drawn pressed, a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->isChecked(); }, 1000));
+        QTest::keyClick(dialog->findChild<QLineEdit*>("item5200"), Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(exchange.axlog_flag, 1);
+    EXPECT_EQ(exchange.axtick_minval, 0.5);
+
+    RecordingMessageSink sink;
+    Set_Exchange();
+    exchange.axlog_flag = 1;
+    result = Run_Qt([](QDialog* dialog) {
+        auto* min = dialog->findChild<QLineEdit*>("item5200");
+        ASSERT_NE(min, nullptr);
+        min->selectAll();
+        QTest::keyClicks(min, "0");
+        QTest::keyClick(min, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(sink.Lines(),
+              std::vector<std::string>{"InputError: 対数目盛の範囲は正の数にしてください"});
+    EXPECT_EQ(exchange.axtick_minval, 0.5);
 }
 
 }  // namespace
