@@ -75,7 +75,14 @@ int FitCurve(const CommandCall& c) {
 }
 
 int ImportData(const CommandCall& c) {
-    Import_TableFile(c.owner, *c.hand_over, Take_NextImportFormat());
+    const TableFormat told = Take_NextImportFormat();
+    ImportAsk ask;
+    if (c.host != nullptr) {
+        ask = [&c](const std::string& text, const std::string& title, TableFormat* format) {
+            return c.host->AskImportFormat(text, title, false, format);
+        };
+    }
+    Import_TableFile(c.owner, *c.hand_over, told, ask);
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }
@@ -87,7 +94,13 @@ int Paste(const CommandCall& c) {
         MessageBoxA(c.owner, NO_TABLE_ON_CLIPBOARD_MESSAGE, IMPORT_CAPTION, MB_OK);
         return 0;
     }
-    Import_TableText(c.owner, text.toStdString(), "貼りつけたデータ", *c.hand_over);
+    ImportAsk ask;
+    if (c.host != nullptr) {
+        ask = [&c](const std::string& table, const std::string& title, TableFormat* format) {
+            return c.host->AskImportFormat(table, title, true, format);
+        };
+    }
+    Import_TableText(c.owner, text.toStdString(), "貼りつけたデータ", *c.hand_over, ask);
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }

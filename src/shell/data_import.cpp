@@ -104,7 +104,9 @@ int Hand_Table(DataTable& table, const std::string& title, const char* step_name
 }
 
 int Import(HWND owner, const std::string& text, const std::string& title, const char* step_name,
-           const GraphReceiver& to, const TableFormat& format) {
+           const GraphReceiver& to, const TableFormat& given, const ImportAsk& ask) {
+    TableFormat format = given;
+    if (ask && !ask(text, title, &format)) return 0;
     DataTable table;
     std::string why;
     try {
@@ -142,27 +144,28 @@ int Import(HWND owner, const std::string& text, const std::string& title, const 
 }  // namespace
 
 int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to,
-                     const TableFormat& format) {
+                     const TableFormat& format, const ImportAsk& ask) {
     std::string text, why;
     if (!Read_Whole(path, &text, &why)) {
         MessageBoxA(owner, why.c_str(), IMPORT_CAPTION, MB_OK);
         return 0;
     }
-    return Import(owner, text, Base_Name(path), "データの読み込み", to, format);
+    return Import(owner, text, Base_Name(path), "データの読み込み", to, format, ask);
 }
 
-int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& format) {
+int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& format,
+                     const ImportAsk& ask) {
     char title[64] = "";
     if (!GetOpen_FilePath(owner, table_name, title, kTableFilter, "csv",
                           "読み込む表のファイルを指定", sizeof table_name)) {
         return 0;
     }
-    return Import_TablePath(owner, table_name, to, format);
+    return Import_TablePath(owner, table_name, to, format, ask);
 }
 
 int Import_TableText(HWND owner, const std::string& text, const std::string& title,
-                     const GraphReceiver& to) {
-    return Import(owner, text, title, "貼りつけ", to, TableFormat());
+                     const GraphReceiver& to, const ImportAsk& ask) {
+    return Import(owner, text, title, "貼りつけ", to, TableFormat(), ask);
 }
 
 void Give_NextImportFormat(const TableFormat& format) { next_format = format; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "data/table_format.h"
@@ -25,14 +26,19 @@ inline constexpr long long MAX_TABLE_FILE_BYTES = 1LL << 30;
 
 // データの読み込み: asks for the file, then reads it with the settings format gives (the rest
 // guessed) and hands its series to the document through to. 1 when series were handed over.
-int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& format = {});
+// ask, when given, is asked for the settings once the text is read (the import dialog);
+// false from it cancels the import.
+using ImportAsk =
+    std::function<bool(const std::string& text, const std::string& title, TableFormat* format)>;
+int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& format = {},
+                     const ImportAsk& ask = nullptr);
 // The same for a file already chosen.
 int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to,
-                     const TableFormat& format = {});
+                     const TableFormat& format = {}, const ImportAsk& ask = nullptr);
 // The settings the next データの読み込み from the menu is told instead of guessing them (the
 // command line's --import-format and --columns); taking them leaves the guesses again.
 void Give_NextImportFormat(const TableFormat& format);
 TableFormat Take_NextImportFormat();
 // A table given as text (the clipboard's); title names the graph a new document gets.
 int Import_TableText(HWND owner, const std::string& text, const std::string& title,
-                     const GraphReceiver& to);
+                     const GraphReceiver& to, const ImportAsk& ask = nullptr);

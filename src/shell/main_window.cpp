@@ -4,6 +4,8 @@
 // PaperInput's (paper_input.cpp); the status bar and the cross are main_window_status.cpp's.
 #include "shell/main_window.h"
 
+#include "data/data_table.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -57,6 +59,7 @@
 #include "shell/close_question.h"
 #include "shell/fit_command.h"
 #include "shell/help_window.h"
+#include "shell/import_dialog.h"
 #include "shell/manual.h"
 #include "shell/paper_dialogs.h"
 #include "input/formula_dialog.h"
@@ -922,6 +925,16 @@ void MainWindow::AutoScroll(int edge) {
 void MainWindow::PressStarted() { session_->Commands().PressStarted(Graph()); }
 
 void MainWindow::PressEnded() { session_->Commands().PressEnded(Graph()); }
+
+bool MainWindow::AskImportFormat(const std::string& text, const std::string& title, bool pasted,
+                                 TableFormat* format) {
+    // Text that is no table at all is refused by the reading, with its reason.
+    TableFormat decided;
+    std::string note, why;
+    if (!Guess_TableFormat(text, *format, &decided, &note, &why)) return true;
+    if (pasted && note.empty()) return true;
+    return Ask_ImportFormat(this, text, title, format);
+}
 
 void MainWindow::KeyMoveEnded(const void* element) {
     session_->Commands().PressEnded(Graph(), element);

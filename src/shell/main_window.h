@@ -84,6 +84,9 @@ public:
     void SettleLayout() override;
     bool OpenRecent(int index) override;
     AnalysisResults* Results() override;
+    // The import dialog, but for a pasted table whose guess is sure.
+    bool AskImportFormat(const std::string& text, const std::string& title, bool pasted,
+                         TableFormat* format) override;
     // The 解析 result list beside the paper.
     AnalysisPanel* Analysis() { return analysis_; }
     // The parameter sliders beside the paper (表示 → パラメータ).

@@ -7,6 +7,7 @@
 
 #include "shell/scroll.h"
 
+struct TableFormat;
 class AnalysisResults;
 class DialogControls;
 
@@ -39,4 +40,12 @@ public:
     virtual void PrintFindings(const std::vector<std::string>& lines) { (void)lines; }
     // The formula input dialog a fitted formula is registered in; null: the program's own.
     virtual DialogControls* FormulaInput() { return nullptr; }
+    // Before a table is read: the settings to read text with (title names it), asked of the
+    // user where there is a window; false when the user cancelled. pasted: from the clipboard,
+    // where a sure guess is not asked about. plotari-cli reads as told.
+    virtual bool AskImportFormat(const std::string& text, const std::string& title, bool pasted,
+                                 TableFormat* format) {
+        (void)text, (void)title, (void)pasted, (void)format;
+        return true;
+    }
 };

@@ -1,0 +1,213 @@
+// The import dialog: the guess shown before anything is read into the document, every setting
+// changeable, the preview read again as each one changes.
+#include "shell/import_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstdio>
+
+#include "data/data_table.h"
+
+namespace {
+constexpr int kPreviewRows = 20;
+
+// The first rows of text, cut at a line's end (a UTF-16 text at a whole character's).
+std::string Sample_Of(const std::string& text, TableEncoding encoding) {
+    const bool wide = encoding == TableEncoding::UTF16;
+    int lines = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\n' || (wide && at % 2 != 0)) continue;
+        if (++lines == kPreviewRows + 1) return text.substr(0, wide ? at + 2 : at + 1);
+    }
+    return text;
+}
+
+void Add_Items(QComboBox* box, std::initializer_list<std::pair<const char*, int>> items) {
+    for (const auto& [text, value] : items) box->addItem(QString::fromUtf8(text), value);
+}
+
+void Choose(QComboBox* box, int value) {
+    const int at = box->findData(value);
+    if (at >= 0) box->setCurrentIndex(at);
+}
+
+QString Cell_Text(double value) {
+    if (std::isnan(value)) return QString();
+    char text[32];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return QString::fromLatin1(text);
+}
+
+QLabel* Buddy_Label(const char* text, QWidget* field, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setBuddy(field);
+    return label;
+}
+}  // namespace
+
+ImportDialog::ImportDialog(const std::string& text, const std::string& title, QWidget* parent)
+    : QDialog(parent),
+      separator_(new QComboBox(this)),
+      decimal_(new QComboBox(this)),
+      grouping_(new QComboBox(this)),
+      encoding_(new QComboBox(this)),
+      header_(new QCheckBox(QString::fromUtf8("1 行目は列の名前(&H)"), this)),
+      guess_(new QLabel(this)),
+      problem_(new QLabel(this)),
+      preview_(new QTableWidget(this)) {
+    setWindowTitle(QString::fromUtf8("表の読み込み — ") + QString::fromStdString(title));
+    Add_Items(separator_, {{"カンマ ( , )", int(TableSeparator::COMMA)},
+                           {"セミコロン ( ; )", int(TableSeparator::SEMICOLON)},
+                           {"タブ", int(TableSeparator::TAB)},
+                           {"空白", int(TableSeparator::SPACE)}});
+    Add_Items(decimal_, {{"ピリオド ( . )", int(DecimalMark::POINT)},
+                         {"コンマ ( , )", int(DecimalMark::COMMA)}});
+    Add_Items(grouping_, {{"なし", int(DigitGrouping::NONE)},
+                          {"カンマ ( 1,000 )", int(DigitGrouping::COMMA)},
+                          {"ピリオド ( 1.000 )", int(DigitGrouping::POINT)},
+                          {"空白 ( 1 000 )", int(DigitGrouping::SPACE)},
+                          {"アポストロフィ ( 1'000 )", int(DigitGrouping::APOSTROPHE)}});
+    Add_Items(encoding_, {{"UTF-8", int(TableEncoding::UTF8)},
+                          {"シフト JIS (CP932)", int(TableEncoding::CP932)},
+                          {"UTF-16", int(TableEncoding::UTF16)}});
+    // The guess, every setting decided from the whole text.
+    TableFormat decided;
+    std::string why;
+    if (Guess_TableFormat(text, TableFormat(), &decided, &note_, &why)) {
+        Choose(separator_, int(decided.separator));
+        Choose(decimal_, int(decided.decimal));
+        Choose(grouping_, int(decided.grouping));
+        Choose(encoding_, int(decided.encoding));
+        header_->setChecked(decided.header == HeaderRow::NAMES);
+    }
+    sample_ = Sample_Of(text, decided.encoding);
+    guess_->setWordWrap(true);
+    guess_->setText(note_.empty() ? QString::fromUtf8("設定は表から推測しました。")
+                                  : QString::fromUtf8("推測: ") + QString::fromStdString(note_));
+    problem_->setWordWrap(true);
+
+    auto* form = new QFormLayout;
+    form->addRow(Buddy_Label("区切り(&S):", separator_, this), separator_);
+    form->addRow(Buddy_Label("小数点(&D):", decimal_, this), decimal_);
+    form->addRow(Buddy_Label("桁区切り(&G):", grouping_, this), grouping_);
+    form->addRow(Buddy_Label("文字コード(&E):", encoding_, this), encoding_);
+    form->addRow(header_);
+    preview_->setAccessibleName(QString::fromUtf8("読み込まれる表（先頭の行）"));
+    preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* preview_label = Buddy_Label("読み込まれる表と各列の役割(&P):", preview_, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("キャンセル"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(guess_);
+    layout->addWidget(preview_label);
+    layout->addWidget(preview_, 1);
+    layout->addWidget(problem_);
+    layout->addWidget(buttons);
+    for (QComboBox* box : {separator_, decimal_, grouping_, encoding_}) {
+        connect(box, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { Refresh(); });
+    }
+    connect(header_, &QCheckBox::toggled, this, [this] { Refresh(); });
+    resize(640, 480);
+    Refresh();
+}
+
+TableFormat ImportDialog::Settings() const {
+    TableFormat format;
+    format.separator = static_cast<TableSeparator>(separator_->currentData().toInt());
+    format.decimal = static_cast<DecimalMark>(decimal_->currentData().toInt());
+    format.grouping = static_cast<DigitGrouping>(grouping_->currentData().toInt());
+    format.encoding = static_cast<TableEncoding>(encoding_->currentData().toInt());
+    format.header = header_->isChecked() ? HeaderRow::NAMES : HeaderRow::NONE;
+    return format;
+}
+
+QComboBox* ImportDialog::Role(int column) const {
+    return column >= 0 && static_cast<size_t>(column) < roles_.size()
+               ? roles_[static_cast<size_t>(column)]
+               : nullptr;
+}
+
+TableFormat ImportDialog::Chosen() const {
+    TableFormat format = Settings();
+    // Roles as the reader would take them are left to it (the layout of paired columns
+    // included); any change gives every column's.
+    bool changed = false;
+    for (size_t i = 0; i < roles_.size(); ++i) {
+        const auto role = static_cast<ColumnRole>(roles_[i]->currentData().toInt());
+        changed = changed || role != (i == 0 ? ColumnRole::X : ColumnRole::Y);
+        format.roles.push_back(role);
+    }
+    if (!changed) format.roles.clear();
+    return format;
+}
+
+void ImportDialog::Refresh() {
+    if (refreshing_) return;
+    refreshing_ = true;
+    DataTable table;
+    std::string why;
+    const bool read = Read_DataTable(sample_, Settings(), &table, &why);
+    const int columns = read ? 1 + static_cast<int>(table.series.size()) : 0;
+    // Roles chosen so far stay with their columns.
+    std::vector<int> kept;
+    for (QComboBox* box : roles_) kept.push_back(box->currentData().toInt());
+    roles_.clear();
+    preview_->clear();
+    preview_->setColumnCount(columns);
+    preview_->setRowCount(read ? 1 + static_cast<int>(table.rows < kPreviewRows ? table.rows
+                                                                                : kPreviewRows)
+                               : 0);
+    QStringList names;
+    for (int c = 0; c < columns; ++c) {
+        const std::string& name =
+            c == 0 ? table.x_name : table.series[static_cast<size_t>(c - 1)].name;
+        names << (name.empty() ? QString::fromUtf8("列%1").arg(c + 1) : QString::fromStdString(name));
+        auto* role = new QComboBox(preview_);
+        Add_Items(role, {{"x", int(ColumnRole::X)},
+                         {"y", int(ColumnRole::Y)},
+                         {"y の誤差 (dy)", int(ColumnRole::DY)},
+                         {"x の誤差 (dx)", int(ColumnRole::DX)},
+                         {"読まない", int(ColumnRole::SKIP)}});
+        Choose(role, static_cast<size_t>(c) < kept.size() ? kept[static_cast<size_t>(c)]
+                                                           : int(c == 0 ? ColumnRole::X
+                                                                        : ColumnRole::Y));
+        role->setAccessibleName(names.back() + QString::fromUtf8(" の役割"));
+        preview_->setCellWidget(0, c, role);
+        roles_.push_back(role);
+        for (int r = 1; r < preview_->rowCount(); ++r) {
+            const size_t row = static_cast<size_t>(r - 1);
+            // The x column is every series' x; a table of x alone shows none.
+            const DataSeries* own =
+                table.series.empty() ? nullptr : &table.series[static_cast<size_t>(c == 0 ? 0 : c - 1)];
+            const std::vector<double>* values = own == nullptr ? nullptr : c == 0 ? &own->x : &own->y;
+            const double value = values != nullptr && row < values->size() ? (*values)[row] : NAN;
+            preview_->setItem(r, c, new QTableWidgetItem(Cell_Text(value)));
+        }
+    }
+    preview_->setHorizontalHeaderLabels(names);
+    problem_->setText(read ? QString::fromStdString(table.warning) : QString::fromStdString(why));
+    if (QPushButton* ok = findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)) {
+        ok->setEnabled(read);
+    }
+    refreshing_ = false;
+}
+
+bool Ask_ImportFormat(QWidget* owner, const std::string& text, const std::string& title,
+                      TableFormat* format) {
+    ImportDialog dialog(text, title, owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    *format = dialog.Chosen();
+    return true;
+}

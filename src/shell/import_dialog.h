@@ -1,0 +1,57 @@
+// The import dialog: a table's text shown as it will be read (the first rows, column by
+// column), with the guessed separator, decimal mark, grouping, encoding and header row, each
+// changeable, and each column's role (x, y, the error of y or of x, not read).
+#pragma once
+
+#include <QDialog>
+#include <string>
+#include <vector>
+
+#include "data/table_format.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // text: the table's bytes as read; the settings start as guessed from it.
+    ImportDialog(const std::string& text, const std::string& title, QWidget* parent);
+    // The settings chosen, every one decided (none left to guessing).
+    TableFormat Chosen() const;
+    // What the guess said it chose where the text could be read two ways (empty when sure).
+    const std::string& Note() const { return note_; }
+    // Widgets, for the tests that drive the dialog as a user does.
+    QComboBox* Separator() const { return separator_; }
+    QComboBox* Decimal() const { return decimal_; }
+    QComboBox* Grouping() const { return grouping_; }
+    QComboBox* Encoding() const { return encoding_; }
+    QCheckBox* Header() const { return header_; }
+    QTableWidget* Preview() const { return preview_; }
+    QComboBox* Role(int column) const;
+
+private:
+    void Refresh();
+    TableFormat Settings() const;
+
+    std::string sample_;  // the first rows of the text, read for the preview
+    std::string note_;
+    QComboBox* separator_;
+    QComboBox* decimal_;
+    QComboBox* grouping_;
+    QComboBox* encoding_;
+    QCheckBox* header_;
+    QLabel* guess_;
+    QLabel* problem_;
+    QTableWidget* preview_;
+    std::vector<QComboBox*> roles_;
+    bool refreshing_ = false;
+};
+
+// Shows the dialog over owner for the table's text: true with *format set when the user chose
+// OK, false when cancelled.
+bool Ask_ImportFormat(QWidget* owner, const std::string& text, const std::string& title,
+                      TableFormat* format);

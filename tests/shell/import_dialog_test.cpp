@@ -1,0 +1,92 @@
+// The import dialog driven as a user drives it: the guess shown before anything is read, a
+// setting changed by its accelerator and the keys, a column's role, Enter and Escape.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+#include "shell/import_dialog.h"
+
+namespace {
+
+// Runs the dialog for text, lets user act on it once shown, and gives what it answered.
+bool Run_Dialog(const std::string& text, const std::function<void(ImportDialog*)>& user,
+         TableFormat* chosen) {
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            dialog->reject();
+            FAIL() << "the dialog never became the active window";
+        }
+        user(dialog);
+    });
+    return Ask_ImportFormat(nullptr, text, "t", chosen);
+}
+
+TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
+    // LibreOffice de_DE: tab-separated, a decimal comma; the third column the y's errors.
+    const std::string text = "Zeit\tWert\tFehler\n0,5\t0,125\t0,01\n1\t0,25\t0,02\n";
+    const struct {
+        const char* name;
+        int key;  // pressed on the decimal mark's box after Alt+D (0: none)
+        int role;  // the third column's role after the user's choice (-1: unchanged)
+        int close_key;
+        bool accepted;
+        const char* cell;  // the preview's first value of the second column
+        DecimalMark decimal;
+        std::vector<ColumnRole> roles;
+    } rows[] = {
+        {"as guessed", 0, -1, Qt::Key_Return, true, "0.125", DecimalMark::COMMA, {}},
+        {"dy chosen", 0, int(ColumnRole::DY), Qt::Key_Return, true, "0.125", DecimalMark::COMMA,
+         {ColumnRole::X, ColumnRole::Y, ColumnRole::DY}},
+        // Read with a decimal point the table has no row of numbers: nothing to preview, and
+        // Enter cannot take it; Escape leaves.
+        {"a point instead", Qt::Key_Up, -1, Qt::Key_Return, false, "", DecimalMark::POINT, {}},
+        {"cancelled", 0, -1, Qt::Key_Escape, false, "0.125", DecimalMark::COMMA, {}},
+    };
+    for (const auto& row : rows) {
+        std::string cell;
+        bool header = false;
+        TableFormat chosen;
+        const bool accepted = Run_Dialog(
+            text,
+            [&](ImportDialog* dialog) {
+                EXPECT_EQ(dialog->Separator()->currentData().toInt(), int(TableSeparator::TAB));
+                header = dialog->Header()->isChecked();
+                if (row.key != 0) {
+                    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+                    EXPECT_EQ(QApplication::focusWidget(), dialog->Decimal()) << row.name;
+                    QTest::keyClick(dialog->Decimal(), Qt::Key(row.key));
+                }
+                if (row.role >= 0) {
+                    ASSERT_NE(dialog->Role(2), nullptr) << row.name;
+                    dialog->Role(2)->setCurrentIndex(dialog->Role(2)->findData(row.role));
+                }
+                QTableWidgetItem* item = dialog->Preview()->item(1, 1);
+                cell = item != nullptr ? item->text().toStdString() : std::string();
+                QWidget* focused = QApplication::focusWidget();
+                QTest::keyClick(focused != nullptr ? focused : dialog, Qt::Key(row.close_key));
+                // Still open (Enter refused): the user gives up.
+                if (dialog->isVisible()) QTest::keyClick(dialog, Qt::Key_Escape);
+            },
+            &chosen);
+        EXPECT_EQ(accepted, row.accepted) << row.name;
+        EXPECT_TRUE(header) << row.name;
+        EXPECT_EQ(cell, row.cell) << row.name;
+        if (!row.accepted) continue;
+        EXPECT_EQ(chosen.decimal, row.decimal) << row.name;
+        EXPECT_EQ(chosen.separator, TableSeparator::TAB) << row.name;
+        EXPECT_EQ(chosen.roles, row.roles) << row.name;
+    }
+}
+
+}  // namespace
