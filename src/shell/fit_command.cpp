@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -18,6 +19,9 @@
 #include "formula/number_text.h"
 #include "input/formula_dialog.h"
 #include "kinds/graph_handover.h"
+#include "kinds/samplers.h"
+#include "analysis/fit_model.h"
+#include "platform/cp932.h"
 #include "input/registration.h"
 #include "platform/message_box.h"
 #include "shell/analysis_commands.h"
@@ -134,6 +138,36 @@ bool Compute(DialogControls* hdlg, FitDialogState* state) {
     return true;
 }
 
+}  // namespace
+
+namespace {
+// 残差を系列として追加: y minus the fitted curve at each point, a series of markers over the
+// same x (a gap where either has no value), handed over as a table's series is.
+bool Hand_Residuals(const std::vector<double>& x, const std::vector<double>& y,
+                    const FitResult& result, const std::string& series) {
+    FitModel curve;
+    std::string why, formula = result.formula;
+    formula.erase(std::remove(formula.begin(), formula.end(), ' '), formula.end());
+    if (x.empty() || !curve.Load(formula, &why)) return false;
+    std::vector<double> residuals(x.size());
+    curve.Values(x.data(), x.size(), nullptr, residuals.data());
+    for (size_t i = 0; i < x.size(); ++i) residuals[i] = y[i] - residuals[i];
+    GrpDate2D grp(GrpDate2D::DefElmNumber, nullptr);
+    const std::string name = Cut_ToCp932Bytes("残差 (" + series + ")", 200);
+    MakeOneGrpDateObj(&grp, x.data(), residuals.data(), static_cast<int>(x.size()), name.c_str());
+    const int markers_only = -1;
+    ArrayCls<int> mrk_kind(1, &markers_only);
+    GraphRequest request;
+    request.data = &grp;
+    request.mrk_kind = &mrk_kind;
+    request.marker_interval = 1;
+    request.ax_title[0] = "データの値";
+    std::snprintf(request.date_title, sizeof request.date_title, "%s", "関数グラフ");
+    request.step_name = "残差を系列として追加";
+    request.from_formula = false;
+    const GraphReceiver receiver = Graph_Receiver();
+    return receiver && receiver(request) == 1;
+}
 }  // namespace
 
 int Fit_SeriesIndex(GraphOnWin* graph, const AnalysisResults* results) {
@@ -256,6 +290,8 @@ const DialogTemplate& Fit_Dialog_Template() {
             {E, IDC_FIT_START, "", 52, 104, 200, 12, 0, 200, "初期値"},
             {ControlKind::PushButton, IDC_FIT_COMPUTE, "計算(&C)", 8, 122, 60, 14},
             {ControlKind::PushButton, IDC_FIT_COPY, "結果をコピー(&Y)", 74, 122, 70, 14},
+            {ControlKind::PushButton, IDC_FIT_RESIDUALS, "残差を系列として追加(&R)", 150, 122, 102,
+             14},
             {E, IDC_FIT_RESULT, "", 8, 140, 244, 60, CS_READONLY | CS_MULTILINE, 0,
              "当てはめた結果"},
             {ControlKind::DefPushButton, IDOK, "登録して描く", 120, 206, 70, 14},
@@ -293,6 +329,9 @@ INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lPa
                 case IDOK:
                     if (Compute(hdlg, state)) hdlg->EndDialog(IDOK);
                     return 1;
+                case IDC_FIT_RESIDUALS:
+                    if (Compute(hdlg, state)) hdlg->EndDialog(IDC_FIT_RESIDUALS);
+                    return 1;
                 case IDCANCEL: hdlg->EndDialog(IDCANCEL); return 1;
                 default: return 0;
             }
@@ -318,11 +357,12 @@ int Fit_Command(PaperHost* host, HWND owner, GraphOnWin* graph, const AnalysisRe
     state.x = &x;
     state.y = &y;
     state.dy = &dy;
-    if (DialogBoxParamA(win_Inst, Fit_Dialog_Template(), owner, FitDlgProc,
-                        reinterpret_cast<LPARAM>(&state)) != IDOK ||
-        !state.computed) {
-        return 0;
+    const INT_PTR ended = DialogBoxParamA(win_Inst, Fit_Dialog_Template(), owner, FitDlgProc,
+                                          reinterpret_cast<LPARAM>(&state));
+    if (ended == IDC_FIT_RESIDUALS && state.computed) {
+        return Hand_Residuals(x, y, state.result, state.series) ? 1 : 0;
     }
+    if (ended != IDOK || !state.computed) return 0;
     if (host != nullptr) {
         std::vector<std::string> lines;
         const std::string report = Fit_Report(state.result);

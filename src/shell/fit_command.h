@@ -55,6 +55,7 @@ enum FitDialogId : int {
     IDC_FIT_RESULT = 7145,
     IDC_FIT_COPY = 7150,
     IDC_FIT_LOG_SPACE = 7155,
+    IDC_FIT_RESIDUALS = 7160,
 };
 const DialogTemplate& Fit_Dialog_Template();  // "FITDLG"
 INT_PTR FitDlgProc(DialogControls* hdlg, UINT message, WPARAM wParam, LPARAM lParam);

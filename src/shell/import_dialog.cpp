@@ -166,32 +166,35 @@ void ImportDialog::Refresh() {
     roles_.clear();
     preview_->clear();
     preview_->setColumnCount(columns);
-    preview_->setRowCount(read ? 1 + static_cast<int>(table.rows < kPreviewRows ? table.rows
-                                                                                : kPreviewRows)
-                               : 0);
+    preview_->setRowCount(
+        read ? 1 + static_cast<int>(table.rows < kPreviewRows ? table.rows : kPreviewRows) : 0);
     QStringList names;
     for (int c = 0; c < columns; ++c) {
         const std::string& name =
             c == 0 ? table.x_name : table.series[static_cast<size_t>(c - 1)].name;
-        names << (name.empty() ? QString::fromUtf8("列%1").arg(c + 1) : QString::fromStdString(name));
+        names << (name.empty() ? QString::fromUtf8("列%1").arg(c + 1)
+                               : QString::fromStdString(name));
         auto* role = new QComboBox(preview_);
         Add_Items(role, {{"x", int(ColumnRole::X)},
                          {"y", int(ColumnRole::Y)},
                          {"y の誤差 (dy)", int(ColumnRole::DY)},
                          {"x の誤差 (dx)", int(ColumnRole::DX)},
                          {"読まない", int(ColumnRole::SKIP)}});
-        Choose(role, static_cast<size_t>(c) < kept.size() ? kept[static_cast<size_t>(c)]
-                                                           : int(c == 0 ? ColumnRole::X
-                                                                        : ColumnRole::Y));
+        Choose(role, static_cast<size_t>(c) < kept.size()
+                         ? kept[static_cast<size_t>(c)]
+                         : int(c == 0 ? ColumnRole::X : ColumnRole::Y));
         role->setAccessibleName(names.back() + QString::fromUtf8(" の役割"));
         preview_->setCellWidget(0, c, role);
         roles_.push_back(role);
         for (int r = 1; r < preview_->rowCount(); ++r) {
             const size_t row = static_cast<size_t>(r - 1);
             // The x column is every series' x; a table of x alone shows none.
-            const DataSeries* own =
-                table.series.empty() ? nullptr : &table.series[static_cast<size_t>(c == 0 ? 0 : c - 1)];
-            const std::vector<double>* values = own == nullptr ? nullptr : c == 0 ? &own->x : &own->y;
+            const DataSeries* own = table.series.empty()
+                                        ? nullptr
+                                        : &table.series[static_cast<size_t>(c == 0 ? 0 : c - 1)];
+            const std::vector<double>* values = own == nullptr ? nullptr
+                                                : c == 0       ? &own->x
+                                                               : &own->y;
             const double value = values != nullptr && row < values->size() ? (*values)[row] : NAN;
             preview_->setItem(r, c, new QTableWidgetItem(Cell_Text(value)));
         }

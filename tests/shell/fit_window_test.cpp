@@ -71,6 +71,26 @@ TEST_F(FitWindow, OkRegistersAndDrawsTheCurveARefusedFitRegistersNothing) {
     EXPECT_EQ(lines->Count(), 2u);
 }
 
+// 残差を系列として追加: y minus the fitted line at each point, a new series of markers; the
+// line through (0,1), (1,3), (2,7) is 2/3 + 3x by hand, its residuals 1/3, -2/3, 1/3.
+TEST_F(FitWindow, ResidualsBecomeASeries) {
+    QGuiApplication::clipboard()->setText("x\ty\n0\t1\n1\t3\n2\t7\n");
+    window_->Command(kCmdPaste);
+    ScriptedDialogRunner dialogs;
+    dialogs.Then([](MemoryDialog& d) { d.Click(IDC_FIT_RESIDUALS); });
+    window_->Command(kCmdFitCurve);
+    GrpLnLink* lines = window_->Graph()->graph_view->PutGrpLnLink();
+    ASSERT_EQ(lines->Count(), 2u);
+    EXPECT_EQ(g_mathlist.PutElementNum(), 0);  // no curve registered
+    GraphLine* residuals = lines->Array(1);
+    EXPECT_EQ(std::string(residuals->PutDateTitle()), "残差 (y)");
+    const double expected[] = {1.0 / 3, -2.0 / 3, 1.0 / 3};
+    ASSERT_EQ(residuals->PutPointArray()->ArrayNum(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(residuals->PutPointArray()->Points()[i].ycomp(), expected[i], 1e-15) << i;
+    }
+}
+
 // 計算 in the real dialog is said to screen readers with what it shows.
 TEST_F(FitWindow, ComputeIsSaid) {
     QGuiApplication::clipboard()->setText("x\ty\n0\t1\n1\t3\n2\t5\n");

@@ -18,7 +18,7 @@ namespace {
 
 // Runs the dialog for text, lets user act on it once shown, and gives what it answered.
 bool Run_Dialog(const std::string& text, const std::function<void(ImportDialog*)>& user,
-         TableFormat* chosen) {
+                TableFormat* chosen) {
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<ImportDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -37,7 +37,7 @@ TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
     const std::string text = "Zeit\tWert\tFehler\n0,5\t0,125\t0,01\n1\t0,25\t0,02\n";
     const struct {
         const char* name;
-        int key;  // pressed on the decimal mark's box after Alt+D (0: none)
+        int key;   // pressed on the decimal mark's box after Alt+D (0: none)
         int role;  // the third column's role after the user's choice (-1: unchanged)
         int close_key;
         bool accepted;
@@ -46,7 +46,13 @@ TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
         std::vector<ColumnRole> roles;
     } rows[] = {
         {"as guessed", 0, -1, Qt::Key_Return, true, "0.125", DecimalMark::COMMA, {}},
-        {"dy chosen", 0, int(ColumnRole::DY), Qt::Key_Return, true, "0.125", DecimalMark::COMMA,
+        {"dy chosen",
+         0,
+         int(ColumnRole::DY),
+         Qt::Key_Return,
+         true,
+         "0.125",
+         DecimalMark::COMMA,
          {ColumnRole::X, ColumnRole::Y, ColumnRole::DY}},
         // Read with a decimal point the table has no row of numbers: nothing to preview, and
         // Enter cannot take it; Escape leaves.
