@@ -1,6 +1,7 @@
 #include "elements/graph_line.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -188,7 +189,8 @@ void GraphLine::DrawErrorBars(HDC hdc, Placer place, const void* how, LONG width
     const std::vector<double>& dy = date_on_graph.YErrors();
     const std::vector<double>& dx = date_on_graph.XErrors();
     if (dy.empty() && dx.empty()) return;
-    HPEN pen = CreatePen(PS_SOLID, width, color_set.PutRGBdata());
+    // The bars belong to the markers: their colour.
+    HPEN pen = CreatePen(PS_SOLID, width, color_set.PutRGBPntdata());
     HPEN old_pen = SelectObject(hdc, pen);
     const auto segment = [hdc](tagPOINT a, tagPOINT b) {
         const tagPOINT ends[2] = {a, b};
@@ -202,17 +204,25 @@ void GraphLine::DrawErrorBars(HDC hdc, Placer place, const void* how, LONG width
         const double ey = dy.empty() ? NAN : std::fabs(dy[static_cast<size_t>(i)]);
         const double ex = dx.empty() ? NAN : std::fabs(dx[static_cast<size_t>(i)]);
         tagPOINT lo, hi;
-        if (std::isfinite(ey) && ey > 0 && place(how, x, y - ey, &lo) &&
-            place(how, x, y + ey, &hi)) {
-            segment(lo, hi);
-            segment({Add_Offset(lo.x, -cap), lo.y}, {Add_Offset(lo.x, cap), lo.y});
-            segment({Add_Offset(hi.x, -cap), hi.y}, {Add_Offset(hi.x, cap), hi.y});
+        // A lower end a logarithmic axis cannot show (at 0 or below) runs off the plot area,
+        // without a cap.
+        if (std::isfinite(ey) && ey > 0 && place(how, x, y + ey, &hi)) {
+            const bool low_shown = place(how, x, y - ey, &lo);
+            if (low_shown || (y - ey <= 0 && place(how, x, DBL_MIN, &lo))) {
+                segment(lo, hi);
+                if (low_shown)
+                    segment({Add_Offset(lo.x, -cap), lo.y}, {Add_Offset(lo.x, cap), lo.y});
+                segment({Add_Offset(hi.x, -cap), hi.y}, {Add_Offset(hi.x, cap), hi.y});
+            }
         }
-        if (std::isfinite(ex) && ex > 0 && place(how, x - ex, y, &lo) &&
-            place(how, x + ex, y, &hi)) {
-            segment(lo, hi);
-            segment({lo.x, Add_Offset(lo.y, -cap)}, {lo.x, Add_Offset(lo.y, cap)});
-            segment({hi.x, Add_Offset(hi.y, -cap)}, {hi.x, Add_Offset(hi.y, cap)});
+        if (std::isfinite(ex) && ex > 0 && place(how, x + ex, y, &hi)) {
+            const bool low_shown = place(how, x - ex, y, &lo);
+            if (low_shown || (x - ex <= 0 && place(how, DBL_MIN, y, &lo))) {
+                segment(lo, hi);
+                if (low_shown)
+                    segment({lo.x, Add_Offset(lo.y, -cap)}, {lo.x, Add_Offset(lo.y, cap)});
+                segment({hi.x, Add_Offset(hi.y, -cap)}, {hi.x, Add_Offset(hi.y, cap)});
+            }
         }
     }
     SelectObject(hdc, old_pen);

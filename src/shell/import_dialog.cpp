@@ -103,6 +103,8 @@ ImportDialog::ImportDialog(const std::string& text, const std::string& title, QW
     form->addRow(header_);
     preview_->setAccessibleName(QString::fromUtf8("読み込まれる表（先頭の行）"));
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for OK and キャンセル; the arrow keys walk its cells.
+    preview_->setTabKeyNavigation(false);
     auto* preview_label = Buddy_Label("読み込まれる表と各列の役割(&P):", preview_, this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("キャンセル"));
@@ -160,9 +162,8 @@ void ImportDialog::Refresh() {
     std::string why;
     const bool read = Read_DataTable(sample_, Settings(), &table, &why);
     const int columns = read ? 1 + static_cast<int>(table.series.size()) : 0;
-    // Roles chosen so far stay with their columns.
-    std::vector<int> kept;
-    for (QComboBox* box : roles_) kept.push_back(box->currentData().toInt());
+    // Roles chosen so far stay with their columns, also across a setting that read nothing.
+    const std::vector<int>& kept = chosen_roles_;
     roles_.clear();
     preview_->clear();
     preview_->setColumnCount(columns);
@@ -184,6 +185,15 @@ void ImportDialog::Refresh() {
                          ? kept[static_cast<size_t>(c)]
                          : int(c == 0 ? ColumnRole::X : ColumnRole::Y));
         role->setAccessibleName(names.back() + QString::fromUtf8(" の役割"));
+        role->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        connect(role, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c, role] {
+            if (chosen_roles_.size() <= static_cast<size_t>(c)) {
+                const bool first = chosen_roles_.empty();
+                chosen_roles_.resize(static_cast<size_t>(c) + 1, int(ColumnRole::Y));
+                if (first) chosen_roles_[0] = int(ColumnRole::X);
+            }
+            chosen_roles_[static_cast<size_t>(c)] = role->currentData().toInt();
+        });
         preview_->setCellWidget(0, c, role);
         roles_.push_back(role);
         for (int r = 1; r < preview_->rowCount(); ++r) {
@@ -200,6 +210,16 @@ void ImportDialog::Refresh() {
         }
     }
     preview_->setHorizontalHeaderLabels(names);
+    // Tab: the table, each column's role, then OK and キャンセル.
+    QWidget* previous = preview_;
+    for (QComboBox* role : roles_) {
+        QWidget::setTabOrder(previous, role);
+        previous = role;
+    }
+    if (auto* buttons = findChild<QDialogButtonBox*>()) {
+        QWidget::setTabOrder(previous, buttons->button(QDialogButtonBox::Ok));
+    }
+    preview_->resizeColumnsToContents();
     problem_->setText(read ? QString::fromStdString(table.warning) : QString::fromStdString(why));
     if (QPushButton* ok = findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)) {
         ok->setEnabled(read);

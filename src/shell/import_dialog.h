@@ -48,6 +48,8 @@ private:
     QLabel* problem_;
     QTableWidget* preview_;
     std::vector<QComboBox*> roles_;
+    // Each column's role as the user left it: kept while a setting makes the text unreadable.
+    std::vector<int> chosen_roles_;
     bool refreshing_ = false;
 };
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -37,18 +39,27 @@ TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
     const std::string text = "Zeit\tWert\tFehler\n0,5\t0,125\t0,01\n1\t0,25\t0,02\n";
     const struct {
         const char* name;
-        int key;   // pressed on the decimal mark's box after Alt+D (0: none)
-        int role;  // the third column's role after the user's choice (-1: unchanged)
+        int role;               // the third column's role chosen first (-1: unchanged)
+        std::vector<int> keys;  // pressed on the decimal mark's box after Alt+D
         int close_key;
         bool accepted;
         const char* cell;  // the preview's first value of the second column
         DecimalMark decimal;
         std::vector<ColumnRole> roles;
     } rows[] = {
-        {"as guessed", 0, -1, Qt::Key_Return, true, "0.125", DecimalMark::COMMA, {}},
+        {"as guessed", -1, {}, Qt::Key_Return, true, "0.125", DecimalMark::COMMA, {}},
         {"dy chosen",
-         0,
          int(ColumnRole::DY),
+         {},
+         Qt::Key_Return,
+         true,
+         "0.125",
+         DecimalMark::COMMA,
+         {ColumnRole::X, ColumnRole::Y, ColumnRole::DY}},
+        // A setting that reads nothing, and back: the role chosen is still there.
+        {"dy kept",
+         int(ColumnRole::DY),
+         {Qt::Key_Up, Qt::Key_Down},
          Qt::Key_Return,
          true,
          "0.125",
@@ -56,8 +67,8 @@ TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
          {ColumnRole::X, ColumnRole::Y, ColumnRole::DY}},
         // Read with a decimal point the table has no row of numbers: nothing to preview, and
         // Enter cannot take it; Escape leaves.
-        {"a point instead", Qt::Key_Up, -1, Qt::Key_Return, false, "", DecimalMark::POINT, {}},
-        {"cancelled", 0, -1, Qt::Key_Escape, false, "0.125", DecimalMark::COMMA, {}},
+        {"a point instead", -1, {Qt::Key_Up}, Qt::Key_Return, false, "", DecimalMark::POINT, {}},
+        {"cancelled", -1, {}, Qt::Key_Escape, false, "0.125", DecimalMark::COMMA, {}},
     };
     for (const auto& row : rows) {
         std::string cell;
@@ -68,15 +79,28 @@ TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
             [&](ImportDialog* dialog) {
                 EXPECT_EQ(dialog->Separator()->currentData().toInt(), int(TableSeparator::TAB));
                 header = dialog->Header()->isChecked();
-                if (row.key != 0) {
-                    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
-                    EXPECT_EQ(QApplication::focusWidget(), dialog->Decimal()) << row.name;
-                    QTest::keyClick(dialog->Decimal(), Qt::Key(row.key));
-                }
                 if (row.role >= 0) {
                     ASSERT_NE(dialog->Role(2), nullptr) << row.name;
                     dialog->Role(2)->setCurrentIndex(dialog->Role(2)->findData(row.role));
                 }
+                if (!row.keys.empty()) {
+                    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+                    EXPECT_EQ(QApplication::focusWidget(), dialog->Decimal()) << row.name;
+                    for (int key : row.keys) QTest::keyClick(dialog->Decimal(), Qt::Key(key));
+                }
+                // Tab goes from the preview through each column's role to the buttons (it
+                // does not walk the cells).
+                dialog->Preview()->setFocus();
+                int roles = 0;
+                while (dialog->Role(roles) != nullptr) ++roles;
+                for (int i = 0; i <= roles; ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                }
+                // Out of the table and past the roles: at the dialog's buttons.
+                auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+                ASSERT_NE(button, nullptr) << row.name;
+                EXPECT_TRUE(qobject_cast<QDialogButtonBox*>(button->parentWidget())) << row.name;
+                dialog->Separator()->setFocus();
                 QTableWidgetItem* item = dialog->Preview()->item(1, 1);
                 cell = item != nullptr ? item->text().toStdString() : std::string();
                 QWidget* focused = QApplication::focusWidget();
