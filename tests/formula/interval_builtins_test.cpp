@@ -1,11 +1,13 @@
-// The ball form of every row of the built-in table against the double evaluator: wherever a
-// double value is finite, the enclosure holds it and "no value anywhere" is never claimed.
-// Each row is tried through its name, so a new row is tried too; the exponents include the
-// ones the balls only see as expressions (a parameter, a constant sum), whose whole values
-// take pow's sign rule for negative bases.
+// The ball form of every row of the built-in table against the row's doubles: wherever a
+// double value is finite, the enclosure holds it and "no value anywhere" is never claimed;
+// and each one-argument row's slope lies in the balls' first Taylor coefficient. Each row is
+// tried through its name, so a new row is tried too; the exponents include the ones the
+// balls only see as expressions (a parameter, a constant sum), whose whole values take pow's
+// sign rule for negative bases.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -76,6 +78,82 @@ TEST(IntervalBuiltins, EveryEnclosureHoldsEveryFiniteDoubleValue) {
             }
         }
         EXPECT_GT(with_value, 0) << row->name << " has no ball form";
+    }
+}
+
+// Where f' exists by the balls: f is smooth there to the first order.
+bool Smooth_At(const IntervalFormula& f, double x) { return f.Evaluate(x, x, 1).smooth; }
+
+// Points where a one-argument function has a slope: a grid across [-10, 10], and points
+// 1e-3 ... 1e-12 from each end of its domain, kink or pole the balls find between two
+// neighbours of the grid (not smooth on one side, or unbounded between them).
+std::vector<double> Slope_Points(const IntervalFormula& f) {
+    std::vector<double> points;
+    const auto near = [&](double edge, double inward) {
+        for (double d : {1e-3, 1e-6, 1e-9, 1e-12}) points.push_back(edge + inward * d);
+    };
+    for (int k = -400; k < 400; ++k) {
+        double a = k / 40.0;
+        double b = (k + 1) / 40.0;
+        points.push_back(a);
+        const bool smooth_a = Smooth_At(f, a);
+        if (smooth_a != Smooth_At(f, b)) {
+            double in = smooth_a ? a : b;
+            double out = smooth_a ? b : a;
+            for (double m = in + (out - in) / 2; m != in && m != out; m = in + (out - in) / 2) {
+                (Smooth_At(f, m) ? in : out) = m;
+            }
+            near(in, in < out ? -1.0 : 1.0);
+        } else if (const Singularity s = f.Between(a, b);
+                   s == Singularity::Pole || s == Singularity::SignFlip) {
+            for (double m = a + (b - a) / 2; m != a && m != b; m = a + (b - a) / 2) {
+                if (f.Between(a, m) != Singularity::None) {
+                    b = m;
+                } else if (f.Between(m, b) != Singularity::None) {
+                    a = m;
+                } else {
+                    break;
+                }
+            }
+            near(a, -1.0);
+            near(b, 1.0);
+        }
+    }
+    return points;
+}
+
+// The slope column is the one derivative the fit's differentiator uses; the balls' first
+// Taylor coefficient is computed apart from it, so a wrong sign or formula shows here.
+TEST(IntervalBuiltins, EverySlopeLiesInTheBallsFirstCoefficient) {
+    for (int code = kFirstBuiltin; code <= kLastBuiltin; ++code) {
+        const Builtin* row = Builtin_Of(code);
+        ASSERT_NE(row, nullptr) << code;
+        if (row->arguments != 1) continue;
+        ASSERT_NE(row->slope, nullptr) << row->name;
+        auto formula = Parse(std::string(row->name) + "(x)");
+        ASSERT_TRUE(formula->ok) << row->name;
+        const IntervalFormula f(formula->root, &formula->variables["x"]);
+        ASSERT_TRUE(f.Ready()) << row->name;
+        int checked = 0;
+        for (double a : Slope_Points(f)) {
+            const double value = row->value(a, 0.0);
+            if (!std::isfinite(value) || !Smooth_At(f, a)) continue;
+            // f' over a few ulps around a: a slope that rounds its argument first (asin's
+            // 1 - a*a near 1) is as good as f' there, and near an end that spread is wide.
+            const double lo = std::nextafter(std::nextafter(a, -HUGE_VAL), -HUGE_VAL);
+            const double hi = std::nextafter(std::nextafter(a, HUGE_VAL), HUGE_VAL);
+            const IntervalValue d = f.Evaluate(lo, hi, 1);
+            if (!d.smooth) continue;
+            // The slope's own roundings, relative; and a slope read from the rounded value
+            // (tanh's 1 - v*v) carries that value's few ulps, which near v = 1 are absolute.
+            const double slope = row->slope(a, value);
+            const double size = std::max(std::fabs(d.lo[1]), std::fabs(d.hi[1]));
+            const double slack = 1e-13 * size + 8 * DBL_EPSILON * std::max(1.0, std::fabs(value));
+            EXPECT_GE(slope, d.lo[1] - slack) << row->name << " at " << a;
+            EXPECT_LE(slope, d.hi[1] + slack) << row->name << " at " << a;
+            ++checked;
+        }
+        EXPECT_GE(checked, 50) << row->name;
     }
 }
 
