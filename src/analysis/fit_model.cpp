@@ -84,7 +84,7 @@ private:
     bool Function(const CompForm* node, Dual* out) const {
         const int code = node->operator_kind;
         if (code < OP_SIN || code > OP_LOGA) return false;
-        const int arguments = code == OP_LOGA ? 2 : 1;
+        const int arguments = Builtin_Of(code)->arguments;
         CFList& slots = const_cast<CFList&>(node->list_fnarg);
         if (slots.PutElementNum() < arguments) return false;
         Dual a;
@@ -327,7 +327,7 @@ bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, 
         case KIND_FUNCTION: {
             const int code = node->operator_kind;
             if (code < OP_SIN || code > OP_LOGA) return false;
-            const int arguments = code == OP_LOGA ? 2 : 1;
+            const int arguments = Builtin_Of(code)->arguments;
             CFList& slots = const_cast<CFList&>(node->list_fnarg);
             if (slots.PutElementNum() < arguments) return false;
             if (!Walk_Lanes(slots[0], x, n, derivatives)) return false;

@@ -75,7 +75,7 @@ constexpr Builtin Row(int code, const char* name, int arguments, double (*slope)
             slope, can_break};
 }
 
-const Builtin kTable[] = {
+constexpr Builtin kTable[] = {
     Row<Plus>(OP_PLUS, "+", 2, nullptr, false),
     Row<Minus>(OP_MINUS, "-", 2, nullptr, false),
     Row<Times>(OP_MULTI, "*", 2, nullptr, false),
@@ -100,6 +100,15 @@ const Builtin kTable[] = {
 
 static_assert(sizeof kTable / sizeof kTable[0] == kLastBuiltin - kFirstBuiltin + 1,
               "one row for every code");
+
+// Builtin_Of indexes the table by code.
+constexpr bool In_CodeOrder() {
+    for (size_t i = 0; i < sizeof kTable / sizeof kTable[0]; ++i) {
+        if (kTable[i].code != kFirstBuiltin + static_cast<int>(i)) return false;
+    }
+    return true;
+}
+static_assert(In_CodeOrder(), "rows in the order of their codes");
 
 }  // namespace
 

@@ -2,10 +2,12 @@
 // arguments, the double value, the block kernel over a lane of points, the derivative with
 // respect to the first argument and whether it can break a graph. Every double evaluator (the
 // tree walk, the flat program, the block lanes, the fit's differentiator) and the parser read
-// this table, so they agree to the bit; the interval form encloses each row's value in balls
-// (interval_formula.cpp), and a test over the table holds every enclosure to every finite
-// double value. Adding a built-in is one row here, its case in the interval form and the
-// parser's code for it (operation_codes.h).
+// this table, values and number of arguments alike, so they agree to the bit; the interval
+// form encloses each row's value in balls (interval_formula.cpp), and a test over the table
+// holds every enclosure to every finite double value and every slope to the balls' derivative.
+// Adding a built-in is one row here, its case in the interval form, the parser's code for it
+// (operation_codes.h) and its instruction in the flat program (compiled_formula.h); the build
+// stops while the rows, the codes and the instructions disagree in order.
 #pragma once
 
 #include <cmath>

@@ -184,12 +184,13 @@ double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
         }
         double a0 = Eval(slots.element_num > 0 ? slots.CompList[0] : nullptr, flag, array,
                          ufunc_list, sumv, ticker);
+        const Builtin* row = Builtin_Of(code);
         double a1 = 0.0;
-        if (code == OP_LOGA) {
+        if (row->arguments == 2) {
             a1 = Eval(slots.element_num > 1 ? slots.CompList[1] : nullptr, flag, array, ufunc_list,
                       sumv, ticker);
         }
-        return Builtin_Of(code)->value(a0, a1);
+        return row->value(a0, a1);
     }
     if (code == OP_SIGMA) {
         return Sigma_Eval(node, node->left, node->right, array, flag, flag, ufunc_list, sumv,

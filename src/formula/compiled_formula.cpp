@@ -16,6 +16,54 @@ constexpr int kMaxStack = 64;
 
 using namespace compiled_op;
 
+// Whether every instruction of a family lies as far from the family's first as its code
+// lies from the first code: {instruction, code} pairs.
+template <size_t N>
+constexpr bool Same_Offsets(const int (&pairs)[N][2]) {
+    for (const auto& pair : pairs) {
+        if (pair[0] - pairs[0][0] != pair[1] - pairs[0][1]) return false;
+    }
+    return true;
+}
+
+// The compiler emits ADD + code, ADD_C + code, ADD_V + code and F_SIN + (code - OP_SIN), and
+// the runners turn F_SIN ... F_LOGA back into the table's rows the same way: a list reordered
+// on one side only stops the build here.
+static_assert(OP_PLUS == 0, "the operators' instructions are ADD + code");
+static_assert(
+    Same_Offsets(
+        {{ADD, OP_PLUS}, {SUB, OP_MINUS}, {MUL, OP_MULTI}, {DIV, OP_DIVIDE}, {POW, OP_POWER}}),
+    "operators in the codes' order");
+static_assert(Same_Offsets({{ADD_C, OP_PLUS},
+                            {SUB_C, OP_MINUS},
+                            {MUL_C, OP_MULTI},
+                            {DIV_C, OP_DIVIDE},
+                            {POW_C, OP_POWER}}),
+              "operators on a literal in the codes' order");
+static_assert(Same_Offsets({{ADD_V, OP_PLUS},
+                            {SUB_V, OP_MINUS},
+                            {MUL_V, OP_MULTI},
+                            {DIV_V, OP_DIVIDE},
+                            {POW_V, OP_POWER}}),
+              "operators on a cell in the codes' order");
+static_assert(Same_Offsets({{F_SIN, OP_SIN},
+                            {F_COS, OP_COS},
+                            {F_TAN, OP_TAN},
+                            {F_EXP, OP_EXP},
+                            {F_LOG10, OP_LOG10},
+                            {F_LN, OP_LN},
+                            {F_ABS, OP_ABS},
+                            {F_ASIN, OP_ASIN},
+                            {F_ACOS, OP_ACOS},
+                            {F_ATAN, OP_ATAN},
+                            {F_SINH, OP_SINH},
+                            {F_COSH, OP_COSH},
+                            {F_TANH, OP_TANH},
+                            {F_SQRT, OP_SQRT},
+                            {F_LOGA, OP_LOGA}}),
+              "functions in the codes' order");
+static_assert(OP_LOGA == kLastBuiltin, "an instruction for every function of the table");
+
 struct Compiler {
     explicit Compiler(CompiledFormula* target, bool with_summations = false)
         : program(target), summations(with_summations) {}
@@ -155,7 +203,7 @@ struct Compiler {
     bool Function(const CompForm* node) {
         int code = node->operator_kind;
         if (code < OP_SIN || code > OP_LOGA) return false;
-        int args = code == OP_LOGA ? 2 : 1;
+        const int args = Builtin_Of(code)->arguments;
         if (node->argm_num != args || node->list_fnarg.element_num < args) return false;
         const CompForm* base = node->list_fnarg.CompList[0];
         if (code == OP_LOGA && base != nullptr && base->kind == KIND_NUMBER) {

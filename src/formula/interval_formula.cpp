@@ -216,7 +216,7 @@ struct IntervalFormula::Impl {
             CFList& args = const_cast<CompForm*>(e)->list_fnarg;
             node.a = Build(args.element_num > 0 ? args.CompList[0] : nullptr, free_cell, scope,
                            multiplicity);
-            if (code == OP_LOGA) {
+            if (Builtin_Of(code)->arguments == 2) {
                 node.b = Build(args.element_num > 1 ? args.CompList[1] : nullptr, free_cell, scope,
                                multiplicity);
             }

@@ -1,6 +1,7 @@
 // The bounds, the term limit, the watch and the faults of summations (see the header).
 #include "formula/summation_guard.h"
 
+#include "formula/builtins.h"
 #include "formula/comp_form.h"
 #include "formula/summation_range.h"
 
@@ -34,7 +35,7 @@ SumFault Count(const CompForm* node, double* terms) {
         // The arguments the evaluator reads: none of a malformed call, the base and the value
         // of log, the one argument of every other function.
         if (node->argm_num < 1 || node->argm_num > 2) return SUM_FAULT_NONE;
-        const int read = code == OP_LOGA ? 2 : 1;
+        const int read = Builtin_Of(code)->arguments;
         for (int i = 0; i < read && i < node->list_fnarg.element_num; ++i) {
             if (SumFault fault = Count(node->list_fnarg.CompList[i], terms)) return fault;
         }
