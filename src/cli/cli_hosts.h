@@ -17,6 +17,7 @@
 #include "platform/message_box.h"
 #include "platform/scripted_choosers.h"
 #include "platform/scripted_dialogs.h"
+#include "data/table_format.h"
 #include "shell/commands.h"
 #include "shell/paper_host.h"
 
@@ -75,6 +76,14 @@ public:
     }
 
     DialogControls* FormulaInput() override { return input_; }
+    // No dialog: a table is read with what --import-format and --columns told (the rest
+    // guessed).
+    bool AskImportFormat(const std::string&, const std::string&, bool,
+                         TableFormat* format) override {
+        *format = told_format;
+        return true;
+    }
+    TableFormat told_format;
 
 private:
     HWND paper_;

@@ -169,10 +169,10 @@ public:
     void ExportExact(const std::string& a) { WithFile(a, 2, kCmdExportData); }
     // データの読み込み, told the settings --import-format and --columns gave (once).
     void Import(const std::string& a) {
-        Give_NextImportFormat(import_format_);
+        host_.told_format = std::move(import_format_);
         import_format_ = TableFormat();
         WithFile(a, 1, kCmdImportData);
-        Give_NextImportFormat(TableFormat());
+        host_.told_format = TableFormat();
     }
     void ImportFormat(const std::string& a) {
         std::vector<ColumnRole> roles = std::move(import_format_.roles);

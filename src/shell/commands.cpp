@@ -75,14 +75,13 @@ int FitCurve(const CommandCall& c) {
 }
 
 int ImportData(const CommandCall& c) {
-    const TableFormat told = Take_NextImportFormat();
     ImportAsk ask;
     if (c.host != nullptr) {
         ask = [&c](const std::string& text, const std::string& title, TableFormat* format) {
             return c.host->AskImportFormat(text, title, false, format);
         };
     }
-    Import_TableFile(c.owner, *c.hand_over, told, ask);
+    Import_TableFile(c.owner, *c.hand_over, TableFormat(), ask);
     if (c.host != nullptr) c.host->InvalidateAll();
     return 1;
 }

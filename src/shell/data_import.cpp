@@ -30,7 +30,6 @@ namespace {
 const char kTableFilter[] =
     "表のファイル(*.csv;*.tsv;*.txt)\0*.csv;*.tsv;*.txt\0すべてのファイル(*)\0*\0";
 char table_name[FILE_NAME_SIZE] = "";
-TableFormat next_format;
 
 // The whole of a regular file, or false with why.
 bool Read_Whole(const std::string& path, std::string* text, std::string* why) {
@@ -166,12 +165,4 @@ int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& for
 int Import_TableText(HWND owner, const std::string& text, const std::string& title,
                      const GraphReceiver& to, const ImportAsk& ask) {
     return Import(owner, text, title, "貼りつけ", to, TableFormat(), ask);
-}
-
-void Give_NextImportFormat(const TableFormat& format) { next_format = format; }
-
-TableFormat Take_NextImportFormat() {
-    TableFormat taken = std::move(next_format);
-    next_format = TableFormat();
-    return taken;
 }

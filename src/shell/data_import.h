@@ -35,10 +35,6 @@ int Import_TableFile(HWND owner, const GraphReceiver& to, const TableFormat& for
 // The same for a file already chosen.
 int Import_TablePath(HWND owner, const std::string& path, const GraphReceiver& to,
                      const TableFormat& format = {}, const ImportAsk& ask = nullptr);
-// The settings the next データの読み込み from the menu is told instead of guessing them (the
-// command line's --import-format and --columns); taking them leaves the guesses again.
-void Give_NextImportFormat(const TableFormat& format);
-TableFormat Take_NextImportFormat();
 // A table given as text (the clipboard's); title names the graph a new document gets.
 int Import_TableText(HWND owner, const std::string& text, const std::string& title,
                      const GraphReceiver& to, const ImportAsk& ask = nullptr);
