@@ -54,8 +54,10 @@ QLabel* Buddy_Label(const char* text, QWidget* field, QWidget* parent) {
 }
 }  // namespace
 
-ImportDialog::ImportDialog(const std::string& text, const std::string& title, QWidget* parent)
+ImportDialog::ImportDialog(const std::string& text, const std::string& title,
+                           const TableFormat& guess, const std::string& note, QWidget* parent)
     : QDialog(parent),
+      note_(note),
       separator_(new QComboBox(this)),
       decimal_(new QComboBox(this)),
       grouping_(new QComboBox(this)),
@@ -79,17 +81,12 @@ ImportDialog::ImportDialog(const std::string& text, const std::string& title, QW
     Add_Items(encoding_, {{"UTF-8", int(TableEncoding::UTF8)},
                           {"シフト JIS (CP932)", int(TableEncoding::CP932)},
                           {"UTF-16", int(TableEncoding::UTF16)}});
-    // The guess, every setting decided from the whole text.
-    TableFormat decided;
-    std::string why;
-    if (Guess_TableFormat(text, TableFormat(), &decided, &note_, &why)) {
-        Choose(separator_, int(decided.separator));
-        Choose(decimal_, int(decided.decimal));
-        Choose(grouping_, int(decided.grouping));
-        Choose(encoding_, int(decided.encoding));
-        header_->setChecked(decided.header == HeaderRow::NAMES);
-    }
-    sample_ = Sample_Of(text, decided.encoding);
+    Choose(separator_, int(guess.separator));
+    Choose(decimal_, int(guess.decimal));
+    Choose(grouping_, int(guess.grouping));
+    Choose(encoding_, int(guess.encoding));
+    header_->setChecked(guess.header == HeaderRow::NAMES);
+    sample_ = Sample_Of(text, guess.encoding);
     guess_->setWordWrap(true);
     guess_->setText(note_.empty() ? QString::fromUtf8("設定は表から推測しました。")
                                   : QString::fromUtf8("推測: ") + QString::fromStdString(note_));
@@ -210,6 +207,10 @@ void ImportDialog::Refresh() {
         }
     }
     preview_->setHorizontalHeaderLabels(names);
+    // The first row holds the roles; then the data rows, counted as rows of numbers.
+    QStringList rows{QString::fromUtf8("役割")};
+    for (int r = 1; r < preview_->rowCount(); ++r) rows << QString::number(r);
+    preview_->setVerticalHeaderLabels(rows);
     // Tab: the table, each column's role, then OK and キャンセル.
     QWidget* previous = preview_;
     for (QComboBox* role : roles_) {
@@ -228,8 +229,8 @@ void ImportDialog::Refresh() {
 }
 
 bool Ask_ImportFormat(QWidget* owner, const std::string& text, const std::string& title,
-                      TableFormat* format) {
-    ImportDialog dialog(text, title, owner);
+                      const TableFormat& guess, const std::string& note, TableFormat* format) {
+    ImportDialog dialog(text, title, guess, note, owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     *format = dialog.Chosen();
     return true;

@@ -18,8 +18,10 @@ class ImportDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // text: the table's bytes as read; the settings start as guessed from it.
-    ImportDialog(const std::string& text, const std::string& title, QWidget* parent);
+    // text: the table's bytes as read; the settings start as guessed from it (guess, every
+    // setting decided, and the guess's note, as Guess_TableFormat gives them).
+    ImportDialog(const std::string& text, const std::string& title, const TableFormat& guess,
+                 const std::string& note, QWidget* parent);
     // The settings chosen, every one decided (none left to guessing).
     TableFormat Chosen() const;
     // What the guess said it chose where the text could be read two ways (empty when sure).
@@ -53,7 +55,7 @@ private:
     bool refreshing_ = false;
 };
 
-// Shows the dialog over owner for the table's text: true with *format set when the user chose
-// OK, false when cancelled.
+// Shows the dialog over owner for the table's text and its guess: true with *format set when
+// the user chose OK, false when cancelled.
 bool Ask_ImportFormat(QWidget* owner, const std::string& text, const std::string& title,
-                      TableFormat* format);
+                      const TableFormat& guess, const std::string& note, TableFormat* format);

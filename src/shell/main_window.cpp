@@ -933,7 +933,7 @@ bool MainWindow::AskImportFormat(const std::string& text, const std::string& tit
     std::string note, why;
     if (!Guess_TableFormat(text, *format, &decided, &note, &why)) return true;
     if (pasted && note.empty()) return true;
-    return Ask_ImportFormat(this, text, title, format);
+    return Ask_ImportFormat(this, text, title, decided, note, format);
 }
 
 void MainWindow::KeyMoveEnded(const void* element) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "data/data_table.h"
 #include "shell/import_dialog.h"
 
 namespace {
@@ -31,7 +32,10 @@ bool Run_Dialog(const std::string& text, const std::function<void(ImportDialog*)
         }
         user(dialog);
     });
-    return Ask_ImportFormat(nullptr, text, "t", chosen);
+    TableFormat guess;
+    std::string note, why;
+    EXPECT_TRUE(Guess_TableFormat(text, TableFormat(), &guess, &note, &why)) << why;
+    return Ask_ImportFormat(nullptr, text, "t", guess, note, chosen);
 }
 
 TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
