@@ -487,8 +487,10 @@ int AxisTick::TickPosOnPrnt(HDC hdc_to_printer, std::unique_ptr<LONG[]>* positio
 // ---------------------------------------------------------------------------------------
 // Dialog
 
-int AxisTick::ShowSetDlg(HINSTANCE p_Inst) {
+int AxisTick::ShowSetDlg(HINSTANCE p_Inst, double positive_low, double positive_high) {
     AxisTickExchange x;
+    x.positive_low = positive_low;
+    x.positive_high = positive_high;
     x.axtick_minval = min_value;
     x.axtick_maxval = max_value;
     x.axtick_divval = div_value;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -111,7 +112,10 @@ public:
     // otherwise the values are taken (range, automatic mode, ticks) and the result is 1
     // when the range changed, 2 when the tick frame must be rebuilt with a new outer part,
     // 3 when only its appearance changed.
-    int ShowSetDlg(HINSTANCE p_Inst);
+    // positive_low, positive_high: the least and the largest value above 0 of the data on
+    // the axis (NaN without any), for an automatic logarithmic axis.
+    int ShowSetDlg(HINSTANCE p_Inst, double positive_low = std::numeric_limits<double>::quiet_NaN(),
+                   double positive_high = std::numeric_limits<double>::quiet_NaN());
 
     // The 104-byte tick record of the document file.
     int SaveFromFile(DocWriter* h_File, unsigned long* rcd_byte) const;

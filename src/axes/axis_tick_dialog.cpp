@@ -1,5 +1,6 @@
 #include "axes/axis_tick_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -133,7 +134,15 @@ int Reciev_Values(DialogControls* hDlg, AxisTickExchange* x) {
     }
     const bool automatic = hDlg->IsDlgButtonChecked(IDC_AXAUTO) == BST_CHECKED;
     const bool logarithmic = hDlg->IsDlgButtonChecked(IDC_AXLOG) == BST_CHECKED;
-    if (logarithmic && !(min > 0.0)) return Refuse(hDlg, kLogRangeMessage);
+    if (logarithmic && !(min > 0.0)) {
+        // Automatic: the linear range the boxes still show gives way to the positive data.
+        if (!automatic || !(x->positive_low > 0.0) || !(x->positive_high >= x->positive_low)) {
+            return Refuse(hDlg, kLogRangeMessage);
+        }
+        min = x->positive_low;
+        max = std::max(max, x->positive_high);
+        if (!(max > min)) max = min * 10.0;
+    }
     if (!Read_Range(hDlg, IDC_AXDIV, x->shown_div, x->axtick_divval, &div) || !(div > 0.0)) {
         return Refuse(hDlg, "目盛間隔の値が無効です");
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/dialog.h"
@@ -41,6 +42,10 @@ struct AxisTickExchange {
     int16_t ticks_lngth = 5;
     int16_t ticks_width = 1;
     int axlog_flag = 0;  // a logarithmic axis
+    // The least and the largest value above 0 of the data on the axis (NaN without any): an
+    // automatic logarithmic axis whose boxes hold a range reaching 0 or below takes them.
+    double positive_low = std::numeric_limits<double>::quiet_NaN();
+    double positive_high = std::numeric_limits<double>::quiet_NaN();
     int change_flag_tick = 0;
     // The range texts as the dialog showed them: a text given back unchanged keeps the exact
     // value, which three digits could not show.

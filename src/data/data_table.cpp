@@ -387,6 +387,67 @@ void Table_Way(const std::vector<Column>& columns, TableFormat* format) {
     if (format->grouping == DigitGrouping::GUESS) format->grouping = Grouping_Setting(way.group);
 }
 
+// A column name folded for comparison: ASCII letters in lower case, spaces, '_', '.', '-'
+// and brackets dropped ("Y err" and "y_err(V)" both give "yerrv").
+std::string Folded_Name(const std::string& name) {
+    std::string folded;
+    for (char ch : name) {
+        if (ch == ' ' || ch == '_' || ch == '.' || ch == '-' || ch == '(' || ch == ')') continue;
+        folded += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    return folded;
+}
+
+// Whether a column's name calls it the error of the column named base: "dy", "yerr", "σy",
+// "Δy", "err_y", "u(y)"; with bare, also a plain "err", "σ", "sd", "誤差" after its column.
+bool Error_Name(const std::string& folded, const std::string& base, bool bare) {
+    static const char* const prefixes[] = {"d", "δ", "Δ", "σ", "sigma", "err", "error", "u"};
+    static const char* const suffixes[] = {"err", "error", "sigma", "sd", "std", "unc"};
+    static const char* const plain[] = {"err",      "error",    "errors",   "sigma",      "σ",
+                                        "sd",       "stderr",   "std",      "±",          "誤差",
+                                        "標準偏差", "標準誤差", "不確かさ", "uncertainty"};
+    if (bare) {
+        for (const char* b : plain) {
+            if (folded == b) return true;
+        }
+    }
+    if (base.empty()) return false;
+    for (const char* p : prefixes) {
+        if (folded == p + base) return true;
+    }
+    for (const char* q : suffixes) {
+        if (folded == base + q) return true;
+    }
+    return false;
+}
+
+// Roles read from a header's names, for a table whose columns are not told their roles: a
+// column named as the error of the y column before it is its dy, one named as the error of
+// the x column its dx. Empty when no name says so (every column as the plain layout reads
+// it).
+std::vector<ColumnRole> Roles_FromNames(const std::vector<std::string>& names, size_t columns) {
+    if (columns < 2 || names.size() < columns) return {};
+    std::vector<ColumnRole> roles(columns, ColumnRole::Y);
+    roles[0] = ColumnRole::X;
+    const std::string x = Folded_Name(names[0]);
+    bool any = false;
+    bool dx_free = true;
+    for (size_t c = 1; c < columns; ++c) {
+        const std::string name = Folded_Name(names[c]);
+        if (dx_free && Error_Name(name, x, false)) {
+            roles[c] = ColumnRole::DX;
+            dx_free = false;
+            any = true;
+        } else if (c >= 2 && roles[c - 1] == ColumnRole::Y &&
+                   Error_Name(name, Folded_Name(names[c - 1]), true)) {
+            roles[c] = ColumnRole::DY;
+            any = true;
+        }
+    }
+    if (!any) return {};
+    return roles;
+}
+
 // The series as roles say, or the first column x and every other that holds anything y.
 bool Make_Series(std::vector<Column>& columns, const std::vector<std::string>& names,
                  const std::vector<ColumnRole>& roles, size_t rows, DataTable* table,
@@ -639,8 +700,17 @@ bool Read_Table(const std::string& raw, const TableFormat& given, DataTable* tab
     const size_t data_rows = naming.header ? rows.records - 1 : rows.records;
     table->rows = data_rows;
 
+    // Error columns named so in the header are read as errors; the dialog shows the roles.
+    std::vector<ColumnRole> roles = given.roles;
+    if (roles.empty() && naming.header) {
+        roles = Roles_FromNames(naming.names, rows.columns.size());
+        if (!roles.empty()) {
+            format.roles = roles;
+            notes.push_back("名前が誤差を示す列を誤差 (dy, dx) として読みました");
+        }
+    }
     std::vector<std::string> said;
-    if (!Make_Series(rows.columns, naming.names, given.roles, data_rows, table, &said, why)) {
+    if (!Make_Series(rows.columns, naming.names, roles, data_rows, table, &said, why)) {
         return false;
     }
     // Cells left as gaps.

@@ -1,6 +1,8 @@
 #include "data/utility.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/choosers.h"
 #include "platform/numeric.h"
@@ -99,14 +101,51 @@ void Get_MaxMin_OnAxis(double div_value, double* min_value, double* max_value, i
     *num_of_div = Trunc_ToInt32(divisions);
 }
 
+namespace {
+
+// The data's own range as an axis, for data whose tidy range leaves the doubles: the span
+// kept finite (halved ends where even the data's span overflows) and every label made by
+// repeated addition of the step finite.
+void Untidy_Range(double data_min, double data_max, int wanted, double* min, double* max,
+                  double* step, int* divisions) {
+    const double half = std::numeric_limits<double>::max() / 2;
+    double lo = data_min;
+    double hi = data_max;
+    if (!std::isfinite(hi - lo)) {
+        lo = std::max(lo, -half);
+        hi = std::min(hi, half);
+    }
+    const int n = std::max(wanted, 1);
+    double d = hi / n - lo / n;
+    for (int shrink = 0; shrink < 8; ++shrink) {
+        double last = lo;
+        for (int i = 0; i < n; ++i) last += d;
+        if (std::isfinite(last)) break;
+        d -= d * 0x1p-40;  // far above the rounding of n additions
+    }
+    *min = lo;
+    *max = hi;
+    *step = d;
+    *divisions = n;
+}
+
+}  // namespace
+
 void Determin_Axis_Range(double min_value_onaxis, double max_value_onaxis, double* new_min_on_axis,
                          double* new_max_on_axis, double* dim_of_div, int* num_of_div) {
     double min = min_value_onaxis;
     double max = max_value_onaxis;
     if (min == max) {
         const double w = std::fabs(max);
+        const double top = std::numeric_limits<double>::max();
+        // A point near the largest double widens to the largest double, not beyond.
+        const bool point = std::isfinite(max);
         min = min - 0.1 * w;
         max = max + 0.1 * w;
+        if (point) {
+            min = std::max(min, -top);
+            max = std::min(max, top);
+        }
     }
     double first_div = (max - min) / *num_of_div;
     // No decomposition exists for an empty, unbounded or undefined range (the logarithm of
@@ -123,8 +162,23 @@ void Determin_Axis_Range(double min_value_onaxis, double max_value_onaxis, doubl
     Get_Sign_of_Value(min, &sign_min);
     Get_Sign_of_Value(max, &sign_max);
     PreProce_For_Div(&first_div, 2);
-    *dim_of_div = first_div;
+    const double data_min = min;
+    const double data_max = max;
+    const int wanted = *num_of_div;
     Get_MaxMin_OnAxis(first_div, &min, &max, sign_min, sign_max, num_of_div);
+    // Data near the largest double: the tidy ends, each a step beyond the data, can leave the
+    // doubles, and an axis without a finite span places no label. A coarser tidy step may
+    // still fit; else the axis spans the data itself.
+    for (int coarser = 0; coarser < 24 && !std::isfinite(max - min); ++coarser) {
+        PreProce_For_Div(&first_div, 2);
+        min = data_min;
+        max = data_max;
+        *num_of_div = wanted;
+        Get_MaxMin_OnAxis(first_div, &min, &max, sign_min, sign_max, num_of_div);
+    }
+    if (!std::isfinite(max - min))
+        Untidy_Range(data_min, data_max, wanted, &min, &max, &first_div, num_of_div);
+    *dim_of_div = first_div;
     *new_min_on_axis = min;
     *new_max_on_axis = max;
 }

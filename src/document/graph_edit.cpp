@@ -1,6 +1,8 @@
 // Editing the selected element of the graph: titles, axes, number frames and the series
 // chosen in the legend. Frames that depend on a changed one are re-arranged.
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "data/axis_scale.h"
@@ -134,6 +136,34 @@ int GraphOnWin::ChangeOutATick(AxisTick* tick, LONG h_shift, LONG v_shift) {
     return 1;
 }
 
+namespace {
+
+// The least and the largest finite value above 0 of the series drawn on an axis (NaN, NaN
+// without any): what an automatic logarithmic axis can show.
+std::pair<double, double> Positive_DataRange(GraphView& view, int axis) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    double low = nan, high = nan;
+    const bool horizontal = axis == 1 || axis == 3;
+    GrpLnLink* series = view.PutGrpLnLink();
+    for (size_t i = 0; i < series->Count(); ++i) {
+        GraphLine* line = series->Array(static_cast<short>(i));
+        if (line == nullptr || ((horizontal ? line->HoriAxis() : line->VerAxis()) & 3) != axis) {
+            continue;
+        }
+        const PointArray* points = line->PutPointArray();
+        for (int k = 0; k < points->ArrayNum(); ++k) {
+            const PointDbl& p = points->Points()[k];
+            const double v = horizontal ? p.xcomp() : p.ycomp();
+            if (!(v > 0.0) || !std::isfinite(v)) continue;
+            if (!(v >= low)) low = v;
+            if (!(v <= high)) high = v;
+        }
+    }
+    return {low, high};
+}
+
+}  // namespace
+
 int GraphOnWin::ChangeAxisTick(HINSTANCE p_Inst, LONG h_shift, LONG v_shift) {
     if (GetSelObjectKind() != 3) return 0;
     AxisTick* tick = Selected<AxisTick>(selectobject);
@@ -141,7 +171,9 @@ int GraphOnWin::ChangeAxisTick(HINSTANCE p_Inst, LONG h_shift, LONG v_shift) {
     double old_low = 0.0, old_high = 0.0, old_step = 0.0;
     tick->PutATValues(&old_low, &old_high, &old_step);
     const bool was_log = tick->PutLogScale();
-    const int outcome = tick->ShowSetDlg(p_Inst);
+    const std::pair<double, double> positive =
+        Positive_DataRange(*graph_view, tick->ObjectNumber());
+    const int outcome = tick->ShowSetDlg(p_Inst, positive.first, positive.second);
     if (outcome == 0) return -1;
     int report = 0;
     if (outcome == 1) {

@@ -144,12 +144,17 @@ TableFormat ImportDialog::Chosen() const {
     // included); any change gives every column's.
     bool changed = false;
     for (size_t i = 0; i < roles_.size(); ++i) {
-        const auto role = static_cast<ColumnRole>(roles_[i]->currentData().toInt());
-        changed = changed || role != (i == 0 ? ColumnRole::X : ColumnRole::Y);
-        format.roles.push_back(role);
+        const int role = roles_[i]->currentData().toInt();
+        changed = changed || role != Default_Role(i);
+        format.roles.push_back(static_cast<ColumnRole>(role));
     }
     if (!changed) format.roles.clear();
     return format;
+}
+
+int ImportDialog::Default_Role(size_t column) const {
+    if (column < guessed_roles_.size()) return guessed_roles_[column];
+    return int(column == 0 ? ColumnRole::X : ColumnRole::Y);
 }
 
 void ImportDialog::Refresh() {
@@ -157,7 +162,17 @@ void ImportDialog::Refresh() {
     refreshing_ = true;
     DataTable table;
     std::string why;
-    const bool read = Read_DataTable(sample_, Settings(), &table, &why);
+    bool read = Read_DataTable(sample_, Settings(), &table, &why);
+    // Errors the names point out are shown as their roles, over every column of the table.
+    guessed_roles_.clear();
+    if (read && !table.format.roles.empty()) {
+        for (ColumnRole role : table.format.roles) guessed_roles_.push_back(int(role));
+        TableFormat every = Settings();
+        every.roles.assign(guessed_roles_.size(), ColumnRole::Y);
+        every.roles[0] = ColumnRole::X;
+        table = DataTable();
+        read = Read_DataTable(sample_, every, &table, &why);
+    }
     const int columns = read ? 1 + static_cast<int>(table.series.size()) : 0;
     // Roles chosen so far stay with their columns, also across a setting that read nothing.
     const std::vector<int>& kept = chosen_roles_;
@@ -178,16 +193,13 @@ void ImportDialog::Refresh() {
                          {"y の誤差 (dy)", int(ColumnRole::DY)},
                          {"x の誤差 (dx)", int(ColumnRole::DX)},
                          {"読まない", int(ColumnRole::SKIP)}});
-        Choose(role, static_cast<size_t>(c) < kept.size()
-                         ? kept[static_cast<size_t>(c)]
-                         : int(c == 0 ? ColumnRole::X : ColumnRole::Y));
+        Choose(role, static_cast<size_t>(c) < kept.size() ? kept[static_cast<size_t>(c)]
+                                                          : Default_Role(static_cast<size_t>(c)));
         role->setAccessibleName(names.back() + QString::fromUtf8(" の役割"));
         role->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         connect(role, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, c, role] {
-            if (chosen_roles_.size() <= static_cast<size_t>(c)) {
-                const bool first = chosen_roles_.empty();
-                chosen_roles_.resize(static_cast<size_t>(c) + 1, int(ColumnRole::Y));
-                if (first) chosen_roles_[0] = int(ColumnRole::X);
+            while (chosen_roles_.size() <= static_cast<size_t>(c)) {
+                chosen_roles_.push_back(Default_Role(chosen_roles_.size()));
             }
             chosen_roles_[static_cast<size_t>(c)] = role->currentData().toInt();
         });

@@ -52,6 +52,10 @@ private:
     std::vector<QComboBox*> roles_;
     // Each column's role as the user left it: kept while a setting makes the text unreadable.
     std::vector<int> chosen_roles_;
+    // The roles the reader takes from the header's names (a column named "dy" is an error),
+    // empty when they are the plain layout's: what each role box shows until it is changed.
+    std::vector<int> guessed_roles_;
+    int Default_Role(size_t column) const;
     bool refreshing_ = false;
 };
 

@@ -340,6 +340,30 @@ TEST(AxisTickDialogQt, LogarithmicBoxByItsAcceleratorAndARangeAtZeroRefused) {
     EXPECT_EQ(sink.Lines(),
               std::vector<std::string>{"InputError: 対数目盛の範囲は正の数にしてください"});
     EXPECT_EQ(exchange.axtick_minval, 0.5);
+
+    // With 自動設定 checked (its box has the focus, Space) the same 0 gives way to the data
+    // above 0 on the axis.
+    Set_Exchange();
+    exchange.axlog_flag = 1;
+    exchange.positive_low = 0.02;
+    exchange.positive_high = 40.0;
+    result = Run_Qt([](QDialog* dialog) {
+        QApplication::setActiveWindow(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto* min = dialog->findChild<QLineEdit*>("item5200");
+        auto* automatic = dialog->findChild<QCheckBox*>("item5260");
+        ASSERT_NE(automatic, nullptr);
+        min->selectAll();
+        QTest::keyClicks(min, "-3");
+        automatic->setFocus();
+        QTest::keyClick(automatic, Qt::Key_Space);
+        EXPECT_TRUE(automatic->isChecked());
+        QTest::keyClick(min, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(exchange.axtick_minval, 0.02);
+    EXPECT_EQ(exchange.axtick_maxval, 40.0);
+    EXPECT_EQ(sink.Lines().size(), 1u);
 }
 
 }  // namespace

@@ -30,11 +30,25 @@ std::vector<std::string> Fields(const std::string& line) {
 
 TEST(LogAxisCli, TicksLogAsAUserSetsIt) {
     TempDir dir("log-axis");
-    // A range reaching 0 is refused with its message; nothing else is said.
-    Outcome r = Run_Cli(
-        {"--plot", "explicit:x:x(-5,5)", "--select-element", "ticks:1", "--ticks", "log=1"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "InputError: 対数目盛の範囲は正の数にしてください\n");
+    // A range reaching 0 is refused with its message, nothing else said, when the range is
+    // the user's own (自動設定 off) or no data lies above 0; an automatic axis takes the
+    // decades round the data above 0 (x = -5 + 0.1 i: the 51 points of i <= 50 left out).
+    const struct {
+        const char* formula;
+        const char* keys;
+        const char* said;
+    } refusals[] = {
+        {"explicit:x:x(-5,5)", "log=1,auto=0",
+         "InputError: 対数目盛の範囲は正の数にしてください\n"},
+        {"explicit:x:x(-5,-1)", "log=1", "InputError: 対数目盛の範囲は正の数にしてください\n"},
+        {"explicit:x:x(-5,5)", "log=1", "対数目盛: 対数目盛では 0 以下の 51 点を描いていません\n"},
+    };
+    Outcome r;
+    for (const auto& row : refusals) {
+        r = Run_Cli({"--plot", row.formula, "--select-element", "ticks:1", "--ticks", row.keys});
+        EXPECT_EQ(r.status, 1) << row.formula << " " << row.keys;
+        EXPECT_EQ(r.err, row.said) << row.formula << " " << row.keys;
+    }
 
     // Drawn again on a logarithmic x axis, x(1,100)[2] is sampled at 1, 10, 100 (at 1, 50.5,
     // 100 on the linear axis first); the picture is written.

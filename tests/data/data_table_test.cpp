@@ -51,6 +51,11 @@ TEST(DataTable, LayoutsSeparatorsAndGaps) {
         const char* why;    // the refusal, or the warning of a table read
     } rows[] = {
         {"commas with a header", "t,a,b\n0,1,2\n1,3,4\n", "a:0,1;1,3|b:0,2;1,4|", ""},
+        {"errors named in the header", "t,V,dV,I,I_err\n1,2,0.1,5,0.5\n",
+         "V:1,2 dy=0.1|I:1,5 dy=0.5|", ""},
+        {"x's error and a bare sigma named", "x,dx,y,σ\n1,0.1,2,0.3\n", "y:1,2 dy=0.3 dx=0.1|", ""},
+        {"names that are no errors stay series", "t,sd,d,depth\n1,2,3,4\n",
+         "sd:1,2|d:1,3|depth:1,4|", ""},
         {"tabs from a spreadsheet", "x\ty\r\n1\t2\r\n3\t4\r\n", "y:1,2;3,4|", ""},
         {"line ends in CR alone", "x,y\r1,2\r3,4\r", "y:1,2;3,4|", ""},
         {"semicolons", "x;y\n1;2\n", "y:1,2|", ""},

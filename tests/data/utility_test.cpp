@@ -74,6 +74,35 @@ TEST(AxisRange, StepCountsBeyond32Bits) {
     EXPECT_NEAR(hi - lo, n * step, 1e-3);
 }
 
+TEST(AxisRange, DataNearTheLargestDoubleKeepsAFiniteSpan) {
+    // A tidy end a step beyond such data leaves the doubles; the axis must still have a span
+    // and finite labels, and cover the data wherever the data's own span is finite.
+    const double top = std::numeric_limits<double>::max();
+    const struct {
+        double min, max;
+        bool covers;
+    } rows[] = {
+        {1, 1.7e308, true}, {-8e307, 8e307, true},    {-1.7e308, -1, true},   {1, top, true},
+        {-top, 0, true},    {1.7e308, 1.7e308, true}, {-1e308, 1e308, false}, {-top, top, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.min << " .. " << r.max);
+        double lo = 0, hi = 0, step = 0;
+        int n = 10;
+        Determin_Axis_Range(r.min, r.max, &lo, &hi, &step, &n);
+        EXPECT_TRUE(std::isfinite(hi - lo));
+        EXPECT_GT(step, 0.0);
+        ASSERT_GE(n, 1);
+        double label = lo;
+        for (int i = 0; i < n; ++i) label += step;  // as the labels are made
+        EXPECT_TRUE(std::isfinite(label));
+        if (r.covers) {
+            EXPECT_LE(lo, r.min);
+            EXPECT_GE(hi, r.max);
+        }
+    }
+}
+
 TEST(AxisRange, NearZeroEndsAreNeverNegativeZero) {
     // max below one step: the end nearer zero truncates to a count of 0.
     const AxisRow rows[] = {

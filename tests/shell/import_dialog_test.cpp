@@ -123,4 +123,39 @@ TEST(ImportDialog, TheGuessIsShownAndEverySettingCanBeChanged) {
     }
 }
 
+// A column named as an error shows its role from the start; turned back into a y by the
+// user, it stays one.
+TEST(ImportDialog, ErrorsNamedInTheHeaderShowAsTheirRoles) {
+    const std::string text = "x,y,dy\n1,2,0.1\n2,3,0.2\n";
+    const struct {
+        int role;  // the third column's role chosen (-1: left)
+        std::vector<ColumnRole> roles;
+    } rows[] = {
+        {-1, {}},
+        {int(ColumnRole::Y), {ColumnRole::X, ColumnRole::Y, ColumnRole::Y}},
+    };
+    for (const auto& row : rows) {
+        int shown = -1;
+        TableFormat chosen;
+        const bool accepted = Run_Dialog(
+            text,
+            [&](ImportDialog* dialog) {
+                ASSERT_NE(dialog->Role(2), nullptr);
+                shown = dialog->Role(2)->currentData().toInt();
+                if (row.role >= 0) {
+                    dialog->Role(2)->setCurrentIndex(dialog->Role(2)->findData(row.role));
+                }
+                QTest::keyClick(dialog->Separator(), Qt::Key_Return);
+            },
+            &chosen);
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(shown, int(ColumnRole::DY));
+        EXPECT_EQ(chosen.roles, row.roles);
+        DataTable table;
+        std::string why;
+        ASSERT_TRUE(Read_DataTable(text, chosen, &table, &why)) << why;
+        EXPECT_EQ(table.series.size(), row.role < 0 ? 1u : 2u);
+    }
+}
+
 }  // namespace
