@@ -86,8 +86,31 @@ void ReadTable(benchmark::State& state) {
     }
 }
 
+// The window's import of the same table: the guess its dialog shows, then the read with the
+// settings decided.
+void GuessAndRead(benchmark::State& state) {
+    std::string text = "t,u,v\n";
+    char row[96];
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        std::snprintf(row, sizeof row, "%.6g,%.17g,%.17g\n", i * 1e-3, std::sin(i * 1e-3),
+                      std::cos(i * 1e-3));
+        text += row;
+    }
+    for (auto _ : state) {
+        TableFormat decided;
+        std::string note, why;
+        if (!Guess_TableFormat(text, TableFormat(), &decided, &note, &why)) {
+            state.SkipWithError(why.c_str());
+        }
+        DataTable table;
+        if (!Read_DataTable(text, decided, &table, &why)) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(table.series.data());
+    }
+}
+
 BENCHMARK(Compose)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTable)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(GuessAndRead)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Open)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

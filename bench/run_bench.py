@@ -4,7 +4,7 @@
     bench/run_bench.py BUILD_DIR [RUNS]
 
 BUILD_DIR holds a Release build (plotari-cli, bench/bench_formula, bench/bench_document,
-bench/bench_analysis, bench/bench_window). Each end-to-end row runs plotari-cli and gnuplot RUNS
+bench/bench_analysis, bench/bench_window, bench/bench_fit). Each end-to-end row runs plotari-cli and gnuplot RUNS
 times, one after the other in turn, and reports medians of the wall time and of the peak resident memory.
 """
 import json
@@ -206,6 +206,44 @@ def main():
     rows += window_rows("10^6 points of a smooth curve", big)
     rows += window_rows("10^6 points of a dense wave (`sin(997*x)*x`)", dense)
     table("Documents and the window", ["work", "time", "peak MiB"], rows)
+    fits_beside_peers(docs)
+
+
+# The Python with numpy and scipy: Debian's, which ./bench.sh installs them into.
+PEER_PYTHON = next((p for p in ("/usr/bin/python3", sys.executable) if subprocess.run(
+    [p, "-c", "import numpy, scipy"], capture_output=True).returncode == 0), None)
+
+
+def fits_beside_peers(docs):
+    """bench_fit's fits and the table reader beside numpy and scipy on the same data."""
+    if PEER_PYTHON is None:
+        print("\nFits beside numpy/scipy: skipped, no Python with numpy and scipy")
+        return
+    fits = google_benchmark(os.path.join(BUILD, "bench", "bench_fit"),
+                            ["--benchmark_filter=BM_(Poly3|Poly10|Exp|Model3)/"])
+    peers = {}
+    for _ in range(RUNS):
+        out = subprocess.run([PEER_PYTHON, os.path.join(os.path.dirname(__file__), "fit_peers.py")],
+                             check=True, capture_output=True, text=True).stdout
+        for line in out.splitlines():
+            fields = line.split()
+            peers.setdefault((fields[0], fields[1]), (fields[2], []))[1].append(float(fields[3]))
+    names = {"poly:3": "BM_Poly3", "poly:10": "BM_Poly10", "exp": "BM_Exp", "model3": "BM_Model3"}
+    rows = []
+    for (kind, n), (peer, times) in peers.items():
+        theirs = statistics.median(times)
+        if kind == "table":
+            for label, key in (("read (`Read_DataTable`)", f"ReadTable/{n}"),
+                               ("guess and read, as the import dialog does", f"GuessAndRead/{n}")):
+                ours = docs[key][0]
+                rows.append([f"table of {n} rows × 3 columns: {label}", f"{ours:.1f} ms", peer,
+                             f"{theirs:.1f} ms", f"{ours / theirs:.2f}"])
+            continue
+        ours = next(v[0] for k, v in fits.items() if k.startswith(f"{names[kind]}/{n}/"))
+        rows.append([f"`{kind}`, {n} points", f"{ours:.1f} ms", peer, f"{theirs:.1f} ms",
+                     f"{ours / theirs:.2f}"])
+    table("Fits and the table reader beside numpy 1.24 / scipy 1.10 (same data, medians)",
+          ["work", "plotari", "peer", "peer's time", "plotari / peer"], rows)
 
 
 if __name__ == "__main__":
