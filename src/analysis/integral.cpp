@@ -16,6 +16,7 @@
 #include "analysis/work_control.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/interval_formula.h"
+#include "formula/power_law.h"
 #include "formula/usr_func.h"
 
 namespace {
@@ -40,7 +41,7 @@ Bounds Power_Integral(double lo, double hi, double m, int k) {
 }
 
 // The enclosure of the integral of f over one panel; infinite when it cannot be bounded.
-Bounds Panel(const IntervalFormula& iv, double lo, double hi) {
+Bounds Panel(const FormulaOfX& f, const IntervalFormula& iv, double lo, double hi) {
     const IntervalValue t = iv.TaylorModel(lo, hi, kOrder);
     if (t.defined && t.smooth) {
         Bounds sum = Bounds::Point(0.0);
@@ -64,6 +65,20 @@ Bounds Panel(const IntervalFormula& iv, double lo, double hi) {
     const IntervalValue v = iv.Evaluate(lo, hi, 0);
     if (v.defined && std::isfinite(v.lo[0]) && std::isfinite(v.hi[0])) {
         return Bounds{Down(hi - lo), Up(hi - lo)} * Bounds{v.lo[0], v.hi[0]};
+    }
+    // Unbounded or undefined at an end (1/sqrt(x), ln(x) at 0; sin(x)/x has no value at 0):
+    // a power law about that end may still bound the panel's integral.
+    // Only over a width that is exactly hi - lo (no rounding: TwoSum's error is 0).
+    const double width = hi - lo;
+    const double part = width - hi;
+    const double error = (hi - (width - part)) + (-lo - part);
+    if (std::isfinite(width) && error == 0.0) {
+        Bounds near{};
+        for (const auto& [end, side] : {std::pair{lo, 1}, std::pair{hi, -1}}) {
+            if (Integral_NearPoint(f.root, f.cell, end, side, width, &near.lo, &near.hi)) {
+                return near;
+            }
+        }
     }
     return {-HUGE_VAL, HUGE_VAL};
 }
@@ -170,7 +185,7 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
         std::clamp(static_cast<long>(std::min(kTermBudget / std::max(1.0, iv.Terms()), 1e12)), 100L,
                    kMaxPanels);
     std::priority_queue<Piece> pieces;
-    pieces.push({a, b, Panel(iv, a, b)});
+    pieces.push({a, b, Panel(f, iv, a, b)});
     long panels = 1;
     // Stopped, the pieces so far still bound the integral, only more widely.
     while (panels < max_panels && !Work_Stopped()) {
@@ -199,8 +214,8 @@ IntegralResult Integrate(const FormulaOfX& f, double a, double b) {
             const double mid =
                 std::isfinite(width) ? next.lo + width / 2 : next.lo / 2 + next.hi / 2;
             if (mid <= next.lo || mid >= next.hi) return false;
-            Piece left{next.lo, mid, Panel(iv, next.lo, mid)};
-            Piece right{mid, next.hi, Panel(iv, mid, next.hi)};
+            Piece left{next.lo, mid, Panel(f, iv, next.lo, mid)};
+            Piece right{mid, next.hi, Panel(f, iv, mid, next.hi)};
             if (Work_Stopped()) return false;
             pieces.pop();
             pieces.push(left);

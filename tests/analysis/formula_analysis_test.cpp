@@ -272,6 +272,15 @@ TEST(FormulaAnalysis, IntegralsHoldTheExactValueWithinTheirBound) {
         {"x^(1+1)", -2, 2, 16.0 / 3},  // a whole exponent written as an expression
         {"x^(-2)", 1, 2, 0.5},
         {"sqrt(x*x)", -1, 1, 1},  // a square is never negative, though its ball may be
+        // Integrable singularities at an end, removable points inside (references: closed
+        // forms; sin(x)/x: 2 Si(1) and (1-cos x)/x^2 from mpmath at 30 digits).
+        {"1/sqrt(x)", 0, 1, 2},
+        {"1/sqrt(1-x)", 0, 1, 2},
+        {"ln(x)", 0, 1, -1},
+        {"ln(x)/sqrt(x)", 0, 1, -4},
+        {"exp(-1/x)/x^2", 0, 1, std::exp(-1.0)},
+        {"sin(x)/x", -1, 1, 1.89216614073436602988},
+        {"(1-cos(x))/x^2", -1, 1, 0.97277075247064546447},
     };
     for (const auto& c : cases) {
         Formula f(c.formula);
@@ -291,6 +300,8 @@ TEST(FormulaAnalysis, IntegralsHoldTheExactValueWithinTheirBound) {
         {"sqrt(x)", -1, 1, IntegralTrouble::Undefined},
         {"sqrt(x)", -1e-10, 1, IntegralTrouble::Undefined},
         {"x^1.5", -1, 1, IntegralTrouble::Undefined},
+        {"ln(x)/x", 0, 1, IntegralTrouble::Singular},
+        {"x^(-1.5)", 0, 1, IntegralTrouble::Singular},
     };
     for (const auto& c : refused) {
         Formula f(c.formula);
