@@ -33,6 +33,8 @@ long Search_Budget(const IntervalFormula& iv) {
     const double boxes = kTermBudget / std::max(1.0, iv.Terms());
     return std::clamp(static_cast<long>(std::min(boxes, 1e12)), 100L, kSearchBudget);
 }
+// The most bits a Taylor model of a box is worked out to, where 128 cannot decide a sign.
+constexpr long kMostBits = 2048;
 // Samples of the double evaluator when the interval form cannot take the formula.
 constexpr long kFallbackSamples = 20000;
 
@@ -142,36 +144,65 @@ public:
     };
 
     bool Run() {
-        std::vector<std::pair<double, double>> stack{{a_, b_}};
-        while (!stack.empty() && !Full()) {
-            const auto [lo, hi] = stack.back();
-            if (--budget_ < 0 || Work_Stopped()) {
+        // The range is searched in passes, each depth first from left to right down to boxes
+        // of a width that shrinks from pass to pass (a box's depth: how many halvings of the
+        // range its width is): narrower boxes wait for the next pass. So the work limit is
+        // shared along the range: a point that no number of cuts decides keeps only its own
+        // neighbourhood undecided, and the rest of the range is searched as finely first.
+        struct Pending {
+            double lo, hi;
+            int depth;
+        };
+        const int range_exponent = std::ilogb(b_ / 2 - a_ / 2);
+        const auto depth_of = [range_exponent](double lo, double hi) {
+            return range_exponent - std::ilogb(hi / 2 - lo / 2);
+        };
+        constexpr int kFirstDepth = 24;
+        constexpr int kDepthStep = 8;
+        const long budget = budget_;
+        std::vector<Pending> pending{{a_, b_, 0}};
+        for (int limit = kFirstDepth; !pending.empty() && !Full(); limit += kDepthStep) {
+            std::vector<Pending> deferred;
+            std::vector<Pending> stack(pending.rbegin(), pending.rend());
+            bool ended = false;
+            while (!stack.empty() && !Full()) {
+                const Pending box = stack.back();
+                if (box.depth > limit) {
+                    deferred.push_back(box);
+                    stack.pop_back();
+                    continue;
+                }
+                if (--budget_ < 0 || Work_Stopped()) {
+                    ended = true;
+                    break;
+                }
+                Work_Done(1.0 - static_cast<double>(budget_) / static_cast<double>(budget));
+                stack.pop_back();
+                const double lo = box.lo, hi = box.hi;
+                const Outcome outcome = Box(lo, hi);
+                if (outcome == Outcome::Done) continue;
+                const double m = Cut_Point(lo, hi);
+                // Down to a few doubles: what the balls cannot decide, the doubles themselves
+                // do.
+                if (outcome == Outcome::Flat || !(lo < m && m < hi) ||
+                    Doubles_Between(lo, hi) <= 4) {
+                    Leaf(lo, hi);
+                    continue;
+                }
+                stack.push_back({m, hi, depth_of(m, hi)});
+                stack.push_back({lo, m, depth_of(lo, m)});
+            }
+            Flush();
+            if (ended) {
+                // What the work limit (or a stop) left unsearched is undecided: the boxes
+                // left for a deeper pass, then the stack from its back.
                 cut_short = true;
+                for (const Pending& box : deferred) Add_Unknown(box.lo, box.hi);
+                for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+                    Add_Unknown(it->lo, it->hi);
                 break;
             }
-            Work_Done((lo - a_) / (b_ - a_));
-            stack.pop_back();
-            const Outcome outcome = Box(lo, hi);
-            if (outcome == Outcome::Done) continue;
-            if (outcome == Outcome::Flat) {
-                Leaf(lo, hi);
-                continue;
-            }
-            const double m = Cut_Point(lo, hi);
-            // Down to a few doubles: what the balls cannot decide, the doubles themselves do.
-            if (!(lo < m && m < hi) || Doubles_Between(lo, hi) <= 4) {
-                Leaf(lo, hi);
-                continue;
-            }
-            stack.emplace_back(m, hi);
-            stack.emplace_back(lo, m);
-        }
-        Flush();
-        // What the work limit left unsearched is undecided (the stack holds it left to right
-        // from its back).
-        if (cut_short) {
-            for (auto it = stack.rbegin(); it != stack.rend(); ++it)
-                Add_Unknown(it->first, it->second);
+            pending = std::move(deferred);
         }
         One_LinePerZero();
         return !cut_short;
@@ -218,6 +249,10 @@ private:
             }
         }
         if (h.lo > 0.0 || h.hi < 0.0) return Outcome::Done;
+        // The same form in balls, where a sign below the least double (x*x near 0) is not
+        // lost; then a Taylor model, which decides where h is small beside the box (sin(x) - x
+        // near 0), with more bits where the balls' rounding is what is left.
+        if (slope_known && Taylor_Decides(lo, hi)) return Outcome::Done;
         if (h.lo == 0.0 && h.hi == 0.0) {
             Add_Interval(lo, hi);
             return Outcome::Done;
@@ -228,6 +263,15 @@ private:
         return Outcome::Split;
     }
 
+    bool Taylor_Decides(double lo, double hi) const {
+        if (iv_.Taylor_Sign(lo, hi, d_, 1) != 0) return true;
+        const int order = std::min(4, IntervalValue::kMaxOrder - 1 - d_);
+        for (long bits = kIntervalPrecision; bits <= kMostBits; bits *= 4) {
+            if (iv_.Taylor_Sign(lo, hi, d_, order, bits) != 0) return true;
+        }
+        return false;
+    }
+
     // The middle's enclosure holds 0: whether every one of a few points across a box of many
     // doubles is as undecided, so that cutting it down to the doubles would only spend the
     // work limit.
@@ -235,8 +279,11 @@ private:
         if (Doubles_Between(lo, hi) <= 1024) return false;
         for (int k = 1; k < 8; ++k) {
             const double x = lo + (hi - lo) * k / 8;
-            const IntervalValue p = iv_.Evaluate(x, x, d_);
-            if (!Valid(p) || p.sign[d_] != 0) return false;
+            // Undecided at every precision up to the most tried: more bits would not help.
+            for (long bits = kIntervalPrecision; bits <= kMostBits; bits *= 4) {
+                const IntervalValue p = iv_.Evaluate(x, x, d_, bits);
+                if (!Valid(p) || p.sign[d_] != 0) return false;
+            }
         }
         return true;
     }
@@ -338,7 +385,8 @@ private:
                 if (z.certified && !last.certified) last = z;
                 return;
             }
-            if (last.kind == z.kind && z.kind != Kind::Point && last.x_end >= z.x) {
+            if (last.kind == z.kind && z.kind != Kind::Point && last.x_end >= z.x &&
+                z.x >= last.x) {
                 last.x_end = std::max(last.x_end, z.x_end);
                 return;
             }
@@ -353,12 +401,14 @@ private:
             return;
         }
         Flush();
-        if (!zeros.empty() && zeros.back().kind == Kind::Interval && zeros.back().x_end >= lo) {
+        // (Findings of one pass come in ascending x; a later pass's may lie anywhere.)
+        if (!zeros.empty() && zeros.back().kind == Kind::Interval && zeros.back().x_end >= lo &&
+            zeros.back().x <= lo) {
             zeros.back().x_end = std::max(zeros.back().x_end, hi);
             return;
         }
         // A zero found at its start, or a few doubles before it, is the interval's own end.
-        while (!zeros.empty() && zeros.back().kind == Kind::Point &&
+        while (!zeros.empty() && zeros.back().kind == Kind::Point && zeros.back().x <= hi &&
                (zeros.back().x >= lo || Doubles_Between(zeros.back().x, lo) <= 8)) {
             lo = std::min(lo, zeros.back().x);
             zeros.pop_back();
@@ -413,10 +463,11 @@ private:
             }
             if (whole && u.x <= u.x_end) out.push_back(u);
         }
-        // Undecided intervals that overlap are one (none holds a proved zero now).
+        // Undecided intervals that overlap are one (none holds a proved zero now), and so are
+        // intervals of zeros that meet (found in pieces by different passes).
         std::vector<Zero> merged;
         for (const Zero& u : out) {
-            if (!merged.empty() && u.kind == Kind::Unknown && merged.back().kind == Kind::Unknown &&
+            if (!merged.empty() && u.kind != Kind::Point && merged.back().kind == u.kind &&
                 merged.back().x_end >= u.x) {
                 merged.back().x_end = std::max(merged.back().x_end, u.x_end);
                 continue;

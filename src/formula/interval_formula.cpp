@@ -120,7 +120,8 @@ struct IntervalFormula::Impl {
 
     // The state of one evaluation.
     struct Context {
-        long n = 1;  // series length: order + 1
+        long n = 1;                       // series length: order + 1
+        slong prec = kIntervalPrecision;  // bits the balls carry
         const arb_struct* x = nullptr;
         double lo = 0.0, hi = 0.0;  // the doubles x was made from
         bool summing_constant = false;
@@ -290,7 +291,7 @@ struct IntervalFormula::Impl {
         if (i < 0) return false;
         const Node& node = nodes[static_cast<size_t>(i)];
         const long n = c.n;
-        const slong prec = kIntervalPrecision;
+        const slong prec = c.prec;
         switch (node.op) {
             case Op::Const: Set_Constant(r, node.value); return true;
             case Op::Cell: Set_Constant(r, *node.cell); return true;
@@ -401,6 +402,36 @@ struct IntervalFormula::Impl {
                 Ball one, minus_one;
                 arb_one(one.v);
                 arb_set_si(minus_one.v, -1);
+                if (Within_One(node.a) && arb_is_finite(a0.v) &&
+                    !(arb_lt(a0.v, one.v) && arb_gt(a0.v, minus_one.v))) {
+                    // The argument's true values lie in [-1, 1]: its ends clipped there, the
+                    // value from those ends (asin rises, acos falls); the slope is not known.
+                    arf_t low, high;
+                    arf_init(low);
+                    arf_init(high);
+                    arb_get_lbound_arf(low, a0.v, prec);
+                    arb_get_ubound_arf(high, a0.v, prec);
+                    if (arf_cmp_si(low, -1) < 0) arf_set_si(low, -1);
+                    if (arf_cmp_si(high, 1) > 0) arf_set_si(high, 1);
+                    Ball at_low, at_high, value;
+                    arb_set_arf(at_low.v, low);
+                    arb_set_arf(at_high.v, high);
+                    arf_clear(low);
+                    arf_clear(high);
+                    if (node.code == OP_ASIN) {
+                        arb_asin(at_low.v, at_low.v, prec);
+                        arb_asin(at_high.v, at_high.v, prec);
+                    } else {
+                        arb_acos(at_low.v, at_low.v, prec);
+                        arb_acos(at_high.v, at_high.v, prec);
+                    }
+                    arb_union(value.v, at_low.v, at_high.v, prec);
+                    if (!arb_is_finite(value.v)) return false;
+                    arb_poly_zero(r);
+                    arb_poly_set_coeff_arb(r, 0, value.v);
+                    Rough(r, c);
+                    break;
+                }
                 if (arb_is_finite(a0.v) && arb_le(a0.v, one.v) && arb_ge(a0.v, minus_one.v) &&
                     !(arb_lt(a0.v, one.v) && arb_gt(a0.v, minus_one.v))) {
                     // Reaching 1 or -1: the value is known, the slope is not finite there.
@@ -546,22 +577,22 @@ struct IntervalFormula::Impl {
 
     // x^p over the ball x from its ends (p a whole number > 0): between the ends' powers, or
     // from 0 for an even power of a ball holding 0.
-    static bool Power_OfEnds(const arb_t x, ulong p, arb_t out) {
+    static bool Power_OfEnds(const arb_t x, ulong p, arb_t out, slong prec) {
         if (!arb_is_finite(x) || p == 0) return false;
         arf_t lo, hi;
         arf_init(lo);
         arf_init(hi);
-        arb_get_lbound_arf(lo, x, kIntervalPrecision);
-        arb_get_ubound_arf(hi, x, kIntervalPrecision);
+        arb_get_lbound_arf(lo, x, prec);
+        arb_get_ubound_arf(hi, x, prec);
         Ball l, u;
         arb_set_arf(l.v, lo);
         arb_set_arf(u.v, hi);
-        arb_pow_ui(l.v, l.v, p, kIntervalPrecision);
-        arb_pow_ui(u.v, u.v, p, kIntervalPrecision);
-        arb_union(out, l.v, u.v, kIntervalPrecision);
+        arb_pow_ui(l.v, l.v, p, prec);
+        arb_pow_ui(u.v, u.v, p, prec);
+        arb_union(out, l.v, u.v, prec);
         if (p % 2 == 0 && arf_sgn(lo) < 0 && arf_sgn(hi) > 0) {
             Ball zero;
-            arb_union(out, out, zero.v, kIntervalPrecision);
+            arb_union(out, out, zero.v, prec);
         }
         arf_clear(lo);
         arf_clear(hi);
@@ -622,7 +653,7 @@ struct IntervalFormula::Impl {
     // takes any base (signs follow the parity), any other a positive base.
     bool Power(const Node& node, arb_poly_t r, Context& c) const {
         const long n = c.n;
-        const slong prec = kIntervalPrecision;
+        const slong prec = c.prec;
         if (Varies(node.b)) {
             Series a, b;
             // pow(NaN, 0) and pow(1, NaN) are 1: a failure here proves nothing.
@@ -692,7 +723,7 @@ struct IntervalFormula::Impl {
             // dearer than the product).
             Ball value, v0;
             arb_poly_get_coeff_arb(v0.v, power.p, 0);
-            if (Sign(v0.v) == 0 && Sign(a0.v) != 0 && Power_OfEnds(a0.v, whole, value.v) &&
+            if (Sign(v0.v) == 0 && Sign(a0.v) != 0 && Power_OfEnds(a0.v, whole, value.v, prec) &&
                 arb_intersection(v0.v, v0.v, value.v, prec)) {
                 Set_Value(power.p, v0.v);
             }
@@ -765,6 +796,15 @@ struct IntervalFormula::Impl {
 
     // Whether the node's value is never below 0 by its form (abs, sqrt, exp, cosh, an even
     // power, sums and products of such): what a ball holding 0 cannot show.
+    // Whether the node's values never leave [-1, 1] (sin, cos, tanh): an argument of asin or
+    // acos whose ball reaches past 1 only by the balls' rounding (cos x near x = 0).
+    bool Within_One(int i) const {
+        if (i < 0) return false;
+        const Node& node = nodes[static_cast<size_t>(i)];
+        return node.op == Op::Function &&
+               (node.code == OP_SIN || node.code == OP_COS || node.code == OP_TANH);
+    }
+
     bool Never_Negative(int i) const {
         if (i < 0) return false;
         const Node& node = nodes[static_cast<size_t>(i)];
@@ -837,7 +877,8 @@ struct IntervalFormula::Impl {
     }
 
     // f's series (length order + 1) about the ball x.
-    IntervalValue Run(int node, const arb_t x, int order, double lo, double hi) const {
+    IntervalValue Run(int node, const arb_t x, int order, double lo, double hi,
+                      slong prec = kIntervalPrecision) const {
         IntervalValue out;
         for (int k = 0; k <= IntervalValue::kMaxOrder; ++k) {
             out.lo[k] = -HUGE_VAL;
@@ -846,6 +887,7 @@ struct IntervalFormula::Impl {
         if (!ready) return out;
         Context c;
         c.n = order + 1;
+        c.prec = prec;
         c.x = x;
         c.lo = lo;
         c.hi = hi;
@@ -873,10 +915,11 @@ struct IntervalFormula::Impl {
         return out;
     }
 
-    IntervalValue Over(int node, double lo, double hi, int order) const {
+    IntervalValue Over(int node, double lo, double hi, int order,
+                       slong prec = kIntervalPrecision) const {
         Ball x;
         Ball_Of(x.v, lo, hi);
-        return Run(node, x.v, order, lo, hi);
+        return Run(node, x.v, order, lo, hi, prec);
     }
 
     // The node's value at the point x as a ball; false where it has none.
@@ -1107,10 +1150,10 @@ bool IntervalFormula::Ready() const { return impl_->ready; }
 double IntervalFormula::Terms() const { return impl_->terms; }
 bool IntervalFormula::CanBreak() const { return impl_->can_break; }
 
-IntervalValue IntervalFormula::Evaluate(double lo, double hi, int order) const {
+IntervalValue IntervalFormula::Evaluate(double lo, double hi, int order, long precision) const {
     if (order < 0) order = 0;
     if (order > IntervalValue::kMaxOrder) order = IntervalValue::kMaxOrder;
-    return impl_->Over(impl_->root, lo, hi, order);
+    return impl_->Over(impl_->root, lo, hi, order, precision);
 }
 
 IntervalValue IntervalFormula::TaylorModel(double lo, double hi, int order) const {
@@ -1158,4 +1201,50 @@ Singularity IntervalFormula::Between(double a, double b) const {
         case Impl::State::Undefined: return Singularity::Undefined;
         default: return Singularity::None;
     }
+}
+
+int IntervalFormula::Taylor_Sign(double lo, double hi, int k, int n, long precision) const {
+    if (!impl_->ready || k < 0 || n < 1 || k + n >= IntervalValue::kMaxOrder || !(lo < hi)) {
+        return 0;
+    }
+    const Impl& impl = *impl_;
+    const slong prec = precision;
+    const auto series = [&impl, prec](const arb_t x, double from, double to, long length,
+                                      arb_poly_t r) {
+        Impl::Context c;
+        c.n = length;
+        c.prec = prec;
+        c.x = x;
+        c.lo = from;
+        c.hi = to;
+        c.local_values.assign(static_cast<size_t>(impl.locals), 0.0);
+        return impl.Eval(impl.root, r, c) && !c.partial && c.smooth;
+    };
+    Ball box, middle;
+    Ball_Of(box.v, lo, hi);
+    const double m = lo + (hi - lo) / 2;
+    arb_set_d(middle.v, m);
+    Series over, at;
+    if (!series(box.v, lo, hi, k + n + 2, over.p) || !series(middle.v, m, m, k + n + 1, at.p)) {
+        return 0;
+    }
+    // c_k(x) = sum over j of C(k+j, j) c_(k+j)(m) t^j, t = x - m, the last term's coefficient
+    // taken over the whole box (Lagrange's remainder).
+    Ball t, sum, term, coefficient, binomial;
+    arb_sub(t.v, box.v, middle.v, prec);
+    for (int j = 0; j <= n + 1; ++j) {
+        arb_poly_get_coeff_arb(coefficient.v, j <= n ? at.p : over.p, k + j);
+        arb_bin_uiui(binomial.v, static_cast<ulong>(k + j), static_cast<ulong>(j), prec);
+        arb_mul(coefficient.v, coefficient.v, binomial.v, prec);
+        if (j > 0) {
+            // t^j over the box from its ends: a power of a ball holding 0.
+            Ball power;
+            arb_pow_ui(power.v, t.v, static_cast<ulong>(j), prec);
+            arb_mul(term.v, coefficient.v, power.v, prec);
+        } else {
+            arb_set(term.v, coefficient.v);
+        }
+        arb_add(sum.v, sum.v, term.v, prec);
+    }
+    return Sign(sum.v);
 }

@@ -44,6 +44,10 @@ enum class Singularity {
                 // its domain)
 };
 
+// The precision (bits) the balls carry: enough that a double's rounding is never the
+// widest part of an enclosure.
+constexpr long kIntervalPrecision = 128;
+
 class IntervalFormula {
 public:
     // The tree of root, whose free variable is the value cell free_cell; every other
@@ -69,7 +73,9 @@ public:
 
     // f and its first `order` Taylor coefficients (order <= kMaxOrder) over [lo, hi]
     // (lo == hi: a point).
-    IntervalValue Evaluate(double lo, double hi, int order) const;
+    // (precision: the bits the balls carry, more where 128 leave a sign undecided.)
+    IntervalValue Evaluate(double lo, double hi, int order,
+                           long precision = kIntervalPrecision) const;
     // Enclosure of f(x) - f(m)-free mean value: f(m) at the point m = (lo + hi) / 2 with the
     // Taylor coefficients of order 1..order at m, and coefficient order + 1 over [lo, hi]:
     // the pieces of a Taylor model of f on the interval.
@@ -78,6 +84,14 @@ public:
     // balls: a slope below the least double still counts at a far x. Empty when f has no
     // smooth value at x.
     bool Intercept_At(double x, double* lo, double* hi) const;
+
+    // The sign of Taylor coefficient k (f^(k)/k!) over [lo, hi] from its Taylor model of
+    // order n about the middle m (n = 1: the mean-value form), kept in balls of the given
+    // precision: 1 or -1 when proved, 0 otherwise. Nothing is rounded to doubles on the way,
+    // so a sign survives where the values lie below the least double (x^2 near 0); the model
+    // decides where a value is small beside the box (sin(x) - x near 0) and the mean-value
+    // form is too wide; more bits decide where the balls' rounding is the widest part.
+    int Taylor_Sign(double lo, double hi, int k, int n, long precision = kIntervalPrecision) const;
 
     // What is proved about f strictly between a and b (a < b): a pole, a jump or an
     // undefined stretch somewhere in (a, b); None when nothing is proved.
@@ -88,7 +102,3 @@ private:
     explicit IntervalFormula(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };
-
-// The precision (bits) the balls carry: enough that a double's rounding is never the
-// widest part of an enclosure.
-constexpr long kIntervalPrecision = 128;

@@ -182,6 +182,57 @@ TEST(FormulaAnalysis, EverySolutionIsListedOrUndecided) {
     }
 }
 
+// A point no number of cuts decides (a root of high order, a kink under acos) leaves only
+// its own neighbourhood undecided: every other answer is found, every undecided box lies
+// within `reach` of such a point, and the point itself is listed or inside a box.
+TEST(FormulaAnalysis, HardPointsLeaveOnlyTheirNeighbourhoodUndecided) {
+    const double far = 2 * kPi - 2;  // acos(cos x) = 2 at x = +-2 and +-(2 pi - 2)
+    const struct {
+        const char* formula;
+        double a, b;
+        bool extrema;
+        std::vector<double> expected;  // every other answer
+        std::vector<double> hard;
+        double reach;
+    } cases[] = {
+        {"sin(x)-x", -1, 1, false, {}, {0}, 1e-300},
+        {"exp(x)-(1+x+x^2/2)", -1, 1, false, {}, {0}, 1e-150},
+        {"x*x-(x-x)", 0, 1, false, {}, {0}, 1e-300},
+        {"cosh(x)-1-x^2/2", -1, 1, true, {}, {0}, 1e-300},
+        {"acos(cos(x))-2", -7, 7, false, {-far, -2, 2, far}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        Formula f(c.formula);
+        const Findings found =
+            c.extrema ? Find_Extrema(f.Of(), c.a, c.b) : Find_Roots(f.Of(), c.a, c.b);
+        std::vector<double> answers;
+        for (const Finding& g : found.list) {
+            if (g.kind != FindingKind::Unknown) {
+                bool at_hard = false;
+                for (double h : c.hard) at_hard = at_hard || std::fabs(g.x - h) <= 1e-13;
+                if (!at_hard) answers.push_back(g.x);
+                continue;
+            }
+            bool near = false;
+            for (double h : c.hard) near = near || (g.x >= h - c.reach && g.x_end <= h + c.reach);
+            EXPECT_TRUE(near) << c.formula << ": undecided " << g.x << " .. " << g.x_end;
+        }
+        ASSERT_EQ(answers.size(), c.expected.size()) << c.formula;
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_NEAR(answers[i], c.expected[i], 1e-13 * std::max(1.0, std::fabs(answers[i])))
+                << c.formula;
+        }
+        for (double h : c.hard) {
+            bool covered = false;
+            for (const Finding& g : found.list) {
+                covered = covered || (g.kind == FindingKind::Unknown ? g.x <= h && h <= g.x_end
+                                                                     : std::fabs(g.x - h) <= 1e-13);
+            }
+            EXPECT_TRUE(covered) << c.formula << ": nothing said at " << h;
+        }
+    }
+}
+
 TEST(FormulaAnalysis, ExtremaOfClosedForms) {
     const Case cases[] = {
         {"x^3-3*x", -3, 3, {-1, 1}, -1},
