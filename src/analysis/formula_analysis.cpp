@@ -238,21 +238,22 @@ private:
         if (v.sign[d_] != 0) return Outcome::Done;
         Bounds h = H(v);
         const bool slope_known = v.smooth && Slope(v).Finite();
+        bool sign_below_doubles = false;
         if (slope_known) {
             // The mean-value form: h(m) + h'(X) (X - m), much tighter on small intervals.
             const double m = lo + (hi - lo) / 2;
             const IntervalValue at = iv_.Evaluate(m, m, d_);
             if (Valid(at) && at.sign[d_] == 0 && Flat(lo, hi)) return Outcome::Flat;
             if (Valid(at)) {
-                const Bounds mv = H(at) + Slope(v) * Bounds{Down(lo - m), Up(hi - m)};
+                const Bounds hm = H(at);
+                const Bounds mv = hm + Slope(v) * Bounds{Down(lo - m), Up(hi - m)};
                 h = {std::max(h.lo, mv.lo), std::min(h.hi, mv.hi)};
+                sign_below_doubles = at.sign[d_] != 0 && (hm.lo == 0.0 || hm.hi == 0.0);
             }
         }
         if (h.lo > 0.0 || h.hi < 0.0) return Outcome::Done;
-        // The same form in balls, where a sign below the least double (x*x near 0) is not
-        // lost; then a Taylor model, which decides where h is small beside the box (sin(x) - x
-        // near 0), with more bits where the balls' rounding is what is left.
-        if (slope_known && Taylor_Decides(lo, hi)) return Outcome::Done;
+        // The same form in balls where the middle's sign is lost in doubles (x*x near 0).
+        if (sign_below_doubles && Proved(iv_.Taylor_Sign(lo, hi, d_, 1))) return Outcome::Done;
         if (h.lo == 0.0 && h.hi == 0.0) {
             Add_Interval(lo, hi);
             return Outcome::Done;
@@ -260,14 +261,26 @@ private:
         if (slope_known && Sign_Of(Slope(v)) != 0) {
             return Certify(lo, hi, Sign_Of(Slope(v))) ? Outcome::Done : Outcome::Split;
         }
+        // Where the slope has no proved sign (beside a root of high order, an extremum) on a
+        // box a millionth of the range or less, which cutting alone is slow to decide: a
+        // Taylor model, which decides where h is small beside the box (sin(x) - x near 0),
+        // with more bits where the balls' rounding is what is left.
+        if (slope_known && Narrow(lo, hi) && Taylor_Decides(lo, hi)) return Outcome::Done;
         return Outcome::Split;
     }
 
+    static bool Proved(int sign) { return sign == 1 || sign == -1; }
+    bool Narrow(double lo, double hi) const {
+        return std::ilogb(b_ / 2 - a_ / 2) - std::ilogb(hi / 2 - lo / 2) >= 20;
+    }
+
     bool Taylor_Decides(double lo, double hi) const {
-        if (iv_.Taylor_Sign(lo, hi, d_, 1) != 0) return true;
         const int order = std::min(4, IntervalValue::kMaxOrder - 1 - d_);
+        // More bits only where the balls' rounding, not the box's width, left it open.
         for (long bits = kIntervalPrecision; bits <= kMostBits; bits *= 4) {
-            if (iv_.Taylor_Sign(lo, hi, d_, order, bits) != 0) return true;
+            const int sign = iv_.Taylor_Sign(lo, hi, d_, order, bits);
+            if (Proved(sign)) return true;
+            if (sign != IntervalFormula::kRoundingLimited) return false;
         }
         return false;
     }

@@ -1246,5 +1246,11 @@ int IntervalFormula::Taylor_Sign(double lo, double hi, int k, int n, long precis
         }
         arb_add(sum.v, sum.v, term.v, prec);
     }
-    return Sign(sum.v);
+    const int sign = Sign(sum.v);
+    if (sign != 0) return sign;
+    // Undecided: say whether the middle's own value was left without a sign (the balls'
+    // rounding, which more bits shrink) or the box is merely too wide.
+    Ball middle_value;
+    arb_poly_get_coeff_arb(middle_value.v, at.p, k);
+    return Sign(middle_value.v) == 0 ? kRoundingLimited : 0;
 }

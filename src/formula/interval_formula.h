@@ -91,6 +91,9 @@ public:
     // so a sign survives where the values lie below the least double (x^2 near 0); the model
     // decides where a value is small beside the box (sin(x) - x near 0) and the mean-value
     // form is too wide; more bits decide where the balls' rounding is the widest part.
+    // kRoundingLimited: undecided, and the middle's own value has no proved sign at this
+    // precision (more bits may decide it; a wider box than the model suits would not).
+    static constexpr int kRoundingLimited = 2;
     int Taylor_Sign(double lo, double hi, int k, int n, long precision = kIntervalPrecision) const;
 
     // What is proved about f strictly between a and b (a < b): a pole, a jump or an
