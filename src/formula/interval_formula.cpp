@@ -549,12 +549,12 @@ struct IntervalFormula::Impl {
         if (!(c.lo < c.hi) || Uses_Local(arg)) return false;
         const IntervalValue slope = Over(arg, c.lo, c.hi, 1);
         if (!slope.defined || slope.sign[1] == 0) return false;
-        const IntervalValue at_lo = Over(arg, c.lo, c.lo, 0);
-        const IntervalValue at_hi = Over(arg, c.hi, c.hi, 0);
-        if (!at_lo.defined || !at_hi.defined) return false;
-        const double low = std::min(at_lo.lo[0], at_hi.lo[0]);
-        Ball_Of(a0, low, std::max(at_lo.hi[0], at_hi.hi[0]));
-        *nonnegative = low >= 0.0;
+        // The ends' values as balls, not rounded to doubles: beside a kink of asin or acos
+        // (1 - x^2 near its top) a double's rounding would reach out of the domain again.
+        Ball at_lo, at_hi;
+        if (!Ball_At(arg, c.lo, at_lo.v) || !Ball_At(arg, c.hi, at_hi.v)) return false;
+        arb_union(a0, at_lo.v, at_hi.v, c.prec);
+        *nonnegative = arb_is_nonnegative(at_lo.v) && arb_is_nonnegative(at_hi.v);
         return true;
     }
     static void Set_Value(arb_poly_t p, const arb_t value) { arb_poly_set_coeff_arb(p, 0, value); }
