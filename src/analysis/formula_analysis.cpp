@@ -125,7 +125,7 @@ double Cut_Point(double lo, double hi) {
     return lo + (hi - lo) / 2;
 }
 
-// The zeros of h = f^(d) (d = 0 or 1) on [A, B]. Nothing is dropped: every zero lies in a
+// The zeros of h = f^(d) (d = 0, 1 or 2) on [A, B]. Nothing is dropped: every zero lies in a
 // certified enclosure, is given as approximate, or lies in an undecided interval.
 class ZeroSearch {
 public:
@@ -237,6 +237,11 @@ private:
         }
         if (v.sign[d_] != 0) return Outcome::Done;
         Bounds h = H(v);
+        // 0 exactly all over the box (the balls say so, not a rounding): a stretch of zeros.
+        if (h.lo == 0.0 && h.hi == 0.0) {
+            Add_Interval(lo, hi);
+            return Outcome::Done;
+        }
         const bool slope_known = v.smooth && Slope(v).Finite();
         bool sign_below_doubles = false;
         if (slope_known) {
@@ -532,8 +537,8 @@ private:
         cluster_ = false;
         double lo = cluster_lo_;
         double hi = cluster_hi_;
-        // For extrema the slope's signs just outside tell a corner from a kink.
-        if (d_ == 1) {
+        // For extrema (and inflections) the signs just outside tell a corner from a kink.
+        if (d_ >= 1) {
             lo = std::max(a_, Down(lo));
             hi = std::min(b_, Up(hi));
         }
@@ -1156,4 +1161,51 @@ TangentLine Tangent_At(const FormulaOfX& f, double x) {
     double lo = 0.0, hi = 0.0;
     if (iv.Intercept_At(x, &lo, &hi)) line.intercept = lo + (hi - lo) / 2;
     return line;
+}
+
+Findings Find_DerivativeZeros(const FormulaOfX& f, int order, double a, double b) {
+    if (!(a <= b)) std::swap(a, b);
+    Findings out;
+    const IntervalFormula iv(f.root, f.cell);
+    if (!iv.Ready() || order < 1 || order > 2) {
+        out.sampled = true;
+        out.list.push_back({FindingKind::Unknown, a, 0.0, b, false});
+        return out;
+    }
+    PointValues values(f, nullptr, 0.0);
+    // The derivative's double value: the midpoint of its enclosure at the point.
+    auto derivative = [&iv, order](double x) -> double {
+        const IntervalValue v = iv.Evaluate(x, x, order);
+        if (!v.defined || !v.smooth || !std::isfinite(v.lo[order]) || !std::isfinite(v.hi[order])) {
+            return NAN;
+        }
+        return (v.lo[order] + (v.hi[order] - v.lo[order]) / 2) * (order == 2 ? 2.0 : 1.0);
+    };
+    ZeroSearch search(
+        iv, order, derivative, [&values](double x) { return values.F(x); }, a, b);
+    search.Run();
+    out.cut_short = search.cut_short;
+    for (const ZeroSearch::Zero& z : search.zeros) {
+        if (out.list.size() >= kMaxFindings) {
+            out.more = true;
+            break;
+        }
+        Finding e;
+        e.x = z.x;
+        e.x_end = z.x_end;
+        e.kind = z.kind == ZeroSearch::Kind::Unknown    ? FindingKind::Unknown
+                 : z.kind == ZeroSearch::Kind::Interval ? FindingKind::Interval
+                                                        : FindingKind::Root;
+        if (e.kind == FindingKind::Root && (z.x < a || z.x > b)) continue;
+        e.y = values.F(z.x);
+        e.certified = z.certified;
+        out.list.push_back(e);
+    }
+    return out;
+}
+
+Findings Find_DefinedParts(const FormulaOfX& f, double a, double b) {
+    if (!(a <= b)) std::swap(a, b);
+    PointValues values(f, nullptr, 0.0);
+    return Defined_Pieces(IntervalFormula(f.root, f.cell), values, a, b);
 }

@@ -52,6 +52,14 @@ Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, doub
 // Where f(x) = level on [a, b].
 Findings Find_Solutions(const FormulaOfX& f, double level, double a, double b);
 
+// The zeros of f's derivative of the given order (1 or 2) on [a, b]: Root findings at points
+// (certified as the other searches certify them), Interval where it is 0 throughout, Unknown
+// where the search could not decide; in ascending x.
+Findings Find_DerivativeZeros(const FormulaOfX& f, int order, double a, double b);
+// Where f has a value on [a, b]: Interval findings for the stretches (a Crossing for a
+// point with a value between stretches without one), Unknown where it is not decided.
+Findings Find_DefinedParts(const FormulaOfX& f, double a, double b);
+
 // Why an integral has no bound.
 enum class IntegralTrouble {
     None,

@@ -409,6 +409,7 @@ public:
         Analyse("--integral", kCmdIntegral, {lo, hi});
     }
     void Derivative(const std::string&) { Analyse("--derivative", kCmdDerivative); }
+    void Variation(const std::string&) { Analyse("--variation", kCmdVariation); }
     void Tangent(const std::string& a) {
         double x = 0.0;
         Parse_Double(a, &x);
@@ -760,6 +761,8 @@ const ActionRow kActions[] = {
      "draw the derivative as a new series"},
     {"--tangent", "X", Check_Number, &Session::Tangent,
      "tangent M C (y = M x + C) at X, drawn as a new series"},
+    {"--variation", nullptr, nullptr, &Session::Variation,
+     "the table of increase and decrease: point and interval lines"},
 };
 // clang-format on
 

@@ -208,6 +208,27 @@ std::vector<const char*> Integral_Messages(const IntegralOutcome& outcome) {
     return messages;
 }
 
+VariationOutcome Run_Variation(MathForm* form, const char* label) {
+    VariationOutcome outcome;
+    FormulaCopy copy;
+    std::string why;
+    if (!copy.Take(form, &why)) return outcome;
+    outcome.stopped = !Run_Stoppable(
+        label, [&] { outcome.table = Variation_Table(copy.Of(), form->var_min, form->var_max); });
+    return outcome;
+}
+
+std::string Variation_Line(const VariationColumn& column) {
+    const std::string signs = std::string(1, column.d1) + " " + std::string(1, column.d2);
+    const char* status = column.certified ? "certified" : "approximate";
+    if (!column.point) {
+        return "interval " + Number(column.x) + " " + Number(column.x_end) + " " + signs + " " +
+               status;
+    }
+    return "point " + Number(column.x) + " " + Number(column.y) + " " + signs + " " +
+           Variation_KindWord(column.kind) + " " + status;
+}
+
 std::string Tangent_Line(const TangentLine& line) {
     return "tangent " + Number(line.slope) + " " + Number(line.intercept);
 }

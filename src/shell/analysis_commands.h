@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/formula_analysis.h"
+#include "analysis/variation_table.h"
 #include "kinds/graph_handover.h"
 #include "kinds/math_form.h"
 
@@ -101,6 +102,17 @@ inline constexpr char INTEGRAL_STOPPED_MESSAGE[] =
 std::string Finding_Line(const Finding& finding);
 std::string Integral_Line(const IntegralResult& result);
 std::string Tangent_Line(const TangentLine& line);
+
+// 増減表 of the window and of plotari-cli, one path for both: over a copy of the formula and
+// its range, as Run_Stoppable runs long work.
+struct VariationOutcome {
+    VariationTable table;
+    bool stopped = false;
+};
+VariationOutcome Run_Variation(MathForm* form, const char* label);
+// A column as plotari-cli prints it: "point X Y D1 D2 KIND STATUS" or
+// "interval A B D1 D2 STATUS".
+std::string Variation_Line(const VariationColumn& column);
 
 // The region the integral of form from a to b measures, outlined (as Area_Outline gives it)
 // through the formula's own sample points, those its curve is drawn through.

@@ -417,6 +417,31 @@ int Integral(const Call& c, MathForm* form) {
     return 1;
 }
 
+// The 増減表: one row per column of the table, in the order a student writes them.
+int Variation(const Call& c, MathForm* form) {
+    const VariationOutcome outcome = Run_Variation(form, "増減表を作っています…");
+    static const char* const kKinds[] = {"端",     "極大", "極小",   "変曲点", "停留点",
+                                         "とがり", "極",   "値なし", ""};
+    std::vector<AnalysisRow> rows;
+    std::vector<std::string> lines;
+    for (const VariationColumn& column : outcome.table.columns) {
+        AnalysisRow row;
+        row.kind = column.point ? kKinds[static_cast<int>(column.kind)] : "区間";
+        row.x = column.point ? Shown_Number(column.x)
+                             : Shown_Number(column.x) + " … " + Shown_Number(column.x_end);
+        row.y = column.point ? Shown_Number(column.y) : "";
+        row.status = Status_Name(column.certified);
+        row.note = std::string("f′ ") + column.d1 + "　f″ " + column.d2;
+        rows.push_back(row);
+        lines.push_back(Variation_Line(column));
+    }
+    Publish(c, AnalysisResult{Named("増減表", form), rows, {form->id}, {}}, lines);
+    if (outcome.stopped) Tell(c, ANALYSIS_STOPPED_MESSAGE);
+    if (outcome.table.cut_short && !outcome.stopped) Tell(c, SEARCH_CUT_MESSAGE);
+    if (outcome.table.sampled) Tell(c, SAMPLED_FINDINGS_MESSAGE);
+    return 1;
+}
+
 int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
     double lo = 0.0, hi = 0.0;
     Visible_Range(c.graph, form, &lo, &hi);
@@ -524,6 +549,7 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
         case AnalysisAction::Integral: return Integral(c, form);
         case AnalysisAction::Derivative: Draw_Derivative(form, *c.hand_over); return 1;
         case AnalysisAction::Tangent: return Tangent(c, form, f);
+        case AnalysisAction::Variation: return Variation(c, form);
         case AnalysisAction::MarksToSeries:
         case AnalysisAction::ClearMarks: break;
     }

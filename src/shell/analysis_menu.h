@@ -139,6 +139,7 @@ enum class AnalysisAction {
     Integral,
     Derivative,
     Tangent,
+    Variation,
     MarksToSeries,
     ClearMarks,
 };

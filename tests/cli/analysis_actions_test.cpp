@@ -54,6 +54,11 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
          "solution -1 certified\nsolution 1 certified\nroot 0 approximate\n",
          0},
         {{"--plot", "explicit:x^2:x(-2,2)", "--tangent", "1"}, "tangent 2 -1\n", 0},
+        {{"--plot", "explicit:x^2-2*x:x(-1,3)", "--variation"},
+         "point -1 3 - + end certified\ninterval -1 1 - + certified\n"
+         "point 1 -1 0 + min certified\ninterval 1 3 + + certified\n"
+         "point 3 3 + + end certified\n",
+         0},
         {{"--plot", "explicit:1/x:x(-1,1)", "--integral", "0,1"}, "integral nan inf\n", 1},
         {{"--plot", "explicit:x-x:x(-1,1)", "--roots"}, "interval -1 1 approximate\n", 0},
         {{"--plot", "polar:1:t(0,6)", "--roots"}, "", 1},
