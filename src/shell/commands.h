@@ -74,6 +74,7 @@ enum CommandId : int {
     kCmdIntegral = 1720,
     kCmdDerivative = 1725,
     kCmdTangent = 1730,
+    kCmdArea = 1735,
     kCmdMarksToSeries = 1750,
     kCmdClearMarks = 1755,
     // Added by this program: 回帰曲線, a curve fitted to the selected or the last series.

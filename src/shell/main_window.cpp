@@ -505,7 +505,7 @@ void MainWindow::NameAnalysisTargets() {
     };
     const std::string formula = Analysed_Name(Graph(), &analysis_->Results());
     for (int id : {kCmdRoots, kCmdExtrema, kCmdIntersect, kCmdSolve, kCmdIntegral, kCmdDerivative,
-                   kCmdTangent}) {
+                   kCmdTangent, kCmdArea}) {
         named(id, formula);
     }
     const int series = Fit_SeriesIndex(Graph(), &analysis_->Results());

@@ -57,6 +57,20 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
         {{"--plot", "explicit:1/x:x(-1,1)", "--integral", "0,1"}, "integral nan inf\n", 1},
         {{"--plot", "explicit:x-x:x(-1,1)", "--roots"}, "interval -1 1 approximate\n", 0},
         {{"--plot", "polar:1:t(0,6)", "--roots"}, "", 1},
+        // Curves of other forms: the points of the curve, each formula within its ranges; the
+        // tangent of a parametric curve at a parameter value, vertical where x' = 0.
+        {{"--plot", "param:x=cos(t):y=sin(t):t(0,6)", "--roots", "--tangent", "0"},
+         "root -1 certified\nroot 1 certified\nvertical 1\n",
+         0},
+        {{"--plot", "param:x=t:y=t^2:t(-2,2)", "--tangent", "1", "--extrema"},
+         "tangent 2 -1\nmin 0 0 certified\n",
+         0},
+        {{"--plot", "implicit:0=x^2+y^2-25:x(-9,9):y(-9,9)", "--plot", "explicit:x+1:x(-9,9)",
+          "--select", "0", "--intersect", "1", "--solve", "3"},
+         "cross -4 -3 certified\ncross 3 4 certified\nsolution -4 certified\nsolution 4 "
+         "certified\n",
+         0},
+        {{"--plot", "explicit:x^2:x(-1,1)", "--area"}, "", 1},
         {{"--roots"}, "", 1},
         // Numbers below the least normal double are asked as typed.
         {{"--plot", "explicit:x:x(-1,1)", "--solve", "1e-320", "--tangent", "1e-320"},
@@ -76,6 +90,12 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
     double value = 0.0, bound = 0.0;
     ASSERT_EQ(std::sscanf(wide.out.c_str(), "integral %lf %lf", &value, &bound), 2) << wide.out;
     EXPECT_LE(std::fabs(value - 1.7724538509055160273), bound);
+    EXPECT_LT(bound, 1e-9);
+    // The cardioid r = 1 + cos t encloses 3 pi / 2.
+    const Outcome cardioid =
+        Run_Actions({"--plot", "polar:r=1+cos(t):t(0,6.283185307179586)", "--area"});
+    ASSERT_EQ(std::sscanf(cardioid.out.c_str(), "area %lf %lf", &value, &bound), 2) << cardioid.out;
+    EXPECT_LE(std::fabs(value - 4.7123889803846898577), bound + 1e-15);
     EXPECT_LT(bound, 1e-9);
 }
 

@@ -1,0 +1,511 @@
+// Questions about curves of every form (see the header), brought down to one dimension where
+// they can be: a parametric or polar curve is (x(t), y(t)) and y = f(x) is (t, f(t)), so
+// meeting y = c is y(t) - c = 0 in t, its highest and lowest points are extrema of y(t), a
+// crossing with an implicit g is g(x(t), y(t)) = 0 in t. The trees are composed at node level
+// so that the double evaluator and the balls compute the same function, and the proved
+// searches of formula_analysis do the work; each proof in t is carried over to the point.
+#include "analysis/curve_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "analysis/bounds.h"
+#include "formula/calc_bin_tree.h"
+#include "formula/interval_formula.h"
+#include "formula/operation_codes.h"
+#include "formula/usr_func.h"
+
+CompForm* TreeStore::New() {
+    nodes_.emplace_back();
+    return &nodes_.back();
+}
+
+CompForm* TreeStore::Variable(double* cell) {
+    CompForm* node = New();
+    node->kind = KIND_VARIABLE;
+    std::strcpy(node->CompArray, "t");
+    node->number_source = cell;
+    return node;
+}
+
+CompForm* TreeStore::Number(double value) {
+    CompForm* node = New();
+    node->kind = KIND_NUMBER;
+    std::snprintf(node->CompArray, sizeof node->CompArray, "%.17g", value);
+    return node;
+}
+
+CompForm* TreeStore::Binary(int code, CompForm* a, CompForm* b) {
+    static const char* const kSigns[] = {"+", "-", "*", "/", "^"};
+    CompForm* node = New();
+    node->kind = KIND_OPERATOR;
+    node->operator_kind = code;
+    std::strcpy(node->CompArray, kSigns[code]);
+    node->left = a;
+    node->right = b;
+    return node;
+}
+
+CompForm* TreeStore::Function(int code, CompForm* a) {
+    CompForm* node = New();
+    node->kind = KIND_FUNCTION;
+    node->operator_kind = code;
+    node->argm_num = 1;
+    std::strcpy(node->CompArray, code == OP_SIN ? "sin" : code == OP_COS ? "cos" : "f");
+    node->list_fnarg = CFList(1);
+    node->list_fnarg.CompList[0] = a;
+    return node;
+}
+
+CompForm* TreeStore::Substitute(const CompForm* root, const double* cell_a, CompForm* by_a,
+                                const double* cell_b, CompForm* by_b) {
+    if (root == nullptr) return nullptr;
+    if (root->kind == KIND_VARIABLE && root->argm_num != -1 && root->number_source != nullptr) {
+        if (root->number_source == cell_a && by_a != nullptr) return by_a;
+        if (root->number_source == cell_b && by_b != nullptr) return by_b;
+    }
+    CompForm* node = New();
+    *node = *root;  // a copy starts without a compiled program
+    node->left = Substitute(root->left, cell_a, by_a, cell_b, by_b);
+    node->right = Substitute(root->right, cell_a, by_a, cell_b, by_b);
+    for (int i = 0; i < node->list_fnarg.element_num; ++i) {
+        node->list_fnarg.CompList[i] =
+            Substitute(root->list_fnarg.CompList[i], cell_a, by_a, cell_b, by_b);
+    }
+    return node;
+}
+
+namespace {
+
+double Tolerance(double x, double y) { return 1e-13 * std::max({1.0, std::fabs(x), std::fabs(y)}); }
+
+// The double evaluator's value of a tree with cell = v; the cell gets back its value.
+double Value_At(const CompForm* root, AscArray<double>* variables, double* cell, double v) {
+    if (root == nullptr || variables == nullptr) return NAN;
+    const double saved = cell != nullptr ? *cell : 0.0;
+    if (cell != nullptr) *cell = v;
+    int flag = 1;
+    const double out =
+        BinTreeFunc(const_cast<CompForm*>(root), &flag, *variables, g_ufunc_list, EmptyArray);
+    if (cell != nullptr) *cell = saved;
+    return flag == 0 ? NAN : out;
+}
+
+// A curve as (x(t), y(t)) over [lo, hi]: y = f(x) is (t, f(t)), a polar curve
+// (r(t) cos t, r(t) sin t).
+struct Path {
+    const CompForm* x = nullptr;
+    const CompForm* y = nullptr;
+    AscArray<double>* variables = nullptr;
+    double* t = nullptr;
+    double lo = 0.0, hi = 0.0;
+};
+
+bool Path_Of(const Curve& c, TreeStore* store, Path* p) {
+    p->variables = c.variables;
+    p->t = c.cell;
+    p->lo = c.lo;
+    p->hi = c.hi;
+    switch (c.form) {
+        case CurveForm::Explicit:
+            p->x = store->Variable(c.cell);
+            p->y = c.first;
+            return true;
+        case CurveForm::Parametric:
+            p->x = c.first;
+            p->y = c.second;
+            return true;
+        case CurveForm::Polar: {
+            auto* r = const_cast<CompForm*>(c.first);
+            p->x = store->Binary(OP_MULTI, r, store->Function(OP_COS, store->Variable(c.cell)));
+            p->y = store->Binary(OP_MULTI, r, store->Function(OP_SIN, store->Variable(c.cell)));
+            return true;
+        }
+        case CurveForm::Implicit: return false;
+    }
+    return false;
+}
+
+// The values of the path's coordinates over a t interval, as the balls enclose them.
+struct Box {
+    Bounds x{-HUGE_VAL, HUGE_VAL};
+    Bounds y{-HUGE_VAL, HUGE_VAL};
+};
+
+class PathBalls {
+public:
+    explicit PathBalls(const Path& p) : x_(p.x, p.t), y_(p.y, p.t) {}
+    bool Ready() const { return x_.Ready() && y_.Ready(); }
+    Box Over(double lo, double hi) const {
+        Box b;
+        if (!Ready()) return b;
+        const IntervalValue vx = x_.Evaluate(lo, hi, 0);
+        const IntervalValue vy = y_.Evaluate(lo, hi, 0);
+        if (vx.defined) b.x = {vx.lo[0], vx.hi[0]};
+        if (vy.defined) b.y = {vy.lo[0], vy.hi[0]};
+        return b;
+    }
+
+private:
+    IntervalFormula x_;
+    IntervalFormula y_;
+};
+
+// Narrows [lo, hi], known to hold exactly one zero of g^(d) (d = 0 or 1), by the interval
+// Newton operator; the zero stays inside. False when g gives no enclosure there.
+bool Narrow(const IntervalFormula& g, int d, double* lo, double* hi) {
+    for (int step = 0; step < 8 && *lo < *hi; ++step) {
+        const double m = *lo + (*hi - *lo) / 2;
+        const IntervalValue at = g.Evaluate(m, m, d);
+        const IntervalValue over = g.Evaluate(*lo, *hi, d + 1);
+        if (!at.defined || !over.defined || !over.smooth) return false;
+        // g^(d) and its slope: Taylor coefficient d times d!, d + 1 times (d + 1)!.
+        const Bounds value = d == 0 ? Bounds{at.lo[0], at.hi[0]} : Bounds{at.lo[1], at.hi[1]};
+        const Bounds slope = d == 0 ? Bounds{over.lo[1], over.hi[1]}
+                                    : Bounds{over.lo[2], over.hi[2]} * Bounds::Point(2.0);
+        if (!value.Finite() || !slope.Finite() || slope.Holds(0.0)) return false;
+        const Bounds step_to = Bounds::Point(m) - value / slope;
+        const double new_lo = std::max(*lo, step_to.lo);
+        const double new_hi = std::min(*hi, step_to.hi);
+        if (new_lo > new_hi) return false;  // no zero: cannot be, the caller proved one
+        if (new_lo == *lo && new_hi == *hi) break;
+        *lo = new_lo;
+        *hi = new_hi;
+    }
+    return true;
+}
+
+// A point found in t, with what was proved about it.
+struct PathPoint {
+    Finding f;
+    Box box;  // encloses the point (or an unknown piece of the curve)
+};
+
+bool Within(const Box& b, double x, double y, double tol) {
+    return b.x.lo >= x - tol && b.x.hi <= x + tol && b.y.lo >= y - tol && b.y.hi <= y + tol;
+}
+
+bool Meets(const Box& b, double x, double y, double tol) {
+    return b.x.lo <= x + tol && b.x.hi >= x - tol && b.y.lo <= y + tol && b.y.hi >= y - tol;
+}
+
+// Findings in t (zeros of g^(d)) as points of the path, each certified only when its point is
+// proved within the tolerance.
+std::vector<PathPoint> To_Points(const Findings& in_t, const Path& p, const PathBalls& balls,
+                                 const IntervalFormula* g, int d, FindingKind point_kind) {
+    std::vector<PathPoint> out;
+    for (const Finding& f : in_t.list) {
+        PathPoint q;
+        if (f.kind == FindingKind::Unknown) {
+            q.f.kind = FindingKind::Unknown;
+            q.box = balls.Over(f.x, f.x_end);
+            q.f.x = q.box.x.lo;
+            q.f.x_end = q.box.x.hi;
+            q.f.y = q.box.y.lo;
+            q.f.y_end = q.box.y.hi;
+            out.push_back(q);
+            continue;
+        }
+        if (f.kind == FindingKind::Interval) {
+            q.f.kind = FindingKind::Overlap;
+            q.f.x = Value_At(p.x, p.variables, p.t, f.x);
+            q.f.y = Value_At(p.y, p.variables, p.t, f.x);
+            q.f.x_end = Value_At(p.x, p.variables, p.t, f.x_end);
+            q.f.y_end = Value_At(p.y, p.variables, p.t, f.x_end);
+            q.box = balls.Over(f.x, f.x_end);
+            out.push_back(q);
+            continue;
+        }
+        q.f.kind = point_kind == FindingKind::Maximum ? f.kind : point_kind;
+        // + 0.0: a point at -0 is printed as 0.
+        q.f.x = Value_At(p.x, p.variables, p.t, f.x) + 0.0;
+        q.f.y = Value_At(p.y, p.variables, p.t, f.x) + 0.0;
+        if (!std::isfinite(q.f.x) || !std::isfinite(q.f.y)) continue;
+        const double tol = Tolerance(q.f.x, q.f.y);
+        q.box.x = {q.f.x, q.f.x};
+        q.box.y = {q.f.y, q.f.y};
+        if (f.certified && g != nullptr && balls.Ready()) {
+            // Exactly one zero within 1e-13 max(1, |t|) of t, and inside the range.
+            const double tol_t = 1e-13 * std::max(1.0, std::fabs(f.x));
+            double lo = std::max(p.lo, f.x - tol_t), hi = std::min(p.hi, f.x + tol_t);
+            q.box = balls.Over(lo, hi);
+            if (!Within(q.box, q.f.x, q.f.y, tol) && Narrow(*g, d, &lo, &hi)) {
+                q.box = balls.Over(lo, hi);
+            }
+            q.f.certified = Within(q.box, q.f.x, q.f.y, tol);
+        }
+        out.push_back(q);
+    }
+    return out;
+}
+
+// Lines in ascending x, then y; a point the curve passes twice is one line (approximate, as
+// the two passes cannot be proved to meet in one point), and a certified point that an
+// undecided box reaches is no longer proved alone.
+Findings Gather(std::vector<PathPoint> points, const Findings& from) {
+    std::sort(points.begin(), points.end(), [](const PathPoint& a, const PathPoint& b) {
+        return a.f.x != b.f.x ? a.f.x < b.f.x : a.f.y < b.f.y;
+    });
+    std::vector<PathPoint> kept;
+    for (PathPoint& q : points) {
+        const bool is_point = q.f.kind != FindingKind::Unknown && q.f.kind != FindingKind::Overlap;
+        bool merged = false;
+        if (is_point) {
+            const double tol = Tolerance(q.f.x, q.f.y);
+            for (PathPoint& k : kept) {
+                if (k.f.kind != q.f.kind) continue;
+                const double ktol = Tolerance(k.f.x, k.f.y);
+                if (std::fabs(k.f.x - q.f.x) <= std::max(tol, ktol) &&
+                    std::fabs(k.f.y - q.f.y) <= std::max(tol, ktol)) {
+                    k.f.certified = false;
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        if (!merged) kept.push_back(q);
+    }
+    for (PathPoint& k : kept) {
+        if (!k.f.certified) continue;
+        const double tol = Tolerance(k.f.x, k.f.y);
+        for (const PathPoint& u : kept) {
+            if (&u == &k || (u.f.kind != FindingKind::Unknown && u.f.kind != FindingKind::Overlap))
+                continue;
+            if (Meets(u.box, k.f.x, k.f.y, tol)) k.f.certified = false;
+        }
+    }
+    Findings out;
+    out.cut_short = from.cut_short;
+    out.sampled = from.sampled;
+    out.more = from.more;
+    for (const PathPoint& k : kept) out.list.push_back(k.f);
+    return out;
+}
+
+// The implicit curve with y = level, as a formula of x alone; the y cell gets back its value.
+class LevelCut {
+public:
+    LevelCut(const Curve& c, double level) : c_(c), saved_(c.y_cell ? *c.y_cell : 0.0) {
+        if (c.y_cell != nullptr) *c.y_cell = level;
+    }
+    ~LevelCut() {
+        if (c_.y_cell != nullptr) *c_.y_cell = saved_;
+    }
+    LevelCut(const LevelCut&) = delete;
+    LevelCut& operator=(const LevelCut&) = delete;
+
+private:
+    const Curve& c_;
+    double saved_;
+};
+
+Findings Implicit_Level(const Curve& c, double level, FindingKind kind) {
+    Findings out;
+    if (c.y_cell != nullptr && !(c.y_lo <= level && level <= c.y_hi)) return out;
+    const LevelCut cut(c, level);
+    const FormulaOfX g{const_cast<CompForm*>(c.first), c.variables, c.cell};
+    Findings in_x = Find_Roots(g, c.lo, c.hi);
+    out.cut_short = in_x.cut_short;
+    out.sampled = in_x.sampled;
+    out.more = in_x.more;
+    for (Finding f : in_x.list) {
+        f.y = level;
+        f.y_end = level;
+        if (f.kind == FindingKind::Interval) f.kind = FindingKind::Overlap;
+        if (f.kind == FindingKind::Root) f.kind = kind;
+        out.list.push_back(f);
+    }
+    return out;
+}
+
+// A curve g(x, y) = 0 with its box: implicit as it is, y = f(x) as y - f(x) = 0.
+struct Zero_Set {
+    const CompForm* g = nullptr;
+    const double* x_cell = nullptr;
+    const double* y_cell = nullptr;
+    Box box;
+};
+
+Zero_Set Zero_SetOf(const Curve& c, TreeStore* store, double* own_y) {
+    Zero_Set z;
+    z.x_cell = c.cell;
+    z.box.x = {c.lo, c.hi};
+    if (c.form == CurveForm::Implicit) {
+        z.g = c.first;
+        z.y_cell = c.y_cell;
+        if (c.y_cell != nullptr) z.box.y = {c.y_lo, c.y_hi};
+        return z;
+    }
+    z.y_cell = own_y;
+    z.g = store->Binary(OP_MINUS, store->Variable(own_y), const_cast<CompForm*>(c.first));
+    return z;
+}
+
+bool Is_Path(const Curve& c) { return c.form != CurveForm::Implicit; }
+
+}  // namespace
+
+Findings Find_CurveLevel(const Curve& c, double level, FindingKind kind) {
+    if (c.form == CurveForm::Implicit) return Implicit_Level(c, level, kind);
+    TreeStore store;
+    Path p;
+    Path_Of(c, &store, &p);
+    const FormulaOfX y{const_cast<CompForm*>(p.y), p.variables, p.t};
+    const Findings in_t = Find_Solutions(y, level, p.lo, p.hi);
+    const PathBalls balls(p);
+    const IntervalFormula g =
+        IntervalFormula::Difference(IntervalFormula(p.y, p.t), nullptr, level);
+    Findings out = Gather(To_Points(in_t, p, balls, &g, 0, kind), in_t);
+    for (Finding& f : out.list) {
+        // On the line y = level: the value a list shows and a mark stands at.
+        if (f.kind == kind) f.y = level;
+    }
+    return out;
+}
+
+Findings Find_CurveExtrema(const Curve& c) {
+    if (c.form == CurveForm::Explicit) {
+        const FormulaOfX f{const_cast<CompForm*>(c.first), c.variables, c.cell};
+        return Find_Extrema(f, c.lo, c.hi);
+    }
+    Findings out;
+    if (c.form == CurveForm::Implicit) {
+        out.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi});
+        return out;
+    }
+    TreeStore store;
+    Path p;
+    Path_Of(c, &store, &p);
+    const PathBalls balls(p);
+    std::vector<PathPoint> points;
+    Findings from;
+    for (int axis = 0; axis < 2; ++axis) {
+        const CompForm* tree = axis == 0 ? p.y : p.x;
+        const FormulaOfX f{const_cast<CompForm*>(tree), p.variables, p.t};
+        const Findings in_t = Find_Extrema(f, p.lo, p.hi);
+        from.cut_short = from.cut_short || in_t.cut_short;
+        from.sampled = from.sampled || in_t.sampled;
+        from.more = from.more || in_t.more;
+        const IntervalFormula g(tree, p.t);
+        std::vector<PathPoint> found = To_Points(in_t, p, balls, &g, 1, FindingKind::Maximum);
+        for (PathPoint& q : found) {
+            if (axis == 1 && q.f.kind == FindingKind::Maximum) q.f.kind = FindingKind::Right;
+            if (axis == 1 && q.f.kind == FindingKind::Minimum) q.f.kind = FindingKind::Left;
+            points.push_back(q);
+        }
+    }
+    return Gather(std::move(points), from);
+}
+
+Findings Find_CurveCrossings(const Curve& a, const Curve& b, bool* supported) {
+    *supported = true;
+    if (a.form == CurveForm::Explicit && b.form == CurveForm::Explicit) {
+        const FormulaOfX f{const_cast<CompForm*>(a.first), a.variables, a.cell};
+        const FormulaOfX g{const_cast<CompForm*>(b.first), b.variables, b.cell};
+        const double lo = std::max(a.lo, b.lo), hi = std::min(a.hi, b.hi);
+        if (!(lo <= hi)) return Findings();
+        return Find_Crossings(f, g, lo, hi);
+    }
+    // One curve as a path in t, the other as the zeros of g(x, y): an explicit curve is the
+    // path when the other is parametric or polar only if nothing better is at hand.
+    const Curve* path = nullptr;
+    const Curve* set = nullptr;
+    if (Is_Path(a) && (b.form == CurveForm::Implicit || b.form == CurveForm::Explicit)) {
+        path = &a;
+        set = &b;
+    } else if (Is_Path(b) && (a.form == CurveForm::Implicit || a.form == CurveForm::Explicit)) {
+        path = &b;
+        set = &a;
+    }
+    if (path == nullptr) {
+        *supported = false;
+        return Findings();
+    }
+    TreeStore store;
+    Path p;
+    Path_Of(*path, &store, &p);
+    double own_y = 0.0;
+    const Zero_Set z = Zero_SetOf(*set, &store, &own_y);
+    CompForm* composed = store.Substitute(z.g, z.x_cell, const_cast<CompForm*>(p.x), z.y_cell,
+                                          const_cast<CompForm*>(p.y));
+    const FormulaOfX h{composed, p.variables, p.t};
+    const Findings in_t = Find_Roots(h, p.lo, p.hi);
+    const PathBalls balls(p);
+    const IntervalFormula g(composed, p.t);
+    std::vector<PathPoint> points = To_Points(in_t, p, balls, &g, 0, FindingKind::Crossing);
+    // Each curve within its own ranges: a point outside the other's box is none; one whose
+    // enclosure reaches past the box's edge is not proved to be one.
+    std::vector<PathPoint> inside;
+    for (PathPoint& q : points) {
+        const Bounds& bx = z.box.x;
+        const Bounds& by = z.box.y;
+        if (q.f.kind == FindingKind::Unknown || q.f.kind == FindingKind::Overlap) {
+            if (q.box.x.hi < bx.lo || q.box.x.lo > bx.hi || q.box.y.hi < by.lo ||
+                q.box.y.lo > by.hi)
+                continue;
+            inside.push_back(q);
+            continue;
+        }
+        if (!(bx.Holds(q.f.x) && by.Holds(q.f.y))) continue;
+        if (!(bx.lo <= q.box.x.lo && q.box.x.hi <= bx.hi && by.lo <= q.box.y.lo &&
+              q.box.y.hi <= by.hi))
+            q.f.certified = false;
+        inside.push_back(q);
+    }
+    return Gather(std::move(inside), in_t);
+}
+
+bool Curve_PointAt(const Curve& c, double t, double* x, double* y) {
+    if (c.form == CurveForm::Implicit) return false;
+    TreeStore store;
+    Path p;
+    Path_Of(c, &store, &p);
+    *x = Value_At(p.x, p.variables, p.t, t);
+    *y = Value_At(p.y, p.variables, p.t, t);
+    return std::isfinite(*x) && std::isfinite(*y);
+}
+
+CurveTangent Curve_TangentAt(const Curve& c, double t) {
+    CurveTangent out;
+    if (c.form == CurveForm::Implicit || !(c.lo <= t && t <= c.hi)) return out;
+    TreeStore store;
+    Path p;
+    Path_Of(c, &store, &p);
+    out.x = Value_At(p.x, p.variables, p.t, t);
+    out.y = Value_At(p.y, p.variables, p.t, t);
+    const IntervalFormula xi(p.x, p.t), yi(p.y, p.t);
+    const IntervalValue vx = xi.Evaluate(t, t, 1);
+    const IntervalValue vy = yi.Evaluate(t, t, 1);
+    if (!vx.defined || !vx.smooth || !vy.defined || !vy.smooth || !std::isfinite(out.x) ||
+        !std::isfinite(out.y)) {
+        return out;
+    }
+    const Bounds dx{vx.lo[1], vx.hi[1]}, dy{vy.lo[1], vy.hi[1]};
+    const double mx = dx.lo + (dx.hi - dx.lo) / 2, my = dy.lo + (dy.hi - dy.lo) / 2;
+    if (dx.Holds(0.0)) {
+        // x' may be 0: a vertical tangent when y' is proved not to be.
+        if (dy.Holds(0.0)) return out;
+        out.exists = true;
+        out.vertical = true;
+        out.x0 = out.x;
+        return out;
+    }
+    out.exists = true;
+    out.slope = my / mx;
+    out.intercept = out.y - out.slope * out.x;
+    return out;
+}
+
+IntegralResult Curve_Area(const Curve& c) {
+    IntegralResult none;
+    none.trouble = IntegralTrouble::Undefined;
+    if (c.form != CurveForm::Polar) return none;
+    TreeStore store;
+    auto* r = const_cast<CompForm*>(c.first);
+    CompForm* half_square = store.Binary(OP_MULTI, store.Binary(OP_MULTI, r, r), store.Number(0.5));
+    const FormulaOfX f{half_square, c.variables, c.cell};
+    return Integrate(f, c.lo, c.hi);
+}
