@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "analysis/bounds.h"
+#include "analysis/work_control.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/interval_formula.h"
 #include "formula/operation_codes.h"
@@ -54,7 +55,10 @@ CompForm* TreeStore::Function(int code, CompForm* a) {
     node->kind = KIND_FUNCTION;
     node->operator_kind = code;
     node->argm_num = 1;
-    std::strcpy(node->CompArray, code == OP_SIN ? "sin" : code == OP_COS ? "cos" : "f");
+    static const char* const kNames[] = {"sin",  "cos",  "tan",  "exp",  "log",  "ln",   "abs",
+                                         "asin", "acos", "atan", "sinh", "cosh", "tanh", "sqrt"};
+    const int index = code - OP_SIN;
+    std::strcpy(node->CompArray, index >= 0 && index < 14 ? kNames[index] : "f");
     node->list_fnarg = CFList(1);
     node->list_fnarg.CompList[0] = a;
     return node;
@@ -76,6 +80,108 @@ CompForm* TreeStore::Substitute(const CompForm* root, const double* cell_a, Comp
             Substitute(root->list_fnarg.CompList[i], cell_a, by_a, cell_b, by_b);
     }
     return node;
+}
+
+bool TreeStore::Reads(const CompForm* root, const double* cell) const {
+    if (root == nullptr) return false;
+    if (root->kind == KIND_VARIABLE && root->argm_num != -1) return root->number_source == cell;
+    if (root->kind == KIND_USER_FUNCTION) return true;  // its arguments may read it
+    for (int i = 0; i < root->list_fnarg.element_num; ++i) {
+        if (Reads(root->list_fnarg.CompList[i], cell)) return true;
+    }
+    return Reads(root->left, cell) || Reads(root->right, cell);
+}
+
+// a * b, with the factors 0 and 1 that derivatives are full of left out.
+CompForm* TreeStore::Times(CompForm* a, CompForm* b) {
+    auto literal = [](const CompForm* e, const char* text) {
+        return e->kind == KIND_NUMBER && std::strcmp(e->CompArray, text) == 0;
+    };
+    if (literal(a, "0") || literal(b, "0")) return Number(0.0);
+    if (literal(a, "1")) return b;
+    if (literal(b, "1")) return a;
+    return Binary(OP_MULTI, a, b);
+}
+
+CompForm* TreeStore::Derivative(const CompForm* root, const double* cell) {
+    if (root == nullptr) return nullptr;
+    if (!Reads(root, cell)) return Number(0.0);
+    if (root->kind == KIND_VARIABLE) return Number(1.0);
+    if (root->kind != KIND_OPERATOR && root->kind != KIND_FUNCTION) return nullptr;
+    auto* u = const_cast<CompForm*>(root->left);
+    auto* v = const_cast<CompForm*>(root->right);
+    const int code = root->operator_kind;
+    if (code >= OP_PLUS && code <= OP_POWER) {
+        CompForm* du = Derivative(u, cell);
+        CompForm* dv = Derivative(v, cell);
+        if (du == nullptr || dv == nullptr) return nullptr;
+        switch (code) {
+            case OP_PLUS:
+            case OP_MINUS: return Binary(code, du, dv);
+            case OP_MULTI: return Binary(OP_PLUS, Times(du, v), Times(u, dv));
+            case OP_DIVIDE:
+                return Binary(OP_DIVIDE, Binary(OP_MINUS, Times(du, v), Times(u, dv)),
+                              Binary(OP_MULTI, v, v));
+            default: break;
+        }
+        if (!Reads(v, cell)) {
+            // p u^(p - 1) u', the exponent as the tree computes it (pow's rules for whole p).
+            CompForm* lower = Binary(OP_POWER, u, Binary(OP_MINUS, v, Number(1.0)));
+            return Times(Times(v, lower), du);
+        }
+        // u^v (v' ln u + v u' / u)
+        return Times(const_cast<CompForm*>(root), Binary(OP_PLUS, Times(dv, Function(OP_LN, u)),
+                                                         Binary(OP_DIVIDE, Times(v, du), u)));
+    }
+    if (code < OP_SIN || code > OP_LOGA || root->list_fnarg.element_num < 1) return nullptr;
+    auto* a = root->list_fnarg.CompList[0];
+    if (code == OP_LOGA) {
+        // log(b, x) = ln x / ln b.
+        if (root->list_fnarg.element_num < 2) return nullptr;
+        CompForm* ratio =
+            Binary(OP_DIVIDE, Function(OP_LN, root->list_fnarg.CompList[1]), Function(OP_LN, a));
+        return Derivative(ratio, cell);
+    }
+    CompForm* da = Derivative(a, cell);
+    if (da == nullptr) return nullptr;
+    CompForm* one = Number(1.0);
+    CompForm* outer = nullptr;  // f'(a)
+    switch (code) {
+        case OP_SIN: outer = Function(OP_COS, a); break;
+        case OP_COS: outer = Binary(OP_MINUS, Number(0.0), Function(OP_SIN, a)); break;
+        case OP_TAN: {
+            CompForm* c = Function(OP_COS, a);
+            outer = Binary(OP_DIVIDE, one, Binary(OP_MULTI, c, c));
+            break;
+        }
+        case OP_EXP: outer = Function(OP_EXP, a); break;
+        case OP_LN: outer = Binary(OP_DIVIDE, one, a); break;
+        case OP_LOG10:
+            outer = Binary(OP_DIVIDE, one, Binary(OP_MULTI, a, Function(OP_LN, Number(10.0))));
+            break;
+        case OP_ABS: outer = Binary(OP_DIVIDE, a, Function(OP_ABS, a)); break;
+        case OP_ASIN:
+        case OP_ACOS: {
+            CompForm* r = Function(OP_SQRT, Binary(OP_MINUS, one, Binary(OP_MULTI, a, a)));
+            outer = Binary(OP_DIVIDE, Number(code == OP_ASIN ? 1.0 : -1.0), r);
+            break;
+        }
+        case OP_ATAN:
+            outer = Binary(OP_DIVIDE, one, Binary(OP_PLUS, one, Binary(OP_MULTI, a, a)));
+            break;
+        case OP_SINH: outer = Function(OP_COSH, a); break;
+        case OP_COSH: outer = Function(OP_SINH, a); break;
+        case OP_TANH: {
+            CompForm* t = Function(OP_TANH, a);
+            outer = Binary(OP_MINUS, one, Binary(OP_MULTI, t, t));
+            break;
+        }
+        case OP_SQRT:
+            outer = Binary(OP_DIVIDE, one, Binary(OP_MULTI, Number(2.0), Function(OP_SQRT, a)));
+            break;
+        default: return nullptr;
+    }
+    return Times(outer, da);
 }
 
 namespace {
@@ -346,6 +452,431 @@ Zero_Set Zero_SetOf(const Curve& c, TreeStore* store, double* own_y) {
 
 bool Is_Path(const Curve& c) { return c.form != CurveForm::Implicit; }
 
+// --- Two dimensions: zeros of (f1, f2) in a box of (u, v) --------------------------------
+
+// The most boxes one search looks at, and the relative width below which a box is left
+// undecided (a tangency, or curves closer than the balls can tell apart).
+constexpr long kBoxBudget = 400000;
+constexpr double kLeastWidth = 1e-9;
+
+struct Plane {
+    Bounds u, v;
+};
+
+struct PlaneZero {
+    Plane box;     // holds the zero (narrowed)
+    Plane proved;  // the box in which it was proved alone (certified only)
+    bool certified = false;
+};
+
+struct PlaneSearch {
+    std::vector<PlaneZero> zeros;
+    std::vector<Plane> undecided;  // merged
+    bool cut_short = false;
+};
+
+double Mid(Bounds b) { return b.lo + (b.hi - b.lo) / 2; }
+bool Inside(Bounds inner, Bounds outer) { return outer.lo < inner.lo && inner.hi < outer.hi; }
+bool Meet(Bounds a, Bounds b) { return a.lo <= b.hi && b.lo <= a.hi; }
+Bounds Cap(Bounds a, Bounds b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// f1 = f2 = 0 over the box: each fi enclosed with its partial derivatives, by the balls of its
+// tree read once with u free and v an interval, once the other way round.
+class PlaneSystem {
+public:
+    PlaneSystem(const CompForm* f1, const CompForm* f2, const double* u, const double* v)
+        : fu_{IntervalFormula(f1, u, v), IntervalFormula(f2, u, v)},
+          fv_{IntervalFormula(f1, v, u), IntervalFormula(f2, v, u)} {}
+    bool Ready() const {
+        return fu_[0].Ready() && fu_[1].Ready() && fv_[0].Ready() && fv_[1].Ready();
+    }
+    // 1: no zero in the box; 0: maybe; with the values and the Jacobian when smooth.
+    int Look(const Plane& b, Bounds value[2], Bounds jac[2][2], bool* smooth) const {
+        *smooth = true;
+        for (int i = 0; i < 2; ++i) {
+            const IntervalValue a = fu_[i].Evaluate2(b.u.lo, b.u.hi, b.v.lo, b.v.hi, 1);
+            if (a.nowhere) return 1;
+            if (!a.defined) {
+                *smooth = false;
+                continue;
+            }
+            if (a.lo[0] > 0.0 || a.hi[0] < 0.0) return 1;
+            value[i] = {a.lo[0], a.hi[0]};
+            jac[i][0] = {a.lo[1], a.hi[1]};
+            if (!a.smooth) *smooth = false;
+        }
+        if (!*smooth) return 0;
+        for (int i = 0; i < 2; ++i) {
+            const IntervalValue a = fv_[i].Evaluate2(b.v.lo, b.v.hi, b.u.lo, b.u.hi, 1);
+            if (!a.defined || !a.smooth) {
+                *smooth = false;
+                return 0;
+            }
+            jac[i][1] = {a.lo[1], a.hi[1]};
+        }
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                if (!jac[i][j].Finite()) *smooth = false;
+            }
+        }
+        return 0;
+    }
+    bool At(double u, double v, Bounds value[2]) const {
+        for (int i = 0; i < 2; ++i) {
+            const IntervalValue a = fu_[i].Evaluate2(u, u, v, v, 0);
+            if (!a.defined) return false;
+            value[i] = {a.lo[0], a.hi[0]};
+        }
+        return value[0].Finite() && value[1].Finite();
+    }
+    // The Krawczyk operator K(b) = m - Y f(m) + (I - Y J)(b - m), Y the inverse of J's middle.
+    bool Krawczyk(const Plane& b, const Bounds jac[2][2], Plane* k) const {
+        const double mu = Mid(b.u), mv = Mid(b.v);
+        Bounds fm[2];
+        if (!At(mu, mv, fm)) return false;
+        const double a = Mid(jac[0][0]), bb = Mid(jac[0][1]), c = Mid(jac[1][0]),
+                     d = Mid(jac[1][1]);
+        const double det = a * d - bb * c;
+        if (!std::isfinite(det) || det == 0.0) return false;
+        const double y[2][2] = {{d / det, -bb / det}, {-c / det, a / det}};
+        if (!std::isfinite(y[0][0]) || !std::isfinite(y[0][1]) || !std::isfinite(y[1][0]) ||
+            !std::isfinite(y[1][1]))
+            return false;
+        const Bounds du = b.u - Bounds::Point(mu), dv = b.v - Bounds::Point(mv);
+        Bounds out[2];
+        for (int i = 0; i < 2; ++i) {
+            const Bounds yi0 = Bounds::Point(y[i][0]), yi1 = Bounds::Point(y[i][1]);
+            const Bounds step = yi0 * fm[0] + yi1 * fm[1];
+            // Row i of I - Y J.
+            const Bounds r0 =
+                Bounds::Point(i == 0 ? 1.0 : 0.0) - (yi0 * jac[0][0] + yi1 * jac[1][0]);
+            const Bounds r1 =
+                Bounds::Point(i == 1 ? 1.0 : 0.0) - (yi0 * jac[0][1] + yi1 * jac[1][1]);
+            out[i] = Bounds::Point(i == 0 ? mu : mv) - step + r0 * du + r1 * dv;
+            if (!out[i].Finite()) return false;
+        }
+        k->u = out[0];
+        k->v = out[1];
+        return true;
+    }
+
+private:
+    IntervalFormula fu_[2];
+    IntervalFormula fv_[2];
+};
+
+bool Small(Bounds b) {
+    return b.Width() <= kLeastWidth * std::max(1.0, std::max(std::fabs(b.lo), std::fabs(b.hi)));
+}
+
+// Undecided boxes that touch become one.
+std::vector<Plane> Merged(std::vector<Plane> boxes) {
+    std::vector<Plane> out;
+    for (const Plane& b : boxes) {
+        Plane hull = b;
+        bool grew = true;
+        while (grew) {
+            grew = false;
+            for (size_t i = 0; i < out.size(); ++i) {
+                if (Meet(out[i].u, hull.u) && Meet(out[i].v, hull.v)) {
+                    hull.u = Hull(hull.u, out[i].u);
+                    hull.v = Hull(hull.v, out[i].v);
+                    out.erase(out.begin() + static_cast<long>(i));
+                    grew = true;
+                    break;
+                }
+            }
+        }
+        out.push_back(hull);
+    }
+    return out;
+}
+
+// Narrows a proved zero's box by the operator while that shrinks it.
+void Narrow_Zero(const PlaneSystem& system, PlaneZero* z) {
+    z->box.u = Cap(z->box.u, z->proved.u);
+    z->box.v = Cap(z->box.v, z->proved.v);
+    for (int step = 0; step < 40; ++step) {
+        Bounds value[2], jac[2][2];
+        bool smooth = false;
+        Plane next;
+        system.Look(z->box, value, jac, &smooth);
+        if (!smooth || !system.Krawczyk(z->box, jac, &next)) break;
+        next.u = Cap(next.u, z->box.u);
+        next.v = Cap(next.v, z->box.v);
+        if (next.u.lo > next.u.hi || next.v.lo > next.v.hi) break;
+        if (next.u.Width() >= z->box.u.Width() && next.v.Width() >= z->box.v.Width()) break;
+        z->box = next;
+    }
+}
+
+// A zero on or beside b's edge is never inside the operator's image of b: b widened by a
+// tenth on every side may prove it.
+bool Proved_Widened(const PlaneSystem& system, const Plane& b, PlaneZero* z) {
+    const auto widen = [](Bounds x) {
+        const double w = x.Width() / 10 + 1e-300;
+        return Bounds{Down(x.lo - w), Up(x.hi + w)};
+    };
+    const Plane wide{widen(b.u), widen(b.v)};
+    Bounds value[2], jac[2][2];
+    bool smooth = false;
+    Plane k;
+    if (system.Look(wide, value, jac, &smooth) == 1 || !smooth || !system.Krawczyk(wide, jac, &k) ||
+        !Inside(k.u, wide.u) || !Inside(k.v, wide.v)) {
+        return false;
+    }
+    z->proved = wide;
+    z->box = k;
+    return true;
+}
+
+PlaneSearch Search_Plane(const PlaneSystem& system, const Plane& whole) {
+    PlaneSearch out;
+    if (!system.Ready()) {
+        out.undecided.push_back(whole);
+        return out;
+    }
+    std::vector<Plane> stack{whole};
+    std::vector<Plane> undecided;
+    long budget = kBoxBudget;
+    while (!stack.empty()) {
+        Plane b = stack.back();
+        stack.pop_back();
+        if (--budget < 0 || Work_Stopped()) {
+            out.cut_short = true;
+            undecided.push_back(b);
+            undecided.insert(undecided.end(), stack.begin(), stack.end());
+            break;
+        }
+        Bounds value[2], jac[2][2];
+        bool smooth = false;
+        if (system.Look(b, value, jac, &smooth) == 1) continue;
+        if (smooth) {
+            Plane k;
+            if (system.Krawczyk(b, jac, &k)) {
+                if (!Meet(k.u, b.u) || !Meet(k.v, b.v)) continue;  // no zero in b
+                PlaneZero z;
+                if (Inside(k.u, b.u) && Inside(k.v, b.v)) {
+                    z.proved = b;
+                    z.box = k;
+                } else if (!Proved_Widened(system, b, &z)) {
+                    // Every zero of b lies in k too.
+                    b.u = Cap(b.u, k.u);
+                    b.v = Cap(b.v, k.v);
+                    z.proved.u.lo = 1.0;  // none
+                    z.proved.u.hi = 0.0;
+                }
+                if (z.proved.u.lo <= z.proved.u.hi) {
+                    // Exactly one zero in z.proved, and it lies in z.box: narrowed while that
+                    // shrinks it. A zero proved in a widened box is b's only possible one.
+                    Narrow_Zero(system, &z);
+                    if (Meet(z.box.u, whole.u) && Meet(z.box.v, whole.v)) {
+                        // Beyond the ranges' edge, or not proved within them.
+                        z.certified = Inside(z.box.u, Bounds{Down(whole.u.lo), Up(whole.u.hi)}) &&
+                                      Inside(z.box.v, Bounds{Down(whole.v.lo), Up(whole.v.hi)});
+                        out.zeros.push_back(z);
+                    }
+                    continue;
+                }
+            }
+        }
+        if (Small(b.u) && Small(b.v)) {
+            undecided.push_back(b);
+            continue;
+        }
+        const double wu = b.u.Width() / std::max(1.0, std::fabs(Mid(b.u)));
+        const double wv = b.v.Width() / std::max(1.0, std::fabs(Mid(b.v)));
+        Plane one = b, two = b;
+        // Cut a little off the middle: crossings at the middle of a range are common, and one
+        // on an edge is proved only in a widened box.
+        const auto cut = [](Bounds x) { return x.lo + x.Width() * 0.4921875; };
+        if (wu >= wv && !Small(b.u)) {
+            const double m = cut(b.u);
+            one.u.hi = m;
+            two.u.lo = m;
+        } else {
+            const double m = cut(b.v);
+            one.v.hi = m;
+            two.v.lo = m;
+        }
+        stack.push_back(two);
+        stack.push_back(one);
+    }
+    out.undecided = Merged(std::move(undecided));
+    // A zero on the edge two boxes share may be proved in both: the same zero when one's
+    // narrowed box lies in the other's proving box.
+    std::vector<PlaneZero> kept;
+    for (const PlaneZero& z : out.zeros) {
+        bool same = false;
+        for (PlaneZero& k : kept) {
+            if (!Meet(k.box.u, z.box.u) || !Meet(k.box.v, z.box.v)) continue;
+            const bool contained = k.proved.u.lo <= z.box.u.lo && z.box.u.hi <= k.proved.u.hi &&
+                                   k.proved.v.lo <= z.box.v.lo && z.box.v.hi <= k.proved.v.hi;
+            if (!contained) k.certified = false;
+            k.box.u = Hull(k.box.u, z.box.u);
+            k.box.v = Hull(k.box.v, z.box.v);
+            same = true;
+            break;
+        }
+        if (!same) kept.push_back(z);
+    }
+    out.zeros = std::move(kept);
+    return out;
+}
+
+// The plane's findings where both curves are implicit (u = x, v = y): points proved alone
+// in their box and within the tolerance, undecided boxes as they are.
+std::vector<PathPoint> Plane_Points(const PlaneSearch& found, FindingKind kind) {
+    std::vector<PathPoint> points;
+    for (const PlaneZero& z : found.zeros) {
+        PathPoint q;
+        q.f.kind = kind;
+        q.f.x = Mid(z.box.u) + 0.0;
+        q.f.y = Mid(z.box.v) + 0.0;
+        q.box.x = z.box.u;
+        q.box.y = z.box.v;
+        q.f.certified = z.certified && Within(q.box, q.f.x, q.f.y, Tolerance(q.f.x, q.f.y));
+        points.push_back(q);
+    }
+    for (const Plane& u : found.undecided) {
+        PathPoint q;
+        q.f.kind = FindingKind::Unknown;
+        q.box.x = u.u;
+        q.box.y = u.v;
+        q.f.x = u.u.lo;
+        q.f.x_end = u.u.hi;
+        q.f.y = u.v.lo;
+        q.f.y_end = u.v.hi;
+        points.push_back(q);
+    }
+    return points;
+}
+
+// An implicit curve's cells and box, the y range the whole line when g does not read y.
+bool Implicit_Box(const Curve& c, Plane* box) {
+    box->u = {c.lo, c.hi};
+    box->v = {c.y_lo, c.y_hi};
+    return c.y_cell != nullptr && std::isfinite(c.y_lo) && std::isfinite(c.y_hi);
+}
+
+Findings Implicit_Crossings(const Curve& a, const Curve& b, bool* supported) {
+    Plane ba, bb;
+    if (!Implicit_Box(a, &ba) || !Implicit_Box(b, &bb)) {
+        *supported = false;
+        return Findings();
+    }
+    const Plane box{Cap(ba.u, bb.u), Cap(ba.v, bb.v)};
+    if (box.u.lo > box.u.hi || box.v.lo > box.v.hi) return Findings();
+    TreeStore store;
+    // b's tree reading a's cells.
+    CompForm* g = store.Substitute(b.first, b.cell, store.Variable(a.cell), b.y_cell,
+                                   store.Variable(a.y_cell));
+    const PlaneSystem system(a.first, g, a.cell, a.y_cell);
+    const PlaneSearch found = Search_Plane(system, box);
+    Findings from;
+    from.cut_short = found.cut_short;
+    return Gather(Plane_Points(found, FindingKind::Crossing), from);
+}
+
+Findings Path_Crossings(const Curve& a, const Curve& b) {
+    TreeStore store;
+    Path pa, pb;
+    Path_Of(a, &store, &pa);
+    Path_Of(b, &store, &pb);
+    CompForm* f1 = store.Binary(OP_MINUS, const_cast<CompForm*>(pa.x), const_cast<CompForm*>(pb.x));
+    CompForm* f2 = store.Binary(OP_MINUS, const_cast<CompForm*>(pa.y), const_cast<CompForm*>(pb.y));
+    const PlaneSystem system(f1, f2, pa.t, pb.t);
+    const PlaneSearch found = Search_Plane(system, Plane{{pa.lo, pa.hi}, {pb.lo, pb.hi}});
+    const PathBalls balls_a(pa), balls_b(pb);
+    std::vector<PathPoint> points;
+    for (const PlaneZero& z : found.zeros) {
+        PathPoint q;
+        q.f.kind = FindingKind::Crossing;
+        const double s = Mid(z.box.u);
+        q.f.x = Value_At(pa.x, pa.variables, pa.t, s) + 0.0;
+        q.f.y = Value_At(pa.y, pa.variables, pa.t, s) + 0.0;
+        if (!std::isfinite(q.f.x) || !std::isfinite(q.f.y)) continue;
+        q.box = balls_a.Over(z.box.u.lo, z.box.u.hi);
+        q.f.certified = z.certified && Within(q.box, q.f.x, q.f.y, Tolerance(q.f.x, q.f.y));
+        points.push_back(q);
+    }
+    for (const Plane& u : found.undecided) {
+        const Box ea = balls_a.Over(u.u.lo, u.u.hi), eb = balls_b.Over(u.v.lo, u.v.hi);
+        PathPoint q;
+        q.f.kind = FindingKind::Unknown;
+        q.box.x = Meet(ea.x, eb.x) ? Cap(ea.x, eb.x) : ea.x;
+        q.box.y = Meet(ea.y, eb.y) ? Cap(ea.y, eb.y) : ea.y;
+        q.f.x = q.box.x.lo;
+        q.f.x_end = q.box.x.hi;
+        q.f.y = q.box.y.lo;
+        q.f.y_end = q.box.y.hi;
+        points.push_back(q);
+    }
+    Findings from;
+    from.cut_short = found.cut_short;
+    return Gather(std::move(points), from);
+}
+
+// Horizontal (g = g_x = 0) and vertical (g = g_y = 0) tangents of an implicit curve strictly
+// inside its box; which kind each is follows from the signs of g_xx / g_y (g_yy / g_x) where
+// they are proved.
+Findings Implicit_Extrema(const Curve& c) {
+    Findings from;
+    Plane box;
+    if (!Implicit_Box(c, &box)) {
+        from.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi});
+        return from;
+    }
+    TreeStore store;
+    std::vector<PathPoint> points;
+    for (int axis = 0; axis < 2; ++axis) {
+        // axis 0: g_x = 0, y greatest or least; axis 1: g_y = 0, x greatest or least.
+        const double* along = axis == 0 ? c.cell : c.y_cell;
+        const double* across = axis == 0 ? c.y_cell : c.cell;
+        CompForm* d = store.Derivative(c.first, along);
+        if (d == nullptr) {
+            from.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi});
+            return from;
+        }
+        const PlaneSystem system(c.first, d, c.cell, c.y_cell);
+        const PlaneSearch found = Search_Plane(system, box);
+        from.cut_short = from.cut_short || found.cut_short;
+        const IntervalFormula dd(d, along, across);        // its slope along: g_xx (g_yy)
+        const IntervalFormula gc(c.first, across, along);  // g_y (g_x)
+        for (PathPoint q : Plane_Points(found, FindingKind::Maximum)) {
+            if (q.f.kind == FindingKind::Maximum) {
+                // Ends of the ranges are not extrema.
+                if (!(box.u.lo < q.f.x && q.f.x < box.u.hi && box.v.lo < q.f.y && q.f.y < box.v.hi))
+                    continue;
+                const Bounds at_along = axis == 0 ? q.box.x : q.box.y;
+                const Bounds at_across = axis == 0 ? q.box.y : q.box.x;
+                const IntervalValue curve =
+                    dd.Evaluate2(at_along.lo, at_along.hi, at_across.lo, at_across.hi, 1);
+                const IntervalValue slope =
+                    gc.Evaluate2(at_across.lo, at_across.hi, at_along.lo, at_along.hi, 1);
+                const int s = curve.smooth && slope.smooth ? curve.sign[1] * slope.sign[1] : 0;
+                if (s == 0) {
+                    // Not proved to bend one way: no extremum (or a singular point) proved.
+                    q.f.certified = false;
+                    const double m1 = (curve.lo[1] + curve.hi[1]) / 2;
+                    const double m2 = (slope.lo[1] + slope.hi[1]) / 2;
+                    if (!(m1 * m2 != 0.0)) continue;
+                    q.f.kind = m1 * m2 > 0 ? FindingKind::Maximum : FindingKind::Minimum;
+                } else {
+                    // y'' = -g_xx / g_y: a maximum where g_xx and g_y have one sign.
+                    q.f.kind = s > 0 ? FindingKind::Maximum : FindingKind::Minimum;
+                }
+                if (axis == 1) {
+                    q.f.kind =
+                        q.f.kind == FindingKind::Maximum ? FindingKind::Right : FindingKind::Left;
+                }
+            }
+            points.push_back(q);
+        }
+    }
+    return Gather(std::move(points), from);
+}
+
 }  // namespace
 
 Findings Find_CurveLevel(const Curve& c, double level, FindingKind kind) {
@@ -371,11 +902,7 @@ Findings Find_CurveExtrema(const Curve& c) {
         const FormulaOfX f{const_cast<CompForm*>(c.first), c.variables, c.cell};
         return Find_Extrema(f, c.lo, c.hi);
     }
-    Findings out;
-    if (c.form == CurveForm::Implicit) {
-        out.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi});
-        return out;
-    }
+    if (c.form == CurveForm::Implicit) return Implicit_Extrema(c);
     TreeStore store;
     Path p;
     Path_Of(c, &store, &p);
@@ -421,8 +948,10 @@ Findings Find_CurveCrossings(const Curve& a, const Curve& b, bool* supported) {
         set = &a;
     }
     if (path == nullptr) {
-        *supported = false;
-        return Findings();
+        if (a.form == CurveForm::Implicit && b.form == CurveForm::Implicit) {
+            return Implicit_Crossings(a, b, supported);
+        }
+        return Path_Crossings(a, b);
     }
     TreeStore store;
     Path p;
@@ -502,6 +1031,14 @@ CurveTangent Curve_TangentAt(const Curve& c, double t) {
 IntegralResult Curve_Area(const Curve& c) {
     IntegralResult none;
     none.trouble = IntegralTrouble::Undefined;
+    if (c.form == CurveForm::Parametric) {
+        // The integral of x(t) y'(t) dt.
+        TreeStore store;
+        CompForm* dy = store.Derivative(c.second, c.cell);
+        if (dy == nullptr) return none;
+        const FormulaOfX f{store.Times(const_cast<CompForm*>(c.first), dy), c.variables, c.cell};
+        return Integrate(f, c.lo, c.hi);
+    }
     if (c.form != CurveForm::Polar) return none;
     TreeStore store;
     auto* r = const_cast<CompForm*>(c.first);

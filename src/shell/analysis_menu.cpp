@@ -370,7 +370,9 @@ bool Formula_ToAnalyse(const Call& c, AnalysisAction action, MathForm** form, Fo
 }
 
 std::string Named(const char* what, const MathForm* form) {
-    return std::string(what) + " (" + Formula_Name(form) + ")";
+    // y = f(x) by its formula alone, as it always was; other forms with their heads.
+    return std::string(what) + " (" +
+           (form->expr_kind == EXPR_EXPLICIT ? form->text_x : Formula_Name(form)) + ")";
 }
 
 void Publish(const Call& c, AnalysisResult result, const std::vector<std::string>& lines) {
@@ -433,8 +435,11 @@ int Intersect(const Call& c, MathForm* form) {
         return 1;
     }
     MathForm* other = others[static_cast<size_t>(question.chosen)];
-    Publish_Search(c, "交点 (" + Formula_Name(form) + ", " + Formula_Name(other) + ")",
-                   SearchKind::Crossings, form, other, 0.0, "交点を求めています…");
+    const auto name = [](const MathForm* f) {
+        return f->expr_kind == EXPR_EXPLICIT ? f->text_x : Formula_Name(f);
+    };
+    Publish_Search(c, "交点 (" + name(form) + ", " + name(other) + ")", SearchKind::Crossings, form,
+                   other, 0.0, "交点を求めています…");
     return 1;
 }
 

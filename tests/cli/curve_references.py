@@ -271,6 +271,86 @@ for case in range(20):
         pts = [(mp.mpf(0.5), k * mp.mpf(0.5))]
     add("intersect", first, second, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts])
 
+# --- 7. Two dimensions: circles against circles, of every pair of forms -------------------
+def circle_circle(x1, y1, r1, x2, y2, r2):
+    d2 = (x2 - x1) ** 2 + (y2 - y1) ** 2
+    d = mp.sqrt(d2)
+    a = (r1 * r1 - r2 * r2 + d2) / (2 * d)
+    h2 = r1 * r1 - a * a
+    if h2 < 0:
+        return []
+    h = mp.sqrt(h2)
+    mx = x1 + a * (x2 - x1) / d
+    my = y1 + a * (y2 - y1) / d
+    pts = [(mx + h * (y2 - y1) / d, my - h * (x2 - x1) / d),
+           (mx - h * (y2 - y1) / d, my + h * (x2 - x1) / d)]
+    return dedupe(pts)
+
+
+def shifted(name, c_s):
+    """(name-c) as the grammar takes it (no "--")."""
+    return "(%s+%s)" % (name, c_s[1:]) if c_s.startswith("-") else "(%s-%s)" % (name, c_s)
+
+
+def circle_text(form, x0s, y0s, rs):
+    if form == "implicit":
+        return "implicit:0=%s^2+%s^2-%s^2:x(-6,6):y(-6,6)" % (shifted("x", x0s), shifted("y", y0s), rs)
+    if form == "param":
+        return "param:x=%s+%s*cos(t):y=%s+%s*sin(t):t(-3.1,3.2)" % (x0s, rs, y0s, rs)
+    # A polar circle through the origin: r = 2 R cos(t - phi) is not a short decimal's circle,
+    # so the polar side is the circle about the origin.
+    return "polar:r=%s:t(-3.1,3.2)" % rs
+
+
+pairs = [("implicit", "implicit"), ("param", "param"), ("param", "implicit"),
+         ("polar", "param"), ("implicit", "polar"), ("param", "polar")]
+for case in range(72):
+    fa, fb = pairs[case % len(pairs)]
+    r1_s, r1 = dec(rng.uniform(0.6, 2.0), 2)
+    r2_s, r2 = dec(rng.uniform(0.6, 2.0), 2)
+    x1_s, x1 = ("0", mp.mpf(0)) if fa == "polar" else dec(rng.uniform(-1, 1), 2)
+    y1_s, y1 = ("0", mp.mpf(0)) if fa == "polar" else dec(rng.uniform(-1, 1), 2)
+    kind = (case // len(pairs)) % 4
+    # The second centre on the x axis side of the first, at a chosen distance.
+    if kind == 0:
+        d = r1 + r2  # touching from outside
+    elif kind == 1:
+        d = r1 + r2 + mp.mpf("1e-9")  # missing by 1e-9
+    elif kind == 2:
+        d = r1 + r2 - mp.mpf("1e-9")  # two crossings 1e-4 or so apart
+    else:
+        d = abs(r1 - r2) + (r1 + r2 - abs(r1 - r2)) * mp.mpf(rng.uniform(0.1, 0.9))
+    if fb == "polar":
+        # The polar circle is about the origin: the first circle moves instead.
+        x2_s, x2, y2_s, y2 = "0", mp.mpf(0), "0", mp.mpf(0)
+        if fa == "polar":
+            continue
+        x1_s, x1 = dec(float(d), 12)
+        y1_s, y1 = "0", mp.mpf(0)
+    else:
+        x2_s, x2 = dec(float(x1 + d), 12)
+        y2_s, y2 = y1_s, y1
+    first = circle_text(fa, x1_s, y1_s, r1_s)
+    second = circle_text(fb, x2_s, y2_s, r2_s)
+    pts = circle_circle(x1, y1, r1, x2, y2, r2)
+    add("intersect", first, second, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts])
+
+# --- 8. Highest, lowest, rightmost and leftmost points of implicit ellipses ---------------
+for case in range(30):
+    # A x^2 + B x y + C y^2 = 1: y is extreme where 2 A x + B y = 0, x where B x + 2 C y = 0.
+    A_s, A = dec(rng.uniform(0.3, 2.0), 2)
+    C_s, C = dec(rng.uniform(0.3, 2.0), 2)
+    B_s, B = dec(rng.uniform(-1.0, 1.0) * float(mp.sqrt(A * C)), 2)
+    if case % 5 == 0:
+        B_s, B = "0", mp.mpf(0)
+    first = "implicit:0=%s*x^2+%s*x*y+%s*y^2-1:x(-4,4):y(-4,4)" % (A_s, B_s, C_s)
+    first = first.replace("+-", "-")
+    yt = 1 / mp.sqrt(C - B * B / (4 * A))
+    xr = 1 / mp.sqrt(A - B * B / (4 * C))
+    refs = [("max", -B * yt / (2 * A), yt), ("min", B * yt / (2 * A), -yt),
+            ("right", xr, -B * xr / (2 * C)), ("left", -xr, B * xr / (2 * C))]
+    add("extrema", first, "-", "-", ["%s:%s:%s" % (k, num(x), num(y)) for k, x, y in refs])
+
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "curve_references.txt"), "w") as out:
     out.write("# Written by curve_references.py: ACTION\tFIRST\tSECOND\tARG\tPOINTS\n")

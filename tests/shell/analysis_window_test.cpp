@@ -305,7 +305,7 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
     for (const auto& row : rows) {
         row.make();
         for (int id : {kCmdRoots, kCmdExtrema, kCmdIntersect, kCmdSolve, kCmdIntegral,
-                       kCmdDerivative, kCmdTangent}) {
+                       kCmdDerivative, kCmdTangent, kCmdArea}) {
             EXPECT_EQ(Enabled(id), row.analyses) << row.state << " " << id;
         }
         EXPECT_EQ(Enabled(kCmdMarksToSeries), row.marks) << row.state;
@@ -314,10 +314,17 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
     window_->Command(kCmdFormulaInput);
     QTest::mouseClick(Item<QRadioButton>(IDC_FORM_IMPLICIT), Qt::LeftButton);
     Draw("0=x^2+y^2-1:x(-1,1)[10]:y(-1,1)[10]");
-    boxes_.Clear();
-    window_->Command(kCmdRoots);
-    ASSERT_EQ(boxes_.boxes.size(), 1u);
-    EXPECT_EQ(boxes_.boxes[0].text, NOT_EXPLICIT_MESSAGE);
+    // The integral is y = f(x)'s alone; an implicit curve encloses no area 面積 could trace.
+    const struct {
+        int command;
+        const char* message;
+    } refusals[] = {{kCmdIntegral, NOT_EXPLICIT_MESSAGE}, {kCmdArea, NOT_CLOSED_CURVE_MESSAGE}};
+    for (const auto& r : refusals) {
+        boxes_.Clear();
+        window_->Command(r.command);
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(boxes_.boxes[0].text, r.message);
+    }
 }
 
 // A result and its marks describe one formula's curve in one document: they go with the

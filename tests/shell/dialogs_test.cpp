@@ -523,7 +523,7 @@ TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
         {kCmdGraphSize, 1460},      {kCmdMarkerDefaults, 1470}, {kCmdFitAxesToData, 1480},
         {kCmdManual, 1600},         {kCmdAbout, 1650},          {kCmdRoots, 1700},
         {kCmdExtrema, 1705},        {kCmdIntersect, 1710},      {kCmdSolve, 1715},
-        {kCmdIntegral, 1720},       {kCmdDerivative, 1725},     {kCmdTangent, 1730},  {kCmdFitCurve, 1740},
+        {kCmdIntegral, 1720},       {kCmdDerivative, 1725},     {kCmdTangent, 1730},  {kCmdArea, 1735},  {kCmdFitCurve, 1740},
         {kCmdMarksToSeries, 1750},  {kCmdClearMarks, 1755}};
     // clang-format on
     std::set<int> expected;
