@@ -307,6 +307,7 @@ std::vector<PathPoint> To_Points(const Findings& in_t, const Path& p, const Path
         PathPoint q;
         if (f.kind == FindingKind::Unknown) {
             q.f.kind = FindingKind::Unknown;
+            q.f.plane = true;
             q.box = balls.Over(f.x, f.x_end);
             q.f.x = q.box.x.lo;
             q.f.x_end = q.box.x.hi;
@@ -387,7 +388,13 @@ Findings Gather(std::vector<PathPoint> points, const Findings& from) {
     out.cut_short = from.cut_short;
     out.sampled = from.sampled;
     out.more = from.more;
-    for (const PathPoint& k : kept) out.list.push_back(k.f);
+    for (const PathPoint& k : kept) {
+        if (out.list.size() >= kMaxFindings) {
+            out.more = true;
+            break;
+        }
+        out.list.push_back(k.f);
+    }
     return out;
 }
 
@@ -420,6 +427,7 @@ Findings Implicit_Level(const Curve& c, double level, FindingKind kind) {
     for (Finding f : in_x.list) {
         f.y = level;
         f.y_end = level;
+        f.plane = f.kind == FindingKind::Unknown;
         if (f.kind == FindingKind::Interval) f.kind = FindingKind::Overlap;
         if (f.kind == FindingKind::Root) f.kind = kind;
         out.list.push_back(f);
@@ -451,6 +459,35 @@ Zero_Set Zero_SetOf(const Curve& c, TreeStore* store, double* own_y) {
 }
 
 bool Is_Path(const Curve& c) { return c.form != CurveForm::Implicit; }
+
+// Whether two trees compute the same function, a's cells read as b's: the same elements, and
+// every other variable holding the same value.
+bool Same_Tree(const CompForm* p, const CompForm* q, const Curve& a, const Curve& b) {
+    if (p == nullptr || q == nullptr) return p == q;
+    if (p->kind != q->kind || p->operator_kind != q->operator_kind || p->argm_num != q->argm_num ||
+        std::strcmp(p->CompArray, q->CompArray) != 0 ||
+        p->list_fnarg.element_num != q->list_fnarg.element_num) {
+        return false;
+    }
+    if (p->kind == KIND_VARIABLE && p->argm_num != -1) {
+        const auto* pc = static_cast<const double*>(p->number_source);
+        const auto* qc = static_cast<const double*>(q->number_source);
+        if (pc == nullptr || qc == nullptr) return false;
+        const bool p_free = pc == a.cell || (a.y_cell != nullptr && pc == a.y_cell);
+        if (p_free) return (pc == a.cell) ? qc == b.cell : qc == b.y_cell;
+        if (qc == b.cell || qc == b.y_cell || !(*pc == *qc)) return false;
+    }
+    for (int i = 0; i < p->list_fnarg.element_num; ++i) {
+        if (!Same_Tree(p->list_fnarg.CompList[i], q->list_fnarg.CompList[i], a, b)) return false;
+    }
+    return Same_Tree(p->left, q->left, a, b) && Same_Tree(p->right, q->right, a, b);
+}
+
+bool Same_Curve(const Curve& a, const Curve& b) {
+    return a.form == b.form && a.lo == b.lo && a.hi == b.hi && a.y_lo == b.y_lo &&
+           a.y_hi == b.y_hi && (a.y_cell == nullptr) == (b.y_cell == nullptr) &&
+           Same_Tree(a.first, b.first, a, b) && Same_Tree(a.second, b.second, a, b);
+}
 
 // --- Two dimensions: zeros of (f1, f2) in a box of (u, v) --------------------------------
 
@@ -741,6 +778,7 @@ std::vector<PathPoint> Plane_Points(const PlaneSearch& found, FindingKind kind) 
     for (const Plane& u : found.undecided) {
         PathPoint q;
         q.f.kind = FindingKind::Unknown;
+        q.f.plane = true;
         q.box.x = u.u;
         q.box.y = u.v;
         q.f.x = u.u.lo;
@@ -804,6 +842,7 @@ Findings Path_Crossings(const Curve& a, const Curve& b) {
         const Box ea = balls_a.Over(u.u.lo, u.u.hi), eb = balls_b.Over(u.v.lo, u.v.hi);
         PathPoint q;
         q.f.kind = FindingKind::Unknown;
+        q.f.plane = true;
         q.box.x = Meet(ea.x, eb.x) ? Cap(ea.x, eb.x) : ea.x;
         q.box.y = Meet(ea.y, eb.y) ? Cap(ea.y, eb.y) : ea.y;
         q.f.x = q.box.x.lo;
@@ -824,7 +863,7 @@ Findings Implicit_Extrema(const Curve& c) {
     Findings from;
     Plane box;
     if (!Implicit_Box(c, &box)) {
-        from.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi});
+        from.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi, true});
         return from;
     }
     TreeStore store;
@@ -835,7 +874,7 @@ Findings Implicit_Extrema(const Curve& c) {
         const double* across = axis == 0 ? c.y_cell : c.cell;
         CompForm* d = store.Derivative(c.first, along);
         if (d == nullptr) {
-            from.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi});
+            from.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi, true});
             return from;
         }
         const PlaneSystem system(c.first, d, c.cell, c.y_cell);
@@ -929,6 +968,24 @@ Findings Find_CurveExtrema(const Curve& c) {
 
 Findings Find_CurveCrossings(const Curve& a, const Curve& b, bool* supported) {
     *supported = true;
+    if (a.form != CurveForm::Explicit && Same_Curve(a, b)) {
+        // One curve twice: it is all shared, from one end to the other (an implicit curve's
+        // ends: its box's corners).
+        Findings out;
+        Finding whole;
+        whole.kind = FindingKind::Overlap;
+        if (a.form == CurveForm::Implicit) {
+            whole.x = a.lo;
+            whole.y = a.y_lo;
+            whole.x_end = a.hi;
+            whole.y_end = a.y_hi;
+        } else if (!Curve_PointAt(a, a.lo, &whole.x, &whole.y) ||
+                   !Curve_PointAt(a, a.hi, &whole.x_end, &whole.y_end)) {
+            return out;
+        }
+        out.list.push_back(whole);
+        return out;
+    }
     if (a.form == CurveForm::Explicit && b.form == CurveForm::Explicit) {
         const FormulaOfX f{const_cast<CompForm*>(a.first), a.variables, a.cell};
         const FormulaOfX g{const_cast<CompForm*>(b.first), b.variables, b.cell};

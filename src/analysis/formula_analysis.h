@@ -44,6 +44,7 @@ struct Finding {
     double x_end = 0.0;  // an Interval: f is 0 (or equal) on the whole of [x, x_end]; an Unknown
     bool certified = false;
     double y_end = 0.0;  // an Overlap's or a curve's Unknown's other y
+    bool plane = false;  // an Unknown that is a box of the plane, [x, x_end] x [y, y_end]
 };
 
 // The most findings an analysis gives; a range that holds more stops there.

@@ -272,7 +272,7 @@ std::string Finding_Line(const Finding& f) {
         case FindingKind::Interval:
             return "interval " + Number(f.x) + " " + Number(f.x_end) + " approximate";
         case FindingKind::Unknown:
-            if (f.y != 0.0 || f.y_end != 0.0) {
+            if (f.plane) {
                 // A box of the plane: x from x to x_end, y from y to y_end.
                 return "unknown " + Number(f.x) + " " + Number(f.x_end) + " " + Number(f.y) + " " +
                        Number(f.y_end);
