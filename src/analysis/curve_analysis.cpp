@@ -14,6 +14,7 @@
 
 #include "analysis/bounds.h"
 #include "analysis/work_control.h"
+#include "formula/builtins.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/interval_formula.h"
 #include "formula/operation_codes.h"
@@ -40,11 +41,10 @@ CompForm* TreeStore::Number(double value) {
 }
 
 CompForm* TreeStore::Binary(int code, CompForm* a, CompForm* b) {
-    static const char* const kSigns[] = {"+", "-", "*", "/", "^"};
     CompForm* node = New();
     node->kind = KIND_OPERATOR;
     node->operator_kind = code;
-    std::strcpy(node->CompArray, kSigns[code]);
+    std::snprintf(node->CompArray, sizeof node->CompArray, "%s", Builtin_Of(code)->name);
     node->left = a;
     node->right = b;
     return node;
@@ -55,10 +55,8 @@ CompForm* TreeStore::Function(int code, CompForm* a) {
     node->kind = KIND_FUNCTION;
     node->operator_kind = code;
     node->argm_num = 1;
-    static const char* const kNames[] = {"sin",  "cos",  "tan",  "exp",  "log",  "ln",   "abs",
-                                         "asin", "acos", "atan", "sinh", "cosh", "tanh", "sqrt"};
-    const int index = code - OP_SIN;
-    std::strcpy(node->CompArray, index >= 0 && index < 14 ? kNames[index] : "f");
+    // The table's own name, as a formula writes it.
+    std::snprintf(node->CompArray, sizeof node->CompArray, "%s", Builtin_Of(code)->name);
     node->list_fnarg = CFList(1);
     node->list_fnarg.CompList[0] = a;
     return node;
