@@ -1,7 +1,8 @@
 // Curves of every form against the points curve_references.py computed with mpmath at 50
 // digits: every point printed as certified has exactly one reference point within its
 // tolerance, and every reference point is printed (within 1e-6), or lies in an undecided box or
-// a shared piece. Tangencies, near misses by 1e-9, crossings at the ends of ranges and curves
+// a shared piece; where the table says so (simple points passed once) every reference point is
+// printed as certified. Tangencies, near misses by 1e-9, crossings at the ends of ranges and curves
 // that pass a point twice are among them.
 #include <gtest/gtest.h>
 
@@ -55,7 +56,8 @@ TEST(CurveReferences, CertifiedPointsAreTrueAndNoPointIsMissed) {
     while (std::getline(file, line)) {
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = Fields(line, '\t');
-        ASSERT_EQ(f.size(), 5u) << line;
+        ASSERT_EQ(f.size(), 6u) << line;
+        const bool must_prove = f[5] == "proved";
         ++cases;
         const std::string& action = f[0];
         double level = 0.0;
@@ -150,6 +152,18 @@ TEST(CurveReferences, CertifiedPointsAreTrueAndNoPointIsMissed) {
                 if (!r.kind.empty() && r.kind != p.word) continue;
                 covered =
                     covered || (std::fabs(r.x - p.x) <= reach && std::fabs(r.y - p.y) <= reach);
+            }
+            if (must_prove) {
+                // A simple point passed once: printed as certified, within its tolerance.
+                const double tol = Tolerance(r.x, r.y);
+                bool proved = false;
+                for (const Printed& p : printed) {
+                    proved = proved || (p.certified && (r.kind.empty() || r.kind == p.word) &&
+                                        std::fabs(r.x - p.x) <= tol && std::fabs(r.y - p.y) <= tol);
+                }
+                EXPECT_TRUE(proved) << "not proved " << r.kind << " " << r.x << " " << r.y << "\n"
+                                    << line << "\n"
+                                    << out.str();
             }
             EXPECT_TRUE(covered) << "missed " << r.kind << " " << r.x << " " << r.y << "\n"
                                  << line << "\n"

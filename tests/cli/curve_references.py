@@ -9,7 +9,8 @@ pass a point twice. Every number of a formula is a short decimal, so that the do
 program reads is float() of the same text, and every reference is computed from those doubles.
 
 Each line of curve_references.txt: ACTION, the first formula as plotari-cli plots it, the
-second (or -), the action's argument (or -), the expected points, tab-separated. A point is
+second (or -), the action's argument (or -), the expected points, and "proved" where each
+point must be printed as certified (else -), tab-separated. A point is
 x (solve: y is the level), x:y (crossings) or kind:x:y (extrema); a point met twice is listed once.
 Run: python3 tests/cli/curve_references.py
 """
@@ -52,8 +53,11 @@ def in_range(t, lo, hi):
     return lo <= t <= hi
 
 
-def add(action, first, second, arg, refs):
-    lines.append("\t".join([action, first, second, arg, " ".join(refs) if refs else "none"]))
+def add(action, first, second, arg, refs, proved=False):
+    """proved: every point is a simple crossing (or extremum) passed once, far from the ends of
+    the ranges, which the program must prove."""
+    lines.append("\t".join([action, first, second, arg, " ".join(refs) if refs else "none",
+                            "proved" if proved else "-"]))
 
 
 def t_range(lo, hi):
@@ -134,7 +138,7 @@ for case in range(50):
     if abs(c) <= b:
         w = a * mp.sqrt(1 - (c / b) ** 2)
         xs = [x for x in dedupe([[-w], [w]]) if in_range(x[0], xl, 3)]
-    add("solve", first, "-", cs, [num(x[0]) for x in xs])
+    add("solve", first, "-", cs, [num(x[0]) for x in xs], proved=kind >= 3)
 
 # --- 4. Highest, lowest, rightmost and leftmost points --------------------------------------
 for case in range(50):
@@ -204,7 +208,8 @@ for case in range(60):
         first = "polar:r=%s:t(-3.141592653589793,3.141592653589793)" % r_s
     else:
         first = "implicit:0=x^2+y^2-%s^2:x(-3,3):y(-3,3)" % r_s
-    add("intersect", first, line, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts])
+    add("intersect", first, line, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts],
+        proved=kind >= 2)
 
 for case in range(30):
     # An ellipse (parametric or polar-free implicit) against a circle (implicit or parametric):
@@ -222,7 +227,7 @@ for case in range(30):
     else:
         first = "implicit:0=(x/%s)^2+(y/%s)^2-1:x(-3,3):y(-3,3)" % (a_s, b_s)
         second = "polar:r=%s:t(0,6.283185307179586)" % r_s
-    add("intersect", first, second, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts])
+    add("intersect", first, second, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts], proved=True)
 
 for case in range(40):
     # A Lissajous figure against a line y = m x + c: the zeros of sin(q t) - m sin(p t) - c,
@@ -333,7 +338,8 @@ for case in range(72):
     first = circle_text(fa, x1_s, y1_s, r1_s)
     second = circle_text(fb, x2_s, y2_s, r2_s)
     pts = circle_circle(x1, y1, r1, x2, y2, r2)
-    add("intersect", first, second, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts])
+    add("intersect", first, second, "-", ["%s:%s" % (num(x), num(y)) for x, y in pts],
+        proved=kind == 3 and fa == fb == "implicit")
 
 # --- 8. Highest, lowest, rightmost and leftmost points of implicit ellipses ---------------
 for case in range(30):
@@ -349,11 +355,12 @@ for case in range(30):
     xr = 1 / mp.sqrt(A - B * B / (4 * C))
     refs = [("max", -B * yt / (2 * A), yt), ("min", B * yt / (2 * A), -yt),
             ("right", xr, -B * xr / (2 * C)), ("left", -xr, B * xr / (2 * C))]
-    add("extrema", first, "-", "-", ["%s:%s:%s" % (k, num(x), num(y)) for k, x, y in refs])
+    add("extrema", first, "-", "-", ["%s:%s:%s" % (k, num(x), num(y)) for k, x, y in refs],
+        proved=True)
 
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "curve_references.txt"), "w") as out:
-    out.write("# Written by curve_references.py: ACTION\tFIRST\tSECOND\tARG\tPOINTS\n")
+    out.write("# Written by curve_references.py: ACTION\tFIRST\tSECOND\tARG\tPOINTS\tPROVED\n")
     for line in lines:
         out.write(line + "\n")
 print(len(lines), "cases")
