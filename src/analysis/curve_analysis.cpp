@@ -4,6 +4,9 @@
 // crossing with an implicit g is g(x(t), y(t)) = 0 in t. The trees are composed at node level
 // so that the double evaluator and the balls compute the same function, and the proved
 // searches of formula_analysis do the work; each proof in t is carried over to the point.
+// What needs two dimensions (two parametric or polar curves in (s, t), two implicit curves, an
+// implicit curve's tangents in (x, y)) is searched over boxes, each zero proved alone in its
+// box by the Krawczyk operator.
 #include "analysis/curve_analysis.h"
 
 #include <algorithm>
@@ -297,7 +300,8 @@ bool Meets(const Box& b, double x, double y, double tol) {
 }
 
 // Findings in t (zeros of g^(d)) as points of the path, each certified only when its point is
-// proved within the tolerance.
+// proved within the tolerance. Each point is of point_kind, except that Maximum keeps the
+// finding's own kind (an extremum's maximum or minimum).
 std::vector<PathPoint> To_Points(const Findings& in_t, const Path& p, const PathBalls& balls,
                                  const IntervalFormula* g, int d, FindingKind point_kind) {
     std::vector<PathPoint> out;
@@ -505,6 +509,7 @@ struct PlaneZero {
 };
 
 struct PlaneSearch {
+    Plane whole;  // the box searched
     std::vector<PlaneZero> zeros;
     std::vector<Plane> undecided;  // merged
     bool cut_short = false;
@@ -667,6 +672,7 @@ bool Proved_Widened(const PlaneSystem& system, const Plane& b, PlaneZero* z) {
 
 PlaneSearch Search_Plane(const PlaneSystem& system, const Plane& whole) {
     PlaneSearch out;
+    out.whole = whole;
     if (!system.Ready()) {
         out.undecided.push_back(whole);
         return out;
@@ -766,8 +772,9 @@ std::vector<PathPoint> Plane_Points(const PlaneSearch& found, FindingKind kind) 
     for (const PlaneZero& z : found.zeros) {
         PathPoint q;
         q.f.kind = kind;
-        q.f.x = Mid(z.box.u) + 0.0;
-        q.f.y = Mid(z.box.v) + 0.0;
+        // A zero proved beside a range's edge is printed within the ranges.
+        q.f.x = Mid(Cap(z.box.u, found.whole.u)) + 0.0;
+        q.f.y = Mid(Cap(z.box.v, found.whole.v)) + 0.0;
         q.box.x = z.box.u;
         q.box.y = z.box.v;
         q.f.certified = z.certified && Within(q.box, q.f.x, q.f.y, Tolerance(q.f.x, q.f.y));
@@ -828,7 +835,7 @@ Findings Path_Crossings(const Curve& a, const Curve& b) {
     for (const PlaneZero& z : found.zeros) {
         PathPoint q;
         q.f.kind = FindingKind::Crossing;
-        const double s = Mid(z.box.u);
+        const double s = Mid(Cap(z.box.u, found.whole.u));
         q.f.x = Value_At(pa.x, pa.variables, pa.t, s) + 0.0;
         q.f.y = Value_At(pa.y, pa.variables, pa.t, s) + 0.0;
         if (!std::isfinite(q.f.x) || !std::isfinite(q.f.y)) continue;
@@ -860,6 +867,8 @@ Findings Path_Crossings(const Curve& a, const Curve& b) {
 Findings Implicit_Extrema(const Curve& c) {
     Findings from;
     Plane box;
+    // Without y, g(x) = 0 is vertical lines: no point of them is strictly highest or rightmost.
+    if (c.y_cell == nullptr) return from;
     if (!Implicit_Box(c, &box)) {
         from.list.push_back({FindingKind::Unknown, c.lo, c.y_lo, c.hi, false, c.y_hi, true});
         return from;

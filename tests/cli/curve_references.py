@@ -358,6 +358,18 @@ for case in range(30):
     add("extrema", first, "-", "-", ["%s:%s:%s" % (k, num(x), num(y)) for k, x, y in refs],
         proved=True)
 
+# --- 9. Two dimensions: crossings at the end of a range -----------------------------------
+for case in range(24):
+    # y = k x for x in [0, 1] against y = 2 k - k x: they meet at (1, k), the first one's end.
+    k_s, k = dec(rng.uniform(0.2, 3), 2)
+    if case % 2 == 0:
+        first = "param:x=t:y=%s*t:t(0,1)" % k_s
+        second = "param:x=s:y=2*%s-%s*s:s(0,2)" % (k_s, k_s)
+    else:
+        first = "implicit:0=y-%s*x:x(0,1):y(0,7)" % k_s
+        second = "implicit:0=y+%s*x-2*%s:x(0,2):y(0,7)" % (k_s, k_s)
+    add("intersect", first, second, "-", ["%s:%s" % (num(mp.mpf(1)), num(k))])
+
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "curve_references.txt"), "w") as out:
     out.write("# Written by curve_references.py: ACTION\tFIRST\tSECOND\tARG\tPOINTS\tPROVED\n")
