@@ -288,7 +288,8 @@ bool Narrow(const IntervalFormula& g, int d, double* lo, double* hi) {
 // A point found in t, with what was proved about it.
 struct PathPoint {
     Finding f;
-    Box box;  // encloses the point (or an unknown piece of the curve)
+    Box box;                        // encloses the point (or an unknown piece of the curve)
+    double t_lo = 0.0, t_hi = 0.0;  // an Overlap's parameter values
 };
 
 bool Within(const Box& b, double x, double y, double tol) {
@@ -325,6 +326,8 @@ std::vector<PathPoint> To_Points(const Findings& in_t, const Path& p, const Path
             q.f.x_end = Value_At(p.x, p.variables, p.t, f.x_end);
             q.f.y_end = Value_At(p.y, p.variables, p.t, f.x_end);
             q.box = balls.Over(f.x, f.x_end);
+            q.t_lo = f.x;
+            q.t_hi = f.x_end;
             out.push_back(q);
             continue;
         }
@@ -461,6 +464,41 @@ Zero_Set Zero_SetOf(const Curve& c, TreeStore* store, double* own_y) {
 }
 
 bool Is_Path(const Curve& c) { return c.form != CurveForm::Implicit; }
+
+// The pieces of [t1, t2] along which the path stays in the box: cut where x or y reaches one
+// of the box's edges.
+std::vector<std::pair<double, double>> Inside_Pieces(const Path& p, const Box& box, double t1,
+                                                     double t2) {
+    std::vector<double> cuts{t1, t2};
+    const CompForm* trees[2] = {p.x, p.y};
+    const Bounds edges[2] = {box.x, box.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        for (double edge : {edges[axis].lo, edges[axis].hi}) {
+            if (!std::isfinite(edge)) continue;
+            const FormulaOfX f{const_cast<CompForm*>(trees[axis]), p.variables, p.t};
+            for (const Finding& at : Find_Solutions(f, edge, t1, t2).list) {
+                cuts.push_back(at.x);
+                cuts.push_back(at.x_end);
+            }
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> pieces;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const double a = cuts[i], b = cuts[i + 1];
+        if (!(a < b) || a < t1 || b > t2) continue;
+        const double m = a + (b - a) / 2;
+        if (!(box.x.Holds(Value_At(p.x, p.variables, p.t, m)) &&
+              box.y.Holds(Value_At(p.y, p.variables, p.t, m))))
+            continue;
+        if (!pieces.empty() && pieces.back().second == a) {
+            pieces.back().second = b;
+        } else {
+            pieces.emplace_back(a, b);
+        }
+    }
+    return pieces;
+}
 
 // Whether two trees compute the same function, a's cells read as b's: the same elements, and
 // every other variable holding the same value.
@@ -1039,6 +1077,29 @@ Findings Find_CurveCrossings(const Curve& a, const Curve& b, bool* supported) {
             if (q.box.x.hi < bx.lo || q.box.x.lo > bx.hi || q.box.y.hi < by.lo ||
                 q.box.y.lo > by.hi)
                 continue;
+            if (q.f.kind == FindingKind::Overlap && !(bx.lo <= q.box.x.lo && q.box.x.hi <= bx.hi &&
+                                                      by.lo <= q.box.y.lo && q.box.y.hi <= by.hi)) {
+                // A shared piece reaching past the box: only its parts inside are shared.
+                for (const auto& [a, b] : Inside_Pieces(p, z.box, q.t_lo, q.t_hi)) {
+                    PathPoint part = q;
+                    part.f.x = Value_At(p.x, p.variables, p.t, a);
+                    part.f.y = Value_At(p.y, p.variables, p.t, a);
+                    part.f.x_end = Value_At(p.x, p.variables, p.t, b);
+                    part.f.y_end = Value_At(p.y, p.variables, p.t, b);
+                    part.box = balls.Over(a, b);
+                    inside.push_back(part);
+                }
+                continue;
+            }
+            if (q.f.kind == FindingKind::Unknown) {
+                // Undecided only where the other curve's ranges reach.
+                q.box.x = Cap(q.box.x, bx);
+                q.box.y = Cap(q.box.y, by);
+                q.f.x = q.box.x.lo;
+                q.f.x_end = q.box.x.hi;
+                q.f.y = q.box.y.lo;
+                q.f.y_end = q.box.y.hi;
+            }
             inside.push_back(q);
             continue;
         }
