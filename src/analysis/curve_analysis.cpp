@@ -568,6 +568,9 @@ public:
     bool Ready() const {
         return fu_[0].Ready() && fu_[1].Ready() && fv_[0].Ready() && fv_[1].Ready();
     }
+    // The summation terms one box costs: a long summation gets fewer boxes, so that a search
+    // takes seconds, not hours (the limit is then said).
+    double Terms() const { return std::max(1.0, fu_[0].Terms() + fu_[1].Terms()); }
     // 1: no zero in the box; 0: maybe; with the values and the Jacobian when smooth.
     int Look(const Plane& b, Bounds value[2], Bounds jac[2][2], bool* smooth) const {
         *smooth = true;
@@ -717,7 +720,8 @@ PlaneSearch Search_Plane(const PlaneSystem& system, const Plane& whole) {
     }
     std::vector<Plane> stack{whole};
     std::vector<Plane> undecided;
-    long budget = kBoxBudget;
+    long budget =
+        std::clamp(static_cast<long>(std::min(4e7 / system.Terms(), 1e12)), 100L, kBoxBudget);
     while (!stack.empty()) {
         Plane b = stack.back();
         stack.pop_back();
