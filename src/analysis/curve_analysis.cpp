@@ -578,7 +578,12 @@ public:
             const IntervalValue a = fu_[i].Evaluate2(b.u.lo, b.u.hi, b.v.lo, b.v.hi, 1);
             if (a.nowhere) return 1;
             if (!a.defined) {
+                // Without a slope (the end of a domain, sqrt at 0), the values where fi is
+                // defined may still keep away from 0.
                 *smooth = false;
+                const IntervalValue v = fu_[i].Evaluate2(b.u.lo, b.u.hi, b.v.lo, b.v.hi, 0);
+                if (v.nowhere) return 1;
+                if ((v.defined || v.partial) && (v.lo[0] > 0.0 || v.hi[0] < 0.0)) return 1;
                 continue;
             }
             if (a.lo[0] > 0.0 || a.hi[0] < 0.0) return 1;
@@ -650,8 +655,8 @@ bool Small(Bounds b) {
     return b.Width() <= kLeastWidth * std::max(1.0, std::max(std::fabs(b.lo), std::fabs(b.hi)));
 }
 
-// Undecided boxes that touch become one.
-std::vector<Plane> Merged(std::vector<Plane> boxes) {
+// Boxes that meet become their hull, until no two hulls meet.
+std::vector<Plane> Hulls_Merged(const std::vector<Plane>& boxes) {
     std::vector<Plane> out;
     for (const Plane& b : boxes) {
         Plane hull = b;
@@ -671,6 +676,58 @@ std::vector<Plane> Merged(std::vector<Plane> boxes) {
         out.push_back(hull);
     }
     return out;
+}
+
+// Undecided boxes that touch become one. There may be a few hundred thousand of them when the
+// work limit comes: those that touch are joined first by a sweep along the axis over which
+// they spread most (a strip along a pole's line, a diagonal), then their hulls are merged.
+std::vector<Plane> Merged(const std::vector<Plane>& boxes) {
+    const size_t n = boxes.size();
+    if (n < 2) return boxes;
+    Bounds hu = boxes[0].u, hv = boxes[0].v;
+    double su = 0.0, sv = 0.0;
+    for (const Plane& b : boxes) {
+        hu = Hull(hu, b.u);
+        hv = Hull(hv, b.v);
+        su += b.u.Width();
+        sv += b.v.Width();
+    }
+    const bool along_u = hu.Width() * sv >= hv.Width() * su;
+    const auto along = [along_u](const Plane& p) { return along_u ? p.u : p.v; };
+    const auto across = [along_u](const Plane& p) { return along_u ? p.v : p.u; };
+    std::vector<size_t> order(n), parent(n);
+    for (size_t i = 0; i < n; ++i) order[i] = parent[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return along(boxes[a]).lo < along(boxes[b]).lo; });
+    const auto root = [&parent](size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::vector<size_t> active;
+    for (size_t i : order) {
+        const double start = along(boxes[i]).lo;
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](size_t j) { return along(boxes[j]).hi < start; }),
+                     active.end());
+        for (size_t j : active) {
+            if (Meet(across(boxes[j]), across(boxes[i]))) parent[root(i)] = root(j);
+        }
+        active.push_back(i);
+    }
+    std::vector<Plane> hulls;
+    std::vector<long> slot(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t r = root(i);
+        if (slot[r] < 0) {
+            slot[r] = static_cast<long>(hulls.size());
+            hulls.push_back(boxes[i]);
+        } else {
+            Plane& h = hulls[static_cast<size_t>(slot[r])];
+            h.u = Hull(h.u, boxes[i].u);
+            h.v = Hull(h.v, boxes[i].v);
+        }
+    }
+    return Hulls_Merged(hulls);
 }
 
 // Narrows a proved zero's box by the operator while that shrinks it.
@@ -718,13 +775,15 @@ PlaneSearch Search_Plane(const PlaneSystem& system, const Plane& whole) {
         out.undecided.push_back(whole);
         return out;
     }
-    std::vector<Plane> stack{whole};
+    // Widest boxes first: when the work limit comes, what is left undecided is where the
+    // search was stuck (a pole's line, a tangency), not the boxes it had not reached yet.
+    std::deque<Plane> stack{whole};
     std::vector<Plane> undecided;
     long budget =
         std::clamp(static_cast<long>(std::min(4e7 / system.Terms(), 1e12)), 100L, kBoxBudget);
     while (!stack.empty()) {
-        Plane b = stack.back();
-        stack.pop_back();
+        Plane b = stack.front();
+        stack.pop_front();
         if (--budget < 0 || Work_Stopped()) {
             out.cut_short = true;
             undecided.push_back(b);
@@ -785,7 +844,7 @@ PlaneSearch Search_Plane(const PlaneSystem& system, const Plane& whole) {
         stack.push_back(two);
         stack.push_back(one);
     }
-    out.undecided = Merged(std::move(undecided));
+    out.undecided = Merged(undecided);
     // A zero on the edge two boxes share may be proved in both: the same zero when one's
     // narrowed box lies in the other's proving box.
     std::vector<PlaneZero> kept;
