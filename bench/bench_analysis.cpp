@@ -3,12 +3,15 @@
 // 100-term sigma; each against sampling the formula at its divisions as OK draws it (the
 // samplers' blocks, the pole check and the hand-over, without painting). And how soon long
 // work ends once told to stop (stop/…): the milliseconds from the stop to the end of the
-// work, median and slowest of nine stops each 150 ms into the work.
+// work, median and slowest of nine stops each 150 ms into the work. And the crossings of two
+// curves of other forms (crossings/…) against drawing both curves (drawing both/…): a circle
+// and a line, two ellipses (implicit, in two dimensions), a Lissajous figure and a line.
 //   ./build/bench/bench_analysis
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -24,6 +27,7 @@
 #include "kinds/graph_handover.h"
 #include "kinds/math_form.h"
 #include "kinds/samplers.h"
+#include "shell/analysis_commands.h"
 
 namespace {
 
@@ -163,7 +167,116 @@ void Register_Stops() {
     })->Iterations(1);
 }
 
+// A curve of any form, registered as the input dialog registers it.
+struct CurveText {
+    int form;
+    const char* x;  // the formula (x of a parametric curve, g of 0 = g)
+    const char* y;  // y of a parametric curve
+    double low, high;
+    int divisions;
+};
+
+struct CurvePair {
+    const char* name;
+    CurveText a, b;
+};
+
+const CurvePair kPairs[] = {
+    {"circle x^2+y^2=1 and y=0.5*x+0.2",
+     {EXPR_IMPLICIT, "x^2+y^2-1", nullptr, -2, 2, 100},
+     {EXPR_EXPLICIT, "0.5*x+0.2", nullptr, -2, 2, 100}},
+    {"ellipses x^2/4+y^2=1 and x^2+y^2/4=1",
+     {EXPR_IMPLICIT, "x^2/4+y^2-1", nullptr, -3, 3, 100},
+     {EXPR_IMPLICIT, "x^2+y^2/4-1", nullptr, -3, 3, 100}},
+    {"Lissajous x=sin(3t),y=sin(2t) and y=0.3*x+0.1",
+     {EXPR_PARAMETRIC, "sin(3*t)", "sin(2*t)", 0, 6.283185307179586, 400},
+     {EXPR_EXPLICIT, "0.3*x+0.1", nullptr, -2, 2, 100}},
+    {"ellipses x=2cos(t),y=sin(t) and x=cos(t),y=2sin(t)",
+     {EXPR_PARAMETRIC, "2*cos(t)", "sin(t)", 0, 6.283185307179586, 100},
+     {EXPR_PARAMETRIC, "cos(t)", "2*sin(t)", 0, 6.283185307179586, 100}},
+};
+
+MathForm* Register_Curve(const CurveText& c) {
+    char name[80] = "x";
+    char dependent[80] = "y";
+    double low = c.low, high = c.high, y_low = c.low, y_high = c.high;
+    int steps = c.divisions, y_steps = c.divisions;
+    int made = 0;
+    switch (c.form) {
+        case EXPR_EXPLICIT: made = FnReg_Explicit(c.x, name, &low, &high, &steps); break;
+        case EXPR_IMPLICIT:
+            made = FnReg_Inplicit(c.x, name, &low, &high, &steps, dependent, &y_low, &y_high,
+                                  &y_steps);
+            break;
+        default:
+            std::snprintf(name, sizeof name, "t");
+            made = FnReg_Param(c.x, c.y, name, &low, &high, &steps);
+            break;
+    }
+    return made == 1 ? g_mathlist[g_mathlist.PutElementNum() - 1] : nullptr;
+}
+
+void Bench_Crossings(benchmark::State& state, const CurvePair& p) {
+    g_mathlist.Clear();
+    MathForm* a = Register_Curve(p.a);
+    MathForm* b = Register_Curve(p.b);
+    CurveCopy ca, cb;
+    std::string why;
+    if (a == nullptr || b == nullptr || !ca.Take(a, &why) || !cb.Take(b, &why)) {
+        state.SkipWithError("not registered");
+        return;
+    }
+    size_t found = 0, proved = 0;
+    for (auto _ : state) {
+        bool supported = false;
+        const Findings findings = Find_CurveCrossings(ca.Of(), cb.Of(), &supported);
+        found = findings.list.size();
+        proved = static_cast<size_t>(std::count_if(findings.list.begin(), findings.list.end(),
+                                                   [](const Finding& f) { return f.certified; }));
+        benchmark::DoNotOptimize(findings.list.data());
+    }
+    state.counters["found"] = static_cast<double>(found);
+    state.counters["certified"] = static_cast<double>(proved);
+}
+
+void Bench_DrawingBoth(benchmark::State& state, const CurvePair& p) {
+    g_mathlist.Clear();
+    MathForm* forms[] = {Register_Curve(p.a), Register_Curve(p.b)};
+    if (forms[0] == nullptr || forms[1] == nullptr) {
+        state.SkipWithError("not registered");
+        return;
+    }
+    Set_GraphReceiver([](GraphRequest&) { return 1; });
+    for (auto _ : state) {
+        for (MathForm* form : forms) {
+            switch (form->expr_kind) {
+                case EXPR_EXPLICIT:
+                    benchmark::DoNotOptimize(
+                        ShowResult_Graph_Expl(nullptr, form, "f", g_ufunc_list));
+                    break;
+                case EXPR_IMPLICIT:
+                    benchmark::DoNotOptimize(
+                        ShowResult_Graph_Inpl(nullptr, form, "f", g_ufunc_list));
+                    break;
+                default:
+                    benchmark::DoNotOptimize(
+                        ShowResult_Graph_Param(nullptr, form, "f", g_ufunc_list));
+                    break;
+            }
+        }
+    }
+    Set_GraphReceiver(nullptr);
+}
+
 int Register_All() {
+    for (const CurvePair& p : kPairs) {
+        benchmark::RegisterBenchmark((std::string("crossings/") + p.name).c_str(), Bench_Crossings,
+                                     p)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("drawing both/") + p.name).c_str(),
+                                     Bench_DrawingBoth, p)
+            ->Unit(benchmark::kMillisecond);
+    }
     Register_Stops();
     for (const Case& c : kCases) {
         benchmark::RegisterBenchmark((std::string("analysis/") + c.name).c_str(), Bench_Analysis, c)

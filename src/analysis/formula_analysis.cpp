@@ -244,6 +244,7 @@ private:
         }
         const bool slope_known = v.smooth && Slope(v).Finite();
         bool sign_below_doubles = false;
+        bool middle_open = false;  // the middle's value has no proved sign
         if (slope_known) {
             // The mean-value form: h(m) + h'(X) (X - m), much tighter on small intervals.
             const double m = lo + (hi - lo) / 2;
@@ -254,6 +255,7 @@ private:
                 const Bounds mv = hm + Slope(v) * Bounds{Down(lo - m), Up(hi - m)};
                 h = {std::max(h.lo, mv.lo), std::min(h.hi, mv.hi)};
                 sign_below_doubles = at.sign[d_] != 0 && (hm.lo == 0.0 || hm.hi == 0.0);
+                middle_open = at.sign[d_] == 0;
             }
         }
         if (h.lo > 0.0 || h.hi < 0.0) return Outcome::Done;
@@ -264,12 +266,14 @@ private:
             return Outcome::Done;
         }
         if (slope_known && Sign_Of(Slope(v)) != 0) {
-            return Certify(lo, hi, Sign_Of(Slope(v))) ? Outcome::Done : Outcome::Split;
+            if (Certify(lo, hi, Sign_Of(Slope(v)))) return Outcome::Done;
+            // Monotone: more than cuts can only help where the middle itself is open.
+            if (!middle_open) return Outcome::Split;
         }
-        // Where the slope has no proved sign (beside a root of high order, an extremum) on a
-        // box a millionth of the range or less, which cutting alone is slow to decide: a
-        // Taylor model, which decides where h is small beside the box (sin(x) - x near 0),
-        // with more bits where the balls' rounding is what is left.
+        // Undecided on a box a millionth of the range or less, which cutting alone is slow to
+        // decide: a Taylor model, which decides where h is small beside the box (sin(x) - x
+        // near 0), with more bits where the balls' rounding is what is left (a level that
+        // cancels a constant to the last bits).
         if (slope_known && Narrow(lo, hi) && Taylor_Decides(lo, hi)) return Outcome::Done;
         return Outcome::Split;
     }
@@ -279,10 +283,14 @@ private:
         return std::ilogb(b_ / 2 - a_ / 2) - std::ilogb(hi / 2 - lo / 2) >= 20;
     }
 
-    bool Taylor_Decides(double lo, double hi) const {
+    bool Taylor_Decides(double lo, double hi) {
         const int order = std::min(4, IntervalValue::kMaxOrder - 1 - d_);
         // More bits only where the balls' rounding, not the box's width, left it open.
         for (long bits = kIntervalPrecision; bits <= kMostBits; bits *= 4) {
+            // More bits cost more: they count against the work limit as the boxes they are
+            // worth, so that a stretch no precision decides (a double root) ends in seconds.
+            if (bits > kIntervalPrecision) budget_ -= bits / kIntervalPrecision;
+            if (budget_ < 0) return false;
             const int sign = iv_.Taylor_Sign(lo, hi, d_, order, bits);
             if (Proved(sign)) return true;
             if (sign != IntervalFormula::kRoundingLimited) return false;
@@ -293,12 +301,13 @@ private:
     // The middle's enclosure holds 0: whether every one of a few points across a box of many
     // doubles is as undecided, so that cutting it down to the doubles would only spend the
     // work limit.
-    bool Flat(double lo, double hi) const {
+    bool Flat(double lo, double hi) {
         if (Doubles_Between(lo, hi) <= 1024) return false;
         for (int k = 1; k < 8; ++k) {
             const double x = lo + (hi - lo) * k / 8;
             // Undecided at every precision up to the most tried: more bits would not help.
             for (long bits = kIntervalPrecision; bits <= kMostBits; bits *= 4) {
+                if (bits > kIntervalPrecision) budget_ -= bits / kIntervalPrecision;
                 const IntervalValue p = iv_.Evaluate(x, x, d_, bits);
                 if (!Valid(p) || p.sign[d_] != 0) return false;
             }

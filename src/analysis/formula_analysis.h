@@ -20,8 +20,22 @@ struct FormulaOfX {
     double* cell = nullptr;
 };
 
-// Unknown: the search could not decide whether [x, x_end] holds a solution, or how many.
-enum class FindingKind { Root, Maximum, Minimum, Crossing, Solution, Interval, Unknown };
+// Unknown: the search could not decide whether [x, x_end] holds a solution, or how many (for
+// a curve, whether the box [x, x_end] x [y, y_end] does). Right and Left: x locally greatest
+// or least along a curve. Overlap: a piece of a curve from (x, y) to (x_end, y_end) that
+// wholly belongs to the answer.
+enum class FindingKind {
+    Root,
+    Maximum,
+    Minimum,
+    Crossing,
+    Solution,
+    Interval,
+    Unknown,
+    Right,
+    Left,
+    Overlap
+};
 
 struct Finding {
     FindingKind kind = FindingKind::Root;
@@ -29,6 +43,8 @@ struct Finding {
     double y = 0.0;
     double x_end = 0.0;  // an Interval: f is 0 (or equal) on the whole of [x, x_end]; an Unknown
     bool certified = false;
+    double y_end = 0.0;  // an Overlap's or a curve's Unknown's other y
+    bool plane = false;  // an Unknown that is a box of the plane, [x, x_end] x [y, y_end]
 };
 
 // The most findings an analysis gives; a range that holds more stops there.

@@ -351,13 +351,14 @@ public:
 
     // Analysis of the current formula: the window's 解析 commands, their questions answered
     // as a user would type them.
-    void Roots(const std::string&) { Analyse("--roots", kCmdRoots); }
-    void Extrema(const std::string&) { Analyse("--extrema", kCmdExtrema); }
+    void Roots(const std::string&) { Analyse("--roots", kCmdRoots, {}, Forms::Any); }
+    void Extrema(const std::string&) { Analyse("--extrema", kCmdExtrema, {}, Forms::Any); }
     void Solve(const std::string& a) {
         double level = 0.0;
         Parse_Double(a, &level);
-        Analyse("--solve", kCmdSolve, {level});
+        Analyse("--solve", kCmdSolve, {level}, Forms::Any);
     }
+    void Area(const std::string&) { Analyse("--area", kCmdArea, {}, Forms::Curve); }
     void Intersect(const std::string& a) {
         long index = 0;
         Parse_Int(a, &index);
@@ -366,15 +367,14 @@ public:
             return;
         }
         MathForm* other = g_mathlist[static_cast<int>(index)];
-        FormulaOfX g;
+        CurveCopy g;
         std::string why;
-        if (!Formula_OfX(other, &g, &why)) {
+        if (!g.Take(other, &why)) {
             Refuse("list entry " + a + ": " + why.substr(why.find("formula") + 8));
             return;
         }
         MathForm* form = nullptr;
-        FormulaOfX f;
-        if (!Current("--intersect", &form, &f)) return;
+        if (!Current("--intersect", &form, Forms::Any)) return;
         if (other == form) {
             // The window offers only the other formulas; a formula meets itself everywhere.
             const SearchOutcome outcome =
@@ -392,8 +392,8 @@ public:
         int choice = 0;
         for (long i = 0; i < index; ++i) {
             MathForm* entry = g_mathlist[static_cast<int>(i)];
-            FormulaOfX h;
-            if (entry != form && Formula_OfX(entry, &h, &why)) ++choice;
+            CurveCopy h;
+            if (entry != form && h.Take(entry, &why)) ++choice;
         }
         runner_.Then([choice](MemoryDialog& d) {
             d.Select(IDC_ANALYSIS_LIST, choice);
@@ -413,7 +413,7 @@ public:
     void Tangent(const std::string& a) {
         double x = 0.0;
         Parse_Double(a, &x);
-        Analyse("--tangent", kCmdTangent, {x});
+        Analyse("--tangent", kCmdTangent, {x}, Forms::Any);
     }
 
     // 回帰曲線 on the selected series, else the last one drawn.
@@ -459,15 +459,28 @@ public:
     int Reported() const { return sink_.shown + refused_; }
 
 private:
+    // Which forms of formula an analysis takes: y = f(x) only, any, or a parametric or polar
+    // curve (面積).
+    enum class Forms { Explicit, Any, Curve };
+
     // The current formula of the list, when it can be analysed.
-    bool Current(const char* what, MathForm** form, FormulaOfX* f) {
+    bool Current(const char* what, MathForm** form, Forms forms) {
         if (g_selLB_item < 0 || g_selLB_item >= g_mathlist.PutElementNum()) {
             Refuse(std::string("no current formula for ") + what);
             return false;
         }
         *form = g_mathlist[g_selLB_item];
         std::string why;
-        if (!Formula_OfX(*form, f, &why)) {
+        const bool is_explicit = (*form)->expr_kind == EXPR_EXPLICIT;
+        if (forms == Forms::Curve && is_explicit) {
+            Refuse("the current formula is explicit (y = f(x)): its area is --integral");
+            return false;
+        }
+        FormulaOfX f;
+        CurveCopy curve;
+        const bool usable = (forms == Forms::Explicit || is_explicit) ? Formula_OfX(*form, &f, &why)
+                                                                      : curve.Take(*form, &why);
+        if (!usable) {
             Refuse(why);
             return false;
         }
@@ -477,10 +490,10 @@ private:
     // The window's search, its findings printed one a line and its messages as boxes.
     // The window's 解析 command on the current formula; values typed into its question's
     // boxes, in order, each as it reads back to the same double.
-    void Analyse(const char* what, int command, const std::vector<double>& values = {}) {
+    void Analyse(const char* what, int command, const std::vector<double>& values = {},
+                 Forms forms = Forms::Explicit) {
         MathForm* form = nullptr;
-        FormulaOfX f;
-        if (!Current(what, &form, &f)) return;
+        if (!Current(what, &form, forms)) return;
         if (!values.empty()) {
             runner_.Then([values](MemoryDialog& d) {
                 const int boxes[] = {IDC_ANALYSIS_VALUE1, IDC_ANALYSIS_VALUE2};
@@ -748,10 +761,11 @@ const ActionRow kActions[] = {
     {"--redo", nullptr, nullptr, &Session::Redo, "やり直し (the change last taken back, again)"},
     {"--roots", nullptr, nullptr, &Session::Roots,
      "root X STATUS for every zero of the current formula",
-     "Analysis (of the current explicit formula, over its range; STATUS is\n"
-     "certified or approximate, numbers in %.17g; unknown A B: undecided):\n"},
+     "Analysis (of the current formula of any form, over its ranges; STATUS is\n"
+     "certified or approximate, numbers in %.17g; unknown A B [Y1 Y2]: undecided):\n"},
     {"--extrema", nullptr, nullptr, &Session::Extrema,
-     "max X Y STATUS, min X Y STATUS for every strict extremum"},
+     "max X Y STATUS, min X Y STATUS for every strict extremum\n"
+     "                              (a curve: also right X Y STATUS, left X Y STATUS)"},
     {"--intersect", "N", Check_Entry, &Session::Intersect,
      "cross X Y STATUS where it equals list entry N"},
     {"--solve", "Y", Check_Number, &Session::Solve, "solution X STATUS for every f(x) = Y"},
@@ -760,7 +774,10 @@ const ActionRow kActions[] = {
     {"--derivative", nullptr, nullptr, &Session::Derivative,
      "draw the derivative as a new series"},
     {"--tangent", "X", Check_Number, &Session::Tangent,
-     "tangent M C (y = M x + C) at X, drawn as a new series"},
+     "tangent M C (y = M x + C) at X, drawn as a new series\n"
+     "                              (a parametric or polar curve: at parameter X; vertical X0)"},
+    {"--area", nullptr, nullptr, &Session::Area,
+     "area V E: the area a parametric or polar curve encloses"},
     {"--variation", nullptr, nullptr, &Session::Variation,
      "the table of increase and decrease: point and interval lines"},
 };

@@ -28,7 +28,7 @@ constexpr double kMaxIntegerPower = 1048576.0;
 
 // What a node of the flattened tree does: a constant, the free variable, a variable cell, a
 // summation's counter, an operator, a built-in function or a summation.
-enum class Op { Const, Free, Cell, Local, Add, Sub, Mul, Div, Pow, Function, Sigma };
+enum class Op { Const, Free, Second, Cell, Local, Add, Sub, Mul, Div, Pow, Function, Sigma };
 
 struct Node {
     Op op = Op::Const;
@@ -111,6 +111,9 @@ struct IntervalFormula::Impl {
     bool can_break = false;
     double terms = 0.0;
     double constant_terms = 0.0;
+    // The second free variable's cell while building, and its interval while evaluating.
+    const double* second_cell = nullptr;
+    mutable double second_lo = 0.0, second_hi = 0.0;
     // The values of the summations that do not change with x, summed on first use.
     struct Constant {
         Ball value;
@@ -123,7 +126,8 @@ struct IntervalFormula::Impl {
         long n = 1;                       // series length: order + 1
         slong prec = kIntervalPrecision;  // bits the balls carry
         const arb_struct* x = nullptr;
-        double lo = 0.0, hi = 0.0;  // the doubles x was made from
+        const arb_struct* y = nullptr;  // the second free variable
+        double lo = 0.0, hi = 0.0;      // the doubles x was made from
         bool summing_constant = false;
         std::vector<double> local_values;
         bool defined = true;
@@ -184,6 +188,8 @@ struct IntervalFormula::Impl {
                 }
                 if (e->number_source == free_cell) {
                     node.op = Op::Free;
+                } else if (second_cell != nullptr && e->number_source == second_cell) {
+                    node.op = Op::Second;
                 } else {
                     node.op = Op::Cell;
                     node.cell = static_cast<const double*>(e->number_source);
@@ -302,6 +308,10 @@ struct IntervalFormula::Impl {
                 arb_poly_zero(r);
                 arb_poly_set_coeff_arb(r, 0, c.x);
                 if (n > 1) arb_poly_set_coeff_si(r, 1, 1);
+                return true;
+            case Op::Second:
+                arb_poly_zero(r);
+                arb_poly_set_coeff_arb(r, 0, c.y);
                 return true;
             case Op::Sigma: {
                 if (node.constant && !c.summing_constant) return Constant_Sum(i, r, c);
@@ -614,7 +624,8 @@ struct IntervalFormula::Impl {
             case Op::Const: *out = node.value; return true;
             case Op::Cell: *out = *node.cell; return true;
             case Op::Local: *out = c.local_values[static_cast<size_t>(node.local)]; return true;
-            case Op::Free: return false;
+            case Op::Free:
+            case Op::Second: return false;
             case Op::Sigma: {
                 double& slot = c.local_values[static_cast<size_t>(node.local)];
                 const double saved = slot;
@@ -863,7 +874,7 @@ struct IntervalFormula::Impl {
     bool Varies(int i) const {
         if (i < 0) return false;
         const Node& node = nodes[static_cast<size_t>(i)];
-        if (node.op == Op::Free) return true;
+        if (node.op == Op::Free || node.op == Op::Second) return true;
         return Varies(node.a) || Varies(node.b);
     }
 
@@ -889,6 +900,9 @@ struct IntervalFormula::Impl {
         c.n = order + 1;
         c.prec = prec;
         c.x = x;
+        Ball second;
+        Ball_Of(second.v, second_lo, second_hi);
+        c.y = second.v;
         c.lo = lo;
         c.hi = hi;
         c.local_values.assign(static_cast<size_t>(locals), 0.0);
@@ -930,6 +944,9 @@ struct IntervalFormula::Impl {
         Context c;
         c.n = 1;
         c.x = at.v;
+        Ball second;
+        Ball_Of(second.v, second_lo, second_hi);
+        c.y = second.v;
         c.lo = c.hi = x;
         c.local_values.assign(static_cast<size_t>(locals), 0.0);
         Series r;
@@ -1102,6 +1119,15 @@ IntervalFormula::IntervalFormula(const CompForm* root, const double* free_cell)
     if (impl_->root < 0) impl_->ready = false;
 }
 
+IntervalFormula::IntervalFormula(const CompForm* root, const double* free_cell,
+                                 const double* second_cell)
+    : impl_(std::make_unique<Impl>()) {
+    std::vector<std::string> scope;
+    impl_->second_cell = second_cell;
+    impl_->root = impl_->Build(root, free_cell, scope, 1.0);
+    if (impl_->root < 0) impl_->ready = false;
+}
+
 IntervalFormula::~IntervalFormula() = default;
 IntervalFormula::IntervalFormula(IntervalFormula&&) noexcept = default;
 IntervalFormula& IntervalFormula::operator=(IntervalFormula&&) noexcept = default;
@@ -1156,6 +1182,13 @@ IntervalValue IntervalFormula::Evaluate(double lo, double hi, int order, long pr
     return impl_->Over(impl_->root, lo, hi, order, precision);
 }
 
+IntervalValue IntervalFormula::Evaluate2(double lo, double hi, double second_lo, double second_hi,
+                                         int order) const {
+    impl_->second_lo = second_lo;
+    impl_->second_hi = second_hi;
+    return Evaluate(lo, hi, order);
+}
+
 IntervalValue IntervalFormula::TaylorModel(double lo, double hi, int order) const {
     if (order < 0) order = 0;
     if (order >= IntervalValue::kMaxOrder) order = IntervalValue::kMaxOrder - 1;
@@ -1177,6 +1210,9 @@ bool IntervalFormula::Intercept_At(double x, double* lo, double* hi) const {
     Impl::Context c;
     c.n = 2;
     c.x = at.v;
+    Ball second;
+    Ball_Of(second.v, impl_->second_lo, impl_->second_hi);
+    c.y = second.v;
     c.lo = c.hi = x;
     c.local_values.assign(static_cast<size_t>(impl_->locals), 0.0);
     Series r;
@@ -1209,12 +1245,15 @@ int IntervalFormula::Taylor_Sign(double lo, double hi, int k, int n, long precis
     }
     const Impl& impl = *impl_;
     const slong prec = precision;
-    const auto series = [&impl, prec](const arb_t x, double from, double to, long length,
-                                      arb_poly_t r) {
+    Ball second;
+    Ball_Of(second.v, impl.second_lo, impl.second_hi);
+    const auto series = [&impl, &second, prec](const arb_t x, double from, double to, long length,
+                                               arb_poly_t r) {
         Impl::Context c;
         c.n = length;
         c.prec = prec;
         c.x = x;
+        c.y = second.v;
         c.lo = from;
         c.hi = to;
         c.local_values.assign(static_cast<size_t>(impl.locals), 0.0);

@@ -55,6 +55,10 @@ public:
     // holds a user function, an unreadable summation range or more summation terms than
     // the interval form takes.
     IntervalFormula(const CompForm* root, const double* free_cell);
+    // The same with a second free variable, second_cell, read as the interval Evaluate2 gives
+    // it and constant in the Taylor series: the coefficients are those in the first variable,
+    // enclosed for every value of the second.
+    IntervalFormula(const CompForm* root, const double* free_cell, const double* second_cell);
     ~IntervalFormula();
     IntervalFormula(IntervalFormula&&) noexcept;
     IntervalFormula& operator=(IntervalFormula&&) noexcept;
@@ -76,6 +80,9 @@ public:
     // (precision: the bits the balls carry, more where 128 leave a sign undecided.)
     IntervalValue Evaluate(double lo, double hi, int order,
                            long precision = kIntervalPrecision) const;
+    // f and its coefficients in the first variable over [lo, hi] x [second_lo, second_hi].
+    IntervalValue Evaluate2(double lo, double hi, double second_lo, double second_hi,
+                            int order) const;
     // Enclosure of f(x) - f(m)-free mean value: f(m) at the point m = (lo + hi) / 2 with the
     // Taylor coefficients of order 1..order at m, and coefficient order + 1 over [lo, hi]:
     // the pieces of a Taylor model of f on the interval.

@@ -113,9 +113,111 @@ bool FormulaCopy::Take(MathForm* form, std::string* why) {
     return true;
 }
 
+namespace {
+
+// The table's values copied into a new table bound to copied elements.
+void Copy_Values(const AscArray<double>& from, AscArray<double>* to) {
+    int labels = 0;
+    from.CountElem(&labels);
+    const auto names = std::make_unique<char[][256]>(static_cast<size_t>(std::max(labels, 1)));
+    int listed = 0;
+    if (labels > 0) from.CopyLabelAll(names.get(), &listed);
+    for (int i = 0; i < listed; ++i) {
+        const double* value = from.Find(names[i]);
+        if (value != nullptr && (*to)(names[i])) (*to)[names[i]] = *value;
+    }
+}
+
+bool Usable(double lo, double hi) { return lo < hi && std::isfinite(hi - lo); }
+
+}  // namespace
+
+bool CurveCopy::Take(MathForm* form, std::string* why) {
+    if (form == nullptr || form->expr_kind == EXPR_NONE) {
+        *why = "no current formula";
+        return false;
+    }
+    if (form->var[0] == '\0') {
+        *why = "the current formula has no variable to analyse over";
+        return false;
+    }
+    if (!Usable(form->var_min, form->var_max) || form->stepnumber_g < 1) {
+        *why = "the current formula's range is not usable (min < max)";
+        return false;
+    }
+    const bool implicit_y = form->expr_kind == EXPR_IMPLICIT && form->vardpnd[0] != '\0';
+    if (implicit_y && !Usable(form->vardpnd_min, form->vardpnd_max)) {
+        *why = "the current formula's range is not usable (min < max)";
+        return false;
+    }
+    const bool parametric = form->expr_kind == EXPR_PARAMETRIC;
+    if (form->elem_num < 1 || form->the_form == nullptr || form->the_formtop == nullptr ||
+        (parametric && (form->elem_num_y < 1 || form->the_form_ytop == nullptr))) {
+        *why = "the current formula has no tree to evaluate";
+        return false;
+    }
+    elements_ = std::make_unique<CompForm[]>(static_cast<size_t>(form->elem_num));
+    Copy_CompFormArray(form->the_form, elements_.get(), form->elem_num);
+    variables_.FlushList();
+    Create_SymbolTable<double>(elements_.get(), form->elem_num, variables_);
+    if (parametric) {
+        elements_y_ = std::make_unique<CompForm[]>(static_cast<size_t>(form->elem_num_y));
+        Copy_CompFormArray(form->the_form_y, elements_y_.get(), form->elem_num_y);
+        Create_SymbolTable<double>(elements_y_.get(), form->elem_num_y, variables_);
+    }
+    Copy_Values(form->var_array, &variables_);
+    of_ = Curve();
+    switch (form->expr_kind) {
+        case EXPR_EXPLICIT: of_.form = CurveForm::Explicit; break;
+        case EXPR_PARAMETRIC: of_.form = CurveForm::Parametric; break;
+        case EXPR_POLAR: of_.form = CurveForm::Polar; break;
+        default: of_.form = CurveForm::Implicit; break;
+    }
+    of_.first = elements_.get() + (form->the_formtop - form->the_form);
+    if (parametric) of_.second = elements_y_.get() + (form->the_form_ytop - form->the_form_y);
+    of_.variables = &variables_;
+    // A polar angle need not occur in r: its cell is made then.
+    of_.cell = &variables_[form->var];
+    of_.lo = form->var_min;
+    of_.hi = form->var_max;
+    of_.y_lo = -HUGE_VAL;
+    of_.y_hi = HUGE_VAL;
+    if (implicit_y) {
+        of_.y_cell = &variables_[form->vardpnd];
+        of_.y_lo = form->vardpnd_min;
+        of_.y_hi = form->vardpnd_max;
+    }
+    return true;
+}
+
 SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, double level,
                          const char* label) {
     SearchOutcome outcome;
+    const bool explicit_only =
+        form != nullptr && form->expr_kind == EXPR_EXPLICIT &&
+        (kind != SearchKind::Crossings || (other != nullptr && other->expr_kind == EXPR_EXPLICIT));
+    if (!explicit_only) {
+        CurveCopy a, b;
+        std::string why;
+        if (!a.Take(form, &why) || (kind == SearchKind::Crossings && !b.Take(other, &why))) {
+            return outcome;
+        }
+        outcome.stopped = !Run_Stoppable(label, [&] {
+            switch (kind) {
+                case SearchKind::Roots:
+                    outcome.found = Find_CurveLevel(a.Of(), 0.0, FindingKind::Root);
+                    break;
+                case SearchKind::Solutions:
+                    outcome.found = Find_CurveLevel(a.Of(), level, FindingKind::Solution);
+                    break;
+                case SearchKind::Extrema: outcome.found = Find_CurveExtrema(a.Of()); break;
+                case SearchKind::Crossings:
+                    outcome.found = Find_CurveCrossings(a.Of(), b.Of(), &outcome.supported);
+                    break;
+            }
+        });
+        return outcome;
+    }
     double lo = form->var_min, hi = form->var_max;
     if (kind == SearchKind::Crossings) {
         lo = std::max(form->var_min, other->var_min);
@@ -146,6 +248,7 @@ SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, doubl
 std::vector<const char*> Search_Messages(const SearchOutcome& outcome) {
     std::vector<const char*> messages;
     if (!outcome.ranges_meet) return {NO_OVERLAP_MESSAGE};
+    if (!outcome.supported) return {PAIR_UNSUPPORTED_MESSAGE};
     if (outcome.found.more) messages.push_back(MORE_FINDINGS_MESSAGE);
     if (outcome.stopped) {
         messages.push_back(ANALYSIS_STOPPED_MESSAGE);
@@ -168,7 +271,19 @@ std::string Finding_Line(const Finding& f) {
             return "cross " + Number(f.x) + " " + Number(f.y) + " " + Status(f);
         case FindingKind::Interval:
             return "interval " + Number(f.x) + " " + Number(f.x_end) + " approximate";
-        case FindingKind::Unknown: return "unknown " + Number(f.x) + " " + Number(f.x_end);
+        case FindingKind::Unknown:
+            if (f.plane) {
+                // A box of the plane: x from x to x_end, y from y to y_end.
+                return "unknown " + Number(f.x) + " " + Number(f.x_end) + " " + Number(f.y) + " " +
+                       Number(f.y_end);
+            }
+            return "unknown " + Number(f.x) + " " + Number(f.x_end);
+        case FindingKind::Right:
+            return "right " + Number(f.x) + " " + Number(f.y) + " " + Status(f);
+        case FindingKind::Left: return "left " + Number(f.x) + " " + Number(f.y) + " " + Status(f);
+        case FindingKind::Overlap:
+            return "overlap " + Number(f.x) + " " + Number(f.y) + " " + Number(f.x_end) + " " +
+                   Number(f.y_end) + " approximate";
     }
     return std::string();
 }
@@ -254,4 +369,62 @@ int Draw_Tangent(MathForm* form, const TangentLine& line, double x, const GraphR
     char at[64];
     std::snprintf(at, sizeof at, "%g", x);
     return Draw(xs, ys, "接線 x=" + std::string(at) + " (" + form->text_x + ")", "接線", to);
+}
+
+IntegralOutcome Run_Area(MathForm* form, const char* label) {
+    IntegralOutcome outcome;
+    CurveCopy copy;
+    std::string why;
+    if (!copy.Take(form, &why)) {
+        outcome.result.trouble = IntegralTrouble::Undefined;
+        return outcome;
+    }
+    outcome.stopped = !Run_Stoppable(label, [&] { outcome.result = Curve_Area(copy.Of()); });
+    return outcome;
+}
+
+std::string Area_Line(const IntegralResult& r) {
+    return "area " + Number(r.value) + " " + (r.bounded ? Number(r.error) : "inf");
+}
+
+CurveTangent Curve_Tangent(MathForm* form, double t) {
+    CurveCopy copy;
+    std::string why;
+    if (!copy.Take(form, &why)) return CurveTangent();
+    return Curve_TangentAt(copy.Of(), t);
+}
+
+std::string Curve_TangentLine(const CurveTangent& line) {
+    if (line.vertical) return "vertical " + Number(line.x0);
+    return "tangent " + Number(line.slope) + " " + Number(line.intercept);
+}
+
+int Draw_CurveTangent(MathForm* form, const CurveTangent& line, double t, const GraphReceiver& to) {
+    if (!line.exists) return 0;
+    CurveCopy copy;
+    std::string why;
+    if (!copy.Take(form, &why)) return 0;
+    // The extent of the curve's own points, as drawing samples them.
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (double s : Sample_Points(form)) {
+        double x = 0.0, y = 0.0;
+        if (!Curve_PointAt(copy.Of(), s, &x, &y)) continue;
+        const double along = line.vertical ? y : x;
+        lo = std::min(lo, along);
+        hi = std::max(hi, along);
+    }
+    if (!(lo < hi)) return 0;
+    const long n = form->stepnumber_g;
+    std::vector<double> xs(static_cast<size_t>(n) + 1), ys(xs.size());
+    for (long i = 0; i <= n; ++i) {
+        const double along = i == n ? hi : lo + (hi - lo) * static_cast<double>(i) / n;
+        xs[static_cast<size_t>(i)] = line.vertical ? line.x0 : along;
+        ys[static_cast<size_t>(i)] = line.vertical ? along : line.slope * along + line.intercept;
+    }
+    char at[64];
+    std::snprintf(at, sizeof at, "%g", t);
+    return Draw(xs, ys,
+                "接線 " + std::string(form->var) + "=" + at + " (" + form->text_x +
+                    (form->text_y.empty() ? "" : ", " + form->text_y) + ")",
+                "接線", to);
 }

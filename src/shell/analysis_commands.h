@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/curve_analysis.h"
 #include "analysis/formula_analysis.h"
 #include "analysis/variation_table.h"
 #include "kinds/graph_handover.h"
@@ -56,6 +57,21 @@ private:
     FormulaOfX of_;
 };
 
+// A formula of any form copied as FormulaCopy copies one of x: the curve analysis/ takes,
+// with its ranges.
+class CurveCopy {
+public:
+    // False with the reason when the formula has no variable or no usable range.
+    bool Take(MathForm* form, std::string* why);
+    const Curve& Of() const { return of_; }
+
+private:
+    std::unique_ptr<CompForm[]> elements_;
+    std::unique_ptr<CompForm[]> elements_y_;
+    AscArray<double> variables_;
+    Curve of_;
+};
+
 // Long work (an analysis, a fit): run as the program installed it, the window's on a worker
 // thread with a progress dialog and 中止, plotari-cli's on its own thread with Ctrl+C
 // stopping it. True when the work ran to its end, false when it was told to stop. Without a
@@ -73,6 +89,7 @@ struct SearchOutcome {
     Findings found;
     bool stopped = false;     // 中止 or Ctrl+C ended it: what it found so far
     bool ranges_meet = true;  // crossings: false when the two ranges do not overlap
+    bool supported = true;    // crossings: false for a pair of forms the search cannot take
 };
 SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, double level,
                          const char* label);
@@ -88,6 +105,20 @@ struct IntegralOutcome {
 IntegralOutcome Run_Integral(MathForm* form, double a, double b, const char* label,
                              std::vector<AreaPoint>* area = nullptr);
 std::vector<const char*> Integral_Messages(const IntegralOutcome& outcome);
+// Shown when the crossings of two curves of these forms cannot be searched for.
+inline constexpr char PAIR_UNSUPPORTED_MESSAGE[] =
+    "この二つの数式の形の組み合わせでは交点を求められません";
+// 面積 of the window and of plotari-cli: the area a parametric or polar curve encloses, over a
+// copy of the formula, as Run_Stoppable runs long work.
+IntegralOutcome Run_Area(MathForm* form, const char* label);
+std::string Area_Line(const IntegralResult& result);
+// The tangent of a parametric or polar formula at the parameter value t.
+CurveTangent Curve_Tangent(MathForm* form, double t);
+std::string Curve_TangentLine(const CurveTangent& line);
+// The tangent drawn over the x (or, vertical, the y) extent of the curve's own points. 1 when
+// drawn.
+int Draw_CurveTangent(MathForm* form, const CurveTangent& line, double t, const GraphReceiver& to);
+
 // Shown when the two ranges of 交点 do not overlap.
 inline constexpr char NO_OVERLAP_MESSAGE[] = "二つの数式の変数の範囲が重なっていません";
 

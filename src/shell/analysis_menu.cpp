@@ -119,6 +119,9 @@ const char* Kind_Name(FindingKind kind) {
         case FindingKind::Solution: return "解";
         case FindingKind::Interval: return "区間";
         case FindingKind::Unknown: return "未判定";
+        case FindingKind::Right: return "右端";
+        case FindingKind::Left: return "左端";
+        case FindingKind::Overlap: return "共有部分";
     }
     return "";
 }
@@ -140,6 +143,11 @@ std::vector<AnalysisRow> Finding_Rows(const Findings& found) {
             row.x += " … " + Shown_Number(f.x_end);
             row.note = "この区間全体が解";
         }
+        if (f.kind == FindingKind::Overlap) {
+            row.x += " … " + Shown_Number(f.x_end);
+            row.y += " … " + Shown_Number(f.y_end);
+            row.note = "この部分全体が解";
+        }
         if (f.kind == FindingKind::Unknown) {
             // No value to stand at: listed, not marked; with the digits that tell its ends
             // apart.
@@ -152,6 +160,8 @@ std::vector<AnalysisRow> Finding_Rows(const Findings& found) {
             }
             row.x = std::string(lo) + " … " + hi;
             row.y.clear();
+            if (f.y != 0.0 || f.y_end != 0.0)
+                row.y = Shown_Number(f.y) + " … " + Shown_Number(f.y_end);
             row.note = "解があるか（いくつあるか）決められなかった区間";
             rows.push_back(std::move(row));
             continue;
@@ -192,9 +202,18 @@ MathForm* Analysed_Formula(GraphOnWin* graph, const AnalysisResults* results) {
     return Current_ListFormula();
 }
 
+std::string Formula_Name(const MathForm* form) {
+    switch (form->expr_kind) {
+        case EXPR_PARAMETRIC: return "x = " + form->text_x + " : y = " + form->text_y;
+        case EXPR_POLAR: return "r = " + form->text_x;
+        case EXPR_IMPLICIT: return "0 = " + form->text_x;
+        default: return "y = " + form->text_x;
+    }
+}
+
 std::string Analysed_Name(GraphOnWin* graph, const AnalysisResults* results) {
     const MathForm* form = Analysed_Formula(graph, results);
-    return form != nullptr ? "y = " + form->text_x : std::string();
+    return form != nullptr ? Formula_Name(form) : std::string();
 }
 
 bool Analysis_Available(GraphOnWin* graph, const AnalysisResults* results) {
@@ -306,8 +325,9 @@ bool Ask(const Call& c, AnalysisQuestion* question) {
 
 void Tell(const Call& c, const char* text) { MessageBoxA(c.owner, text, ANALYSIS_CAPTION, MB_OK); }
 
-// The formula to work on as analysis/ takes it, or false after saying why not.
-bool Formula_ToAnalyse(const Call& c, MathForm** form, FormulaOfX* f) {
+// The formula to work on, or false after saying why not: 定積分 and 導関数 take y = f(x)
+// only (f is then set), 面積 a parametric or polar curve, the others any form.
+bool Formula_ToAnalyse(const Call& c, AnalysisAction action, MathForm** form, FormulaOfX* f) {
     // Without a result list (plotari-cli) the command works on the current formula of the
     // list, as the command line names it.
     const AnalysisResults* results = c.host != nullptr ? c.host->Results() : nullptr;
@@ -316,16 +336,44 @@ bool Formula_ToAnalyse(const Call& c, MathForm** form, FormulaOfX* f) {
         Tell(c, NO_FORMULA_MESSAGE);
         return false;
     }
+    const int kind = (*form)->expr_kind;
     std::string why;
-    if (!Formula_OfX(*form, f, &why)) {
-        Tell(c, (*form)->expr_kind == EXPR_EXPLICIT ? BAD_RANGE_MESSAGE : NOT_EXPLICIT_MESSAGE);
+    if (kind == EXPR_EXPLICIT) {
+        if (!Formula_OfX(*form, f, &why)) {
+            Tell(c, BAD_RANGE_MESSAGE);
+            return false;
+        }
+        if (action == AnalysisAction::Area) {
+            Tell(c, NOT_CLOSED_CURVE_MESSAGE);
+            return false;
+        }
+        return true;
+    }
+    if (action == AnalysisAction::Integral || action == AnalysisAction::Derivative ||
+        action == AnalysisAction::Variation) {
+        Tell(c, NOT_EXPLICIT_MESSAGE);
+        return false;
+    }
+    if (action == AnalysisAction::Area && kind == EXPR_IMPLICIT) {
+        Tell(c, NOT_CLOSED_CURVE_MESSAGE);
+        return false;
+    }
+    if (action == AnalysisAction::Tangent && kind == EXPR_IMPLICIT) {
+        Tell(c, NO_CURVE_TANGENT_MESSAGE);
+        return false;
+    }
+    CurveCopy curve;
+    if (!curve.Take(*form, &why)) {
+        Tell(c, BAD_RANGE_MESSAGE);
         return false;
     }
     return true;
 }
 
 std::string Named(const char* what, const MathForm* form) {
-    return std::string(what) + " (" + form->text_x + ")";
+    // y = f(x) by its formula alone, as it always was; other forms with their heads.
+    return std::string(what) + " (" +
+           (form->expr_kind == EXPR_EXPLICIT ? form->text_x : Formula_Name(form)) + ")";
 }
 
 void Publish(const Call& c, AnalysisResult result, const std::vector<std::string>& lines) {
@@ -341,7 +389,7 @@ void Publish(const Call& c, AnalysisResult result, const std::vector<std::string
 void Publish_Search(const Call& c, std::string title, SearchKind kind, MathForm* form,
                     MathForm* other, double level, const char* label) {
     const SearchOutcome outcome = Run_Search(kind, form, other, level, label);
-    if (outcome.ranges_meet) {
+    if (outcome.ranges_meet && outcome.supported) {
         std::vector<int> ids = {form->id};
         if (other != nullptr) ids.push_back(other->id);
         std::vector<std::string> lines;
@@ -373,11 +421,11 @@ int Intersect(const Call& c, MathForm* form) {
     std::vector<MathForm*> others;
     for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
         MathForm* other = g_mathlist[i];
-        FormulaOfX g;
+        CurveCopy g;
         std::string why;
-        if (other == form || !Formula_OfX(other, &g, &why)) continue;
+        if (other == form || !g.Take(other, &why)) continue;
         others.push_back(other);
-        question.choices.push_back("y = " + other->text_x);
+        question.choices.push_back(Formula_Name(other));
     }
     if (others.empty()) {
         Tell(c, NO_OTHER_FORMULA_MESSAGE);
@@ -388,8 +436,11 @@ int Intersect(const Call& c, MathForm* form) {
         return 1;
     }
     MathForm* other = others[static_cast<size_t>(question.chosen)];
-    Publish_Search(c, "交点 (" + form->text_x + ", " + other->text_x + ")", SearchKind::Crossings,
-                   form, other, 0.0, "交点を求めています…");
+    const auto name = [](const MathForm* f) {
+        return f->expr_kind == EXPR_EXPLICIT ? f->text_x : Formula_Name(f);
+    };
+    Publish_Search(c, "交点 (" + name(form) + ", " + name(other) + ")", SearchKind::Crossings, form,
+                   other, 0.0, "交点を求めています…");
     return 1;
 }
 
@@ -472,6 +523,52 @@ int Tangent(const Call& c, MathForm* form, const FormulaOfX& f) {
     return 1;
 }
 
+// 接線 of a parametric or polar curve at a value of its parameter.
+int Tangent_OfCurve(const Call& c, MathForm* form) {
+    AnalysisQuestion question;
+    question.caption = "接線";
+    question.labels = {"接点の " + std::string(form->var)};
+    question.texts = {Shown_Number(form->var_min + (form->var_max - form->var_min) / 2)};
+    if (!Ask(c, &question)) return 1;
+    const double t = question.value[0];
+    const CurveTangent line = Curve_Tangent(form, t);
+    if (!line.exists) {
+        Tell(c, NO_TANGENT_MESSAGE);
+        return 1;
+    }
+    AnalysisRow row;
+    row.kind = "接線";
+    row.x = Shown_Number(line.x);
+    row.y = Shown_Number(line.y);
+    row.status = "概算";
+    row.note = line.vertical ? "x = " + Shown_Number(line.x0)
+                             : "y = " + Shown_Number(line.slope) + "·x " +
+                                   (line.intercept < 0 ? "- " : "+ ") +
+                                   Shown_Number(std::fabs(line.intercept));
+    row.marked = true;
+    row.mark_x = line.x;
+    row.mark_y = line.y;
+    Publish(c, AnalysisResult{Named("接線", form), {row}, {form->id}, {}},
+            {Curve_TangentLine(line)});
+    Draw_CurveTangent(form, line, t, *c.hand_over);
+    return 1;
+}
+
+// 面積: the area a parametric or polar curve encloses over its range.
+int Area(const Call& c, MathForm* form) {
+    const IntegralOutcome outcome = Run_Area(form, "面積を求めています…");
+    const IntegralResult& result = outcome.result;
+    AnalysisRow row;
+    row.kind = "面積";
+    row.x = Shown_Number(form->var_min) + " … " + Shown_Number(form->var_max);
+    row.y = result.bounded ? Shown_Number(result.value) : "inf";
+    row.status = Status_Name(result.bounded);
+    row.note = result.bounded ? "誤差 ≤ " + Shown_Number(result.error) : "誤差の上限なし";
+    Publish(c, AnalysisResult{Named("面積", form), {row}, {form->id}, {}}, {Area_Line(result)});
+    for (const char* message : Integral_Messages(outcome)) Tell(c, message);
+    return 1;
+}
+
 // マークを系列として追加: the marks become one series of markers through the hand-over, one
 // undoable step, named after the analysis; an integral's region becomes the series of its
 // outline, drawn as a line (its breaks as gaps).
@@ -524,7 +621,7 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
     }
     MathForm* form = nullptr;
     FormulaOfX f;
-    if (!Formula_ToAnalyse(c, &form, &f)) return 1;
+    if (!Formula_ToAnalyse(c, action, &form, &f)) return 1;
     switch (action) {
         case AnalysisAction::Roots:
             Publish_Search(c, Named("零点", form), SearchKind::Roots, form, nullptr, 0.0,
@@ -537,7 +634,8 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
         case AnalysisAction::Intersect: return Intersect(c, form);
         case AnalysisAction::Solve: {
             AnalysisQuestion question;
-            question.caption = "方程式 f(x) = c を解く";
+            question.caption =
+                form->expr_kind == EXPR_EXPLICIT ? "方程式 f(x) = c を解く" : "直線 y = c との交点";
             question.labels = {"c"};
             question.texts = {"0"};
             if (!Ask(c, &question)) return 1;
@@ -548,7 +646,10 @@ int Run_Analysis(AnalysisAction action, PaperHost* host, GraphOnWin* graph, HWND
         }
         case AnalysisAction::Integral: return Integral(c, form);
         case AnalysisAction::Derivative: Draw_Derivative(form, *c.hand_over); return 1;
-        case AnalysisAction::Tangent: return Tangent(c, form, f);
+        case AnalysisAction::Tangent:
+            return form->expr_kind == EXPR_EXPLICIT ? Tangent(c, form, f)
+                                                    : Tangent_OfCurve(c, form);
+        case AnalysisAction::Area: return Area(c, form);
         case AnalysisAction::Variation: return Variation(c, form);
         case AnalysisAction::MarksToSeries:
         case AnalysisAction::ClearMarks: break;

@@ -21,11 +21,17 @@ inline constexpr char NO_FORMULA_MESSAGE[] =
     "解析する数式がありません。数式入力で数式を登録するか、数式で描いた線を選んでください";
 // Shown when the formula is not y = f(x).
 inline constexpr char NOT_EXPLICIT_MESSAGE[] = "解析できるのは陽関数 y = f(x) の数式だけです";
+// Shown by 面積 when the formula is not a parametric or polar curve.
+inline constexpr char NOT_CLOSED_CURVE_MESSAGE[] =
+    "面積を求められるのは媒介変数表示か極座標表示の曲線だけです (陽関数は定積分で)";
+// Shown by 接線 of an implicit formula.
+inline constexpr char NO_CURVE_TANGENT_MESSAGE[] =
+    "陰関数の接線は求められません。陽関数か媒介変数表示か極座標表示の数式を選んでください";
 // Shown when the formula's range cannot be searched.
 inline constexpr char BAD_RANGE_MESSAGE[] = "数式の変数の範囲が正しくありません (最小値 < 最大値)";
-// Shown by 交点 when no other explicit formula is registered.
+// Shown by 交点 when no other formula is registered.
 inline constexpr char NO_OTHER_FORMULA_MESSAGE[] =
-    "交点を求める相手の陽関数が登録されていません。数式入力でもう一つ登録してください";
+    "交点を求める相手の数式が登録されていません。数式入力でもう一つ登録してください";
 // Shown when a value typed into an analysis dialog is not a number.
 inline constexpr char NOT_A_NUMBER_MESSAGE[] = "数値を入力してください";
 
@@ -110,6 +116,8 @@ MathForm* Analysed_Formula(GraphOnWin* graph, const AnalysisResults* results);
 MathForm* Current_ListFormula();
 // "y = x^2-1": the target as the menu names it; empty for none.
 std::string Analysed_Name(GraphOnWin* graph, const AnalysisResults* results);
+// A formula as the list shows its form: "y = …", "x = … : y = …", "r = …", "0 = …".
+std::string Formula_Name(const MathForm* form);
 
 // The values the analysis dialogs ask for: up to two numbers (their labels and the texts
 // they start with) or one choice of a list. On OK, value and chosen hold what was given.
@@ -139,6 +147,7 @@ enum class AnalysisAction {
     Integral,
     Derivative,
     Tangent,
+    Area,
     Variation,
     MarksToSeries,
     ClearMarks,

@@ -242,6 +242,7 @@ int Analyse(const CommandCall& c) {
                    {kCmdIntegral, AnalysisAction::Integral},
                    {kCmdDerivative, AnalysisAction::Derivative},
                    {kCmdTangent, AnalysisAction::Tangent},
+                   {kCmdArea, AnalysisAction::Area},
                    {kCmdVariation, AnalysisAction::Variation},
                    {kCmdMarksToSeries, AnalysisAction::MarksToSeries},
                    {kCmdClearMarks, AnalysisAction::ClearMarks}};
@@ -350,6 +351,7 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdDerivative, "導関数のグラフ(&D)", 0, false, false, R::Formula, 0, Analyse,
          E::ReadOnly},
         {kCmdTangent, "接線(&T)…", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
+        {kCmdArea, "面積(&M)", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
         {kCmdVariation, "増減表(&V)", 0, false, false, R::Formula, 0, Analyse, E::ReadOnly},
         // The fitted curve is drawn through the input dialog: the hand-over's own step.
         {kCmdFitCurve, "回帰曲線(&R)…", 0, false, false, R::GraphShown, 0, FitCurve, E::ReadOnly},
@@ -422,8 +424,8 @@ namespace {
 std::vector<MenuEntry> Analysis_Items(bool with_marks) {
     std::vector<MenuEntry> items = {Item(kCmdRoots),      Item(kCmdExtrema),  Item(kCmdIntersect),
                                     Item(kCmdSolve),      Item(kCmdIntegral), Menu_Separator(),
-                                    Item(kCmdDerivative), Item(kCmdTangent),  Item(kCmdVariation),
-                                    Menu_Separator(),     Item(kCmdFitCurve)};
+                                    Item(kCmdDerivative), Item(kCmdTangent),  Item(kCmdArea),
+                                    Item(kCmdVariation),  Menu_Separator(),   Item(kCmdFitCurve)};
     if (with_marks) {
         items.push_back(Menu_Separator());
         items.push_back(Item(kCmdMarksToSeries));

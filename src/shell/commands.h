@@ -74,6 +74,7 @@ enum CommandId : int {
     kCmdIntegral = 1720,
     kCmdDerivative = 1725,
     kCmdTangent = 1730,
+    kCmdArea = 1735,
     kCmdVariation = 1745,
     kCmdMarksToSeries = 1750,
     kCmdClearMarks = 1755,

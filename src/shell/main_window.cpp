@@ -505,7 +505,7 @@ void MainWindow::NameAnalysisTargets() {
     };
     const std::string formula = Analysed_Name(Graph(), &analysis_->Results());
     for (int id : {kCmdRoots, kCmdExtrema, kCmdIntersect, kCmdSolve, kCmdIntegral, kCmdDerivative,
-                   kCmdTangent, kCmdVariation}) {
+                   kCmdTangent, kCmdArea, kCmdVariation}) {
         named(id, formula);
     }
     const int series = Fit_SeriesIndex(Graph(), &analysis_->Results());

@@ -62,6 +62,20 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
         {{"--plot", "explicit:1/x:x(-1,1)", "--integral", "0,1"}, "integral nan inf\n", 1},
         {{"--plot", "explicit:x-x:x(-1,1)", "--roots"}, "interval -1 1 approximate\n", 0},
         {{"--plot", "polar:1:t(0,6)", "--roots"}, "", 1},
+        // Curves of other forms: the points of the curve, each formula within its ranges; the
+        // tangent of a parametric curve at a parameter value, vertical where x' = 0.
+        {{"--plot", "param:x=cos(t):y=sin(t):t(0,6)", "--roots", "--tangent", "0"},
+         "root -1 certified\nroot 1 certified\nvertical 1\n",
+         0},
+        {{"--plot", "param:x=t:y=t^2:t(-2,2)", "--tangent", "1", "--extrema"},
+         "tangent 2 -1\nmin 0 0 certified\n",
+         0},
+        {{"--plot", "implicit:0=x^2+y^2-25:x(-9,9):y(-9,9)", "--plot", "explicit:x+1:x(-9,9)",
+          "--select", "0", "--intersect", "1", "--solve", "3"},
+         "cross -4 -3 certified\ncross 3 4 certified\nsolution -4 certified\nsolution 4 "
+         "certified\n",
+         0},
+        {{"--plot", "explicit:x^2:x(-1,1)", "--area"}, "", 1},
         {{"--roots"}, "", 1},
         // Numbers below the least normal double are asked as typed.
         {{"--plot", "explicit:x:x(-1,1)", "--solve", "1e-320", "--tangent", "1e-320"},
@@ -81,6 +95,12 @@ TEST(AnalysisActions, PrintWhatTheContractSays) {
     double value = 0.0, bound = 0.0;
     ASSERT_EQ(std::sscanf(wide.out.c_str(), "integral %lf %lf", &value, &bound), 2) << wide.out;
     EXPECT_LE(std::fabs(value - 1.7724538509055160273), bound);
+    EXPECT_LT(bound, 1e-9);
+    // The cardioid r = 1 + cos t encloses 3 pi / 2.
+    const Outcome cardioid =
+        Run_Actions({"--plot", "polar:r=1+cos(t):t(0,6.283185307179586)", "--area"});
+    ASSERT_EQ(std::sscanf(cardioid.out.c_str(), "area %lf %lf", &value, &bound), 2) << cardioid.out;
+    EXPECT_LE(std::fabs(value - 4.7123889803846898577), bound + 1e-15);
     EXPECT_LT(bound, 1e-9);
 }
 
@@ -118,21 +138,35 @@ TEST(AnalysisActions, DerivativeAndTangentAreNewSeries) {
 // Ctrl+C stops a long analysis as 中止 does: what it found is printed, the rest of the range
 // is undecided, a message says so, and the actions after it still run.
 TEST(AnalysisActions, CtrlCStopsALongAnalysisAndTheRestStillRuns) {
-    const cli_run::Outcome run =
-        cli_run::Run_Cli({"--plot", "explicit:sin(1/x)*sigma[n(1,400),x^n/n^2]:x(0.000035,1)[10]",
-                          "--roots", "--plot", "explicit:x^2-1:x(-2,2)", "--roots"},
-                         cli_run::kAsMyself, 0, 1500);
-    if (run.status == -1) GTEST_SKIP() << "Ctrl+C came before the analysis began (a slow start)";
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find(ANALYSIS_STOPPED_MESSAGE), std::string::npos) << run.err;
-    const std::string tail = "root -1 certified\nroot 1 certified\n";
-    ASSERT_GE(run.out.size(), tail.size());
-    EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
-    const std::string before = run.out.substr(0, run.out.size() - tail.size());
-    const size_t last_line = before.rfind('\n', before.size() - 2);
-    const std::string last = before.substr(last_line == std::string::npos ? 0 : last_line + 1);
-    EXPECT_EQ(last.rfind("unknown ", 0), 0u) << last;
-    EXPECT_NE(last.find(" 1\n"), std::string::npos) << last;
+    const struct {
+        std::vector<std::string> long_work;
+        const char* last_unknown_ends;  // how the last undecided line ends
+    } rows[] = {
+        {{"--plot", "explicit:sin(1/x)*sigma[n(1,400),x^n/n^2]:x(0.000035,1)[10]", "--roots"},
+         " 1\n"},
+        // Two tracings of one circle: a search in two dimensions that never settles.
+        {{"--plot", "param:x=cos(t):y=sin(t):t(0,6.283185307179586)", "--plot",
+          "param:x=cos(2*s):y=sin(2*s):s(0,3.141592653589793)", "--select", "0", "--intersect",
+          "1"},
+         "\n"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args = row.long_work;
+        args.insert(args.end(), {"--plot", "explicit:x^2-1:x(-2,2)", "--roots"});
+        const cli_run::Outcome run = cli_run::Run_Cli(args, cli_run::kAsMyself, 0, 1500);
+        if (run.status == -1)
+            GTEST_SKIP() << "Ctrl+C came before the analysis began (a slow start)";
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(ANALYSIS_STOPPED_MESSAGE), std::string::npos) << run.err;
+        const std::string tail = "root -1 certified\nroot 1 certified\n";
+        ASSERT_GE(run.out.size(), tail.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+        const std::string before = run.out.substr(0, run.out.size() - tail.size());
+        const size_t last_line = before.rfind('\n', before.size() - 2);
+        const std::string last = before.substr(last_line == std::string::npos ? 0 : last_line + 1);
+        EXPECT_EQ(last.rfind("unknown ", 0), 0u) << last;
+        EXPECT_NE(last.find(row.last_unknown_ends), std::string::npos) << last;
+    }
 }
 
 }  // namespace

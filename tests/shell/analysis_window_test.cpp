@@ -156,6 +156,31 @@ TEST_F(AnalysisWindow, AMarkSitsOnThePixelThatReadsItsValue) {
     EXPECT_FALSE(Plot_PixelOf(&Graph(), 3.5, 0, &at));  // off the axis
 }
 
+// A parametric circle of radius 5 meets y = x + 1 at (-4, -3) and (3, 4): the window lists the
+// points of the curve and marks them where both curves pass.
+TEST_F(AnalysisWindow, CurvesOfOtherFormsAreListedAndMarkedAtTheirPoints) {
+    Draw("x+1:x(-9,9)[100]");
+    window_->Command(kCmdFormulaInput);
+    QTest::mouseClick(Item<QRadioButton>(IDC_FORM_PARAM), Qt::LeftButton);
+    Draw("x=5*cos(t):y=5*sin(t):t(0,6.283185307179586)[100]");
+    {
+        ScriptedDialogRunner dialogs;
+        dialogs.Then([](MemoryDialog& d) { d.Click(IDOK); });
+        window_->Command(kCmdIntersect);
+    }
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front().text;
+    ASSERT_EQ(List()->rowCount(), 2);
+    const double expected[2][2] = {{-4.0, -3.0}, {3.0, 4.0}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_NEAR(List()->item(i, 1)->text().toDouble(), expected[i][0], 1e-12);
+        EXPECT_NEAR(List()->item(i, 2)->text().toDouble(), expected[i][1], 1e-12);
+        EXPECT_EQ(List()->item(i, 3)->text(), "証明済み");
+    }
+    window_->Command(kCmdMarksToSeries);
+    GraphLine* marks = Graph().graph_view->PutGrpLnLink()->Array(static_cast<short>(Series() - 1));
+    EXPECT_EQ(marks->PutPointArray()->ArrayNum(), 2);
+}
+
 // Each command that draws is one step to take back, and taking it back removes its series.
 TEST_F(AnalysisWindow, DrawingCommandsAreOneUndoStepEach) {
     const struct {
@@ -305,7 +330,7 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
     for (const auto& row : rows) {
         row.make();
         for (int id : {kCmdRoots, kCmdExtrema, kCmdIntersect, kCmdSolve, kCmdIntegral,
-                       kCmdDerivative, kCmdTangent}) {
+                       kCmdDerivative, kCmdTangent, kCmdArea}) {
             EXPECT_EQ(Enabled(id), row.analyses) << row.state << " " << id;
         }
         EXPECT_EQ(Enabled(kCmdMarksToSeries), row.marks) << row.state;
@@ -314,10 +339,17 @@ TEST_F(AnalysisWindow, ItemsAreOfferedWhenThereIsSomethingToWorkOn) {
     window_->Command(kCmdFormulaInput);
     QTest::mouseClick(Item<QRadioButton>(IDC_FORM_IMPLICIT), Qt::LeftButton);
     Draw("0=x^2+y^2-1:x(-1,1)[10]:y(-1,1)[10]");
-    boxes_.Clear();
-    window_->Command(kCmdRoots);
-    ASSERT_EQ(boxes_.boxes.size(), 1u);
-    EXPECT_EQ(boxes_.boxes[0].text, NOT_EXPLICIT_MESSAGE);
+    // The integral is y = f(x)'s alone; an implicit curve encloses no area 面積 could trace.
+    const struct {
+        int command;
+        const char* message;
+    } refusals[] = {{kCmdIntegral, NOT_EXPLICIT_MESSAGE}, {kCmdArea, NOT_CLOSED_CURVE_MESSAGE}};
+    for (const auto& r : refusals) {
+        boxes_.Clear();
+        window_->Command(r.command);
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_EQ(boxes_.boxes[0].text, r.message);
+    }
 }
 
 // A result and its marks describe one formula's curve in one document: they go with the

@@ -524,8 +524,8 @@ TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
         {kCmdManual, 1600},         {kCmdAbout, 1650},          {kCmdRoots, 1700},
         {kCmdExtrema, 1705},        {kCmdIntersect, 1710},      {kCmdSolve, 1715},
         {kCmdIntegral, 1720},       {kCmdDerivative, 1725},     {kCmdTangent, 1730},
-        {kCmdFitCurve, 1740},       {kCmdVariation, 1745},      {kCmdMarksToSeries, 1750},
-        {kCmdClearMarks, 1755}};
+        {kCmdArea, 1735},           {kCmdFitCurve, 1740},       {kCmdVariation, 1745},
+        {kCmdMarksToSeries, 1750},  {kCmdClearMarks, 1755}};
     // clang-format on
     std::set<int> expected;
     for (const auto& row : rows) {
