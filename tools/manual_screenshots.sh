@@ -26,7 +26,7 @@ WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
         print zoom readout documents menus messages analysis data help
-        parameters)
+        parameters classroom)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
   [[ " ${SCENES[*]} " == *" $scene "* ]] || { echo "unknown scene: $scene (--list)" >&2; exit 2; }
@@ -706,6 +706,31 @@ scene_analysis() {  # the 解析 menu, the 交点 dialog, the result list and th
   wait_gone 倍率変更
   grab
   cp "$WORK/raw/root.png" "$WORK/raw/analysis-200.png"
+}
+
+scene_classroom() {  # 関数の定義 with two functions, sin(x) drawn in degrees, the pi hint
+  local w
+  start_program
+  menu v 0; xdotool key f            # 関数の定義(&F)…
+  w=$(wait_win 関数の定義 30) || fail "no 関数の定義 dialog"
+  focus "$w"
+  xdotool type --delay 8 'f(x,a)=a*x^2+1'; xdotool key alt+a; sleep 0.3
+  xdotool type --delay 8 'g(t)=sin(t)/t'; xdotool key alt+a; sleep 0.3
+  xdotool type --delay 8 'h(x)=f(x,2)-g(x)'
+  shot_window 関数の定義 functions-dialog
+  answer 関数の定義 Escape
+  wait_gone 関数の定義
+  menu v 0; xdotool key d            # 角度: 度(&D)
+  sleep 0.3
+  draw explicit 'sin(x):x(0,360)[360]'
+  grab
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" angle-degrees
+  start_program
+  draw explicit 'sin(pi*x):x(-2,2)[200]'
+  grab
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" pi-hint
 }
 
 scene_parameters() {  # the parameter panel of a*sin(b*x): its two sliders, then a and b moved

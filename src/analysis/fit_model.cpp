@@ -14,6 +14,7 @@
 #include "formula/create_bin_tree.h"
 #include "formula/formula_input.h"
 #include "formula/number_text.h"
+#include "formula/user_functions.h"
 #include "formula/usr_func.h"
 
 namespace {
@@ -23,8 +24,8 @@ struct Dual {
     std::array<double, FIT_MAX_PARAMETERS> d{};
 };
 
-// Forward differentiation of the tree; false for what it does not know (a summation, a
-// user function, an unreadable literal).
+// Forward differentiation of the tree; false for what it does not know (a summation, an
+// unreadable literal). A user function's call is already its definition's elements.
 class Differentiator {
 public:
     explicit Differentiator(const std::vector<double*>& cells) : cells_(cells), p_(cells.size()) {}
@@ -152,7 +153,16 @@ bool FitModel::Load(const std::string& text, std::string* why) {
         *why = "式として読めません: " + part;
         return false;
     }
-    count_ = current_number + 1;
+    // A model may call the user's functions and follows the unit of angles, as a formula does.
+    int prepared = 0;
+    std::string unprepared;
+    CompForm* ready = Prepare_Elements(elements_.get(), current_number + 1, &prepared, &unprepared);
+    if (ready == nullptr) {
+        *why = unprepared;
+        return false;
+    }
+    elements_.reset(ready);
+    count_ = prepared;
     int index = 0;
     root_ = Create_BinTree(&index, 0, nullptr, nullptr, elements_.get(), count_);
     if (root_ == nullptr) {

@@ -82,6 +82,12 @@ bool Check_Form(const std::string& a, std::string* reason) {
     return false;
 }
 
+bool Check_Angle(const std::string& a, std::string* reason) {
+    if (a == "degree" || a == "radian") return true;
+    *reason = "--angle takes degree or radian";
+    return false;
+}
+
 bool Check_Plot(const std::string& a, std::string* reason) {
     const size_t colon = a.find(':');
     if (colon != std::string::npos && kForms.count(a.substr(0, colon))) return true;

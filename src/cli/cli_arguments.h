@@ -29,6 +29,7 @@ COLORREF Colour_Of(const std::string& text);
 std::vector<std::string> Split(const std::string& text, char separator);
 
 bool Check_Form(const std::string& a, std::string* reason);
+bool Check_Angle(const std::string& a, std::string* reason);
 bool Check_Plot(const std::string& a, std::string* reason);
 bool Check_Entry(const std::string& a, std::string* reason);
 bool Check_Assignment(const std::string& a, std::string* reason);

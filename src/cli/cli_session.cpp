@@ -39,6 +39,8 @@
 #include "shell/document_commands.h"
 #include "shell/document_session.h"
 #include "shell/fit_command.h"
+#include "shell/function_dialog.h"
+#include "kinds/user_math.h"
 #include "shell/paper_dialogs.h"
 #include "cli/interruptible.h"
 #include "shell/parameter_redraw.h"
@@ -67,6 +69,9 @@ public:
         g_mathlist.Clear();
         g_selLB_item = -1;
         g_next_formula_id = 1;
+        // And in radians, without functions of the user's.
+        std::string unused;
+        Apply_UserMath(UserMath(), true, &unused);
         Set_GraphReceiver([this](GraphRequest& request) { return session_.Receive(request); });
         Set_LogXQuery([this] { return session_.LogX(); });
         Set_StoppableRunner(Run_Interruptible);
@@ -346,6 +351,16 @@ public:
         Edit(kCmdLineProp, "--line");
     }
     void DeleteLine(const std::string&) { Edit(kCmdDeleteLine, "--delete-line"); }
+    // 関数の定義: the definition typed and added, the dialog closed.
+    void Define(const std::string& a) {
+        runner_.Then([a](MemoryDialog& d) {
+            d.Type(IDC_FUNC_TEXT, a);
+            d.Click(IDC_FUNC_ADD);
+            d.Click(IDOK);
+        });
+        Menu(kCmdDefineFunctions);
+    }
+    void Angle(const std::string& a) { Menu(a == "degree" ? kCmdAngleDegree : kCmdAngleRadian); }
     void Undo(const std::string&) { Edit(kCmdUndo, "--undo", "nothing to undo"); }
     void Redo(const std::string&) { Edit(kCmdRedo, "--redo", "nothing to redo"); }
 
@@ -759,6 +774,12 @@ const ActionRow kActions[] = {
      "線を消去 of the selected series (the save question: No)"},
     {"--undo", nullptr, nullptr, &Session::Undo, "元に戻す (the last change taken back)"},
     {"--redo", nullptr, nullptr, &Session::Redo, "やり直し (the change last taken back, again)"},
+    {"--define", "TEXT", nullptr, &Session::Define,
+     "関数の定義: TEXT is NAME(P1,P2,...)=FORMULA (up to 10\n"
+     "                              parameters); NAME may then be called in any formula",
+     "Your own functions and angles (kept in the document):\n"},
+    {"--angle", "degree|radian", Check_Angle, &Session::Angle,
+     "the unit of angles of sin, cos, tan and their inverses"},
     {"--roots", nullptr, nullptr, &Session::Roots,
      "root X STATUS for every zero of the current formula",
      "Analysis (of the current formula of any form, over its ranges; STATUS is\n"

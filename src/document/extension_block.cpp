@@ -45,11 +45,9 @@ std::string Extension_Bytes(const ExtensionContent& content) {
     const struct {
         uint32_t tag;
         const std::string& bytes;
-    } sections[] = {{kViewSection, content.view},
-                    {kFormulaSection, content.formulas},
-                    {kSliderSection, content.sliders},
-                    {kAxisScaleSection, content.axis_scale},
-                    {kSeriesErrorSection, content.errors}};
+    } sections[] = {{kViewSection, content.view},          {kFormulaSection, content.formulas},
+                    {kSliderSection, content.sliders},     {kAxisScaleSection, content.axis_scale},
+                    {kSeriesErrorSection, content.errors}, {kUserMathSection, content.math}};
     for (const auto& section : sections) {
         if (section.bytes.empty()) continue;
         Put(&payload, section.tag, 4);
@@ -103,6 +101,8 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
             read.sliders.assign(bytes, at, static_cast<size_t>(size));
         } else if (tag == kSeriesErrorSection) {
             read.errors.assign(bytes, at, static_cast<size_t>(size));
+        } else if (tag == kUserMathSection) {
+            read.math.assign(bytes, at, static_cast<size_t>(size));
         } else if (tag == kAxisScaleSection) {
             read.axis_scale.assign(bytes, at, static_cast<size_t>(size));
         } else {

@@ -1,5 +1,6 @@
 // The block a document file holds after the records every reader knows: what the user made
-// that those records do not hold (grid lines, marker intervals, the legend, logarithmic axes). A reader that
+// that those records do not hold (grid lines, marker intervals, the legend, logarithmic axes,
+// the user's functions and unit of angles). A reader that
 // knows only the records stops before it; one that knows the block checks its magic,
 // version, length and checksum before it trusts a byte of it.
 //
@@ -22,6 +23,7 @@ constexpr uint32_t kKeptBlockSection = 3;    // a whole block of a later version
 constexpr uint32_t kSliderSection = 4;       // the parameter sliders' ranges and steps
 constexpr uint32_t kAxisScaleSection = 5;    // GraphOnWin::AxisScaleState
 constexpr uint32_t kSeriesErrorSection = 6;  // the measured errors of data series
+constexpr uint32_t kUserMathSection = 7;     // the user's functions and unit of angles
 
 struct ExtensionContent {
     std::string view;        // empty: not there
@@ -29,6 +31,7 @@ struct ExtensionContent {
     std::string sliders;     // empty: not there
     std::string axis_scale;  // empty: not there (every axis linear)
     std::string errors;      // empty: not there
+    std::string math;        // empty: not there (radians, no functions of the user's)
     // The sections this version does not read, each whole (tag, length, bytes), in the order
     // they came.
     std::string carried;

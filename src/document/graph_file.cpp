@@ -16,6 +16,7 @@
 #include "data/utility.h"
 #include "document/graph_on_win.h"
 #include "document/extension_block.h"
+#include "kinds/user_math.h"
 #include "frames/document_limits.h"
 #include "platform/cp932.h"
 #include "platform/message_box.h"
@@ -80,6 +81,9 @@ void Set_FileProgressHook(FileProgressHook hook) { file_progress = std::move(hoo
 void GraphOnWin::StartAnew() {
     DeleteAllObject();
     carried_extension.clear();
+    // A new document starts in radians, without functions of its own.
+    std::string unused;
+    Apply_UserMath(UserMath(), true, &unused);
     if (formula_hooks.start) formula_hooks.start();
 }
 
@@ -182,9 +186,11 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     if (formula_hooks.write_sliders) extension.sliders = formula_hooks.write_sliders();
     extension.axis_scale = AxisScaleState();
     extension.errors = SeriesErrors();
+    extension.math = UserMath_Bytes(Current_UserMath());
     extension.carried = carried_extension;
     if (!extension.view.empty() || !extension.formulas.empty() || !extension.sliders.empty() ||
-        !extension.axis_scale.empty() || !extension.errors.empty() || !extension.carried.empty()) {
+        !extension.axis_scale.empty() || !extension.errors.empty() || !extension.math.empty() ||
+        !extension.carried.empty()) {
         const std::string block = Extension_Bytes(extension);
         writer.PutBytes(block.data(), block.size());
     }
@@ -355,6 +361,17 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
                 "\nグリッド線・マーカー間隔・凡例の情報が壊れているか範囲外のため、既定のままです"
                 "。";
         }
+    }
+    // The functions and the unit of angles before the formulas, which are read under them.
+    UserMath math;
+    if (status == ExtensionRead::Read && !extension.math.empty() &&
+        !Read_UserMathBytes(extension.math, &math)) {
+        lost += "\n関数の定義と角度の単位の情報が壊れているため、定義なし・ラジアンのままです。";
+    }
+    std::string unused;
+    if (!Apply_UserMath(math, true, &unused)) {
+        lost += "\n関数の定義が読めないため、定義なしのままです: " + unused;
+        Apply_UserMath(UserMath(), true, &unused);
     }
     // The document's formulas are those its file holds: none when it holds none, or when
     // they cannot be read.

@@ -52,6 +52,7 @@ void CompForm::Initialize() {
     number_source = nullptr;
     left = nullptr;
     right = nullptr;
+    exact = 0;
     eval_cache = EvalCache();
 }
 

@@ -101,6 +101,10 @@ public:
     void* number_source = nullptr;
     CompForm* left = nullptr;
     CompForm* right = nullptr;
+    // A literal that stands for an exact constant (EXACT_* of user_functions.h): its text is the
+    // constant's nearest double, which the double evaluators read; the interval form encloses
+    // the constant itself.
+    int8_t exact = 0;
 
     mutable EvalCache eval_cache;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "formula/analysis.h"
+#include "formula/user_functions.h"
 #include "formula/calc_bin_tree.h"
 #include "platform/cp932.h"
 #include "platform/message_box.h"
@@ -270,10 +271,16 @@ int Analysis_InputFormula(CompForm** the_formlist, const char* line_array) {
         delete[] temp;
         return 0;
     }
-    int count = current_number + 1;
-    CompForm* kept = new CompForm[count];
-    Copy_CompFormArray(temp, kept, count);
+    // The user's functions in place and the unit of angles applied: what the tree is built on.
+    int count = 0;
+    std::string why;
+    CompForm* kept = Prepare_Elements(temp, current_number + 1, &count, &why);
     delete[] temp;
+    if (kept == nullptr) {
+        Show(why.c_str(), "式解析失敗");
+        return 0;
+    }
+    current_number = count - 1;
     *the_formlist = kept;
     return 1;
 }

@@ -15,6 +15,7 @@
 #include "formula/number_text.h"
 #include "formula/summation_guard.h"
 #include "formula/summation_range.h"
+#include "formula/user_functions.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct Node {
     int a = -1;     // operands (a: left or first argument, body of a summation)
     int b = -1;
     double value = 0.0;            // a literal
+    int8_t exact = 0;              // a literal standing for π/180 or 180/π (CompForm::exact)
     const double* cell = nullptr;  // an ordinary variable other than the free one
     int local = -1;                // a summation variable's slot
     long first = 0;                // a summation's range, truncated as the evaluator does
@@ -168,6 +170,7 @@ struct IntervalFormula::Impl {
             case KIND_NUMBER: {
                 node.op = Op::Const;
                 C_To_Double(e->CompArray, &node.value);
+                node.exact = e->exact;
                 return Add(node);
             }
             case KIND_VARIABLE: {
@@ -299,7 +302,23 @@ struct IntervalFormula::Impl {
         const long n = c.n;
         const slong prec = c.prec;
         switch (node.op) {
-            case Op::Const: Set_Constant(r, node.value); return true;
+            case Op::Const:
+                if (node.exact != 0) {
+                    // The scale between degrees and radians as a ball around the exact value.
+                    Ball pi;
+                    arb_const_pi(pi.v, prec);
+                    arb_poly_zero(r);
+                    Ball scale;
+                    if (node.exact == EXACT_RADIANS_PER_DEGREE) {
+                        arb_div_ui(scale.v, pi.v, 180, prec);
+                    } else {
+                        arb_ui_div(scale.v, 180, pi.v, prec);
+                    }
+                    arb_poly_set_coeff_arb(r, 0, scale.v);
+                    return true;
+                }
+                Set_Constant(r, node.value);
+                return true;
             case Op::Cell: Set_Constant(r, *node.cell); return true;
             case Op::Local:
                 Set_Constant(r, c.local_values[static_cast<size_t>(node.local)]);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "formula/analysis.h"
@@ -123,6 +125,34 @@ int MathForm::AddCompFormPara(CompForm* the_target, int num_of_target, CompForm*
     the_form_ytop = Build_Tree(the_form_y, elem_num_y);
     Create_SymbolTable<double>(the_form_y, elem_num_y, var_array);
     return 1;
+}
+
+void MathForm::Rebuild(CompForm* the_target, int num_of_target, CompForm* the_targetY,
+                       int num_of_targetY) {
+    // The values before: binding sets each cell to 0.
+    std::vector<std::pair<std::string, double>> values;
+    const auto keep = [&](const CompForm* elements, int count) {
+        for (int i = 0; i < count; ++i) {
+            const CompForm& e = elements[i];
+            if (e.kind != KIND_VARIABLE || e.argm_num == -1) continue;
+            if (const double* value = var_array.Find(e.CompArray)) {
+                values.emplace_back(e.CompArray, *value);
+            }
+        }
+    };
+    keep(the_target, num_of_target);
+    if (the_targetY != nullptr) keep(the_targetY, num_of_targetY);
+    delete[] the_form;
+    the_form = the_target;
+    elem_num = num_of_target;
+    the_formtop = Build_Tree(the_form, elem_num);
+    Create_SymbolTable<double>(the_form, elem_num, var_array);
+    delete[] the_form_y;
+    the_form_y = the_targetY;
+    elem_num_y = the_targetY != nullptr ? num_of_targetY : 0;
+    the_form_ytop = the_targetY != nullptr ? Build_Tree(the_form_y, elem_num_y) : nullptr;
+    if (the_targetY != nullptr) Create_SymbolTable<double>(the_form_y, elem_num_y, var_array);
+    for (const auto& [name, value] : values) var_array[name.c_str()] = value;
 }
 
 MathFormList::MathFormList() : dummy_obj(new MathForm) {}

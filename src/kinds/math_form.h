@@ -49,6 +49,10 @@ public:
     int AddCompForm(CompForm* the_target, int num_of_target);
     int AddCompFormPara(CompForm* the_target, int num_of_target, CompForm* the_targetY,
                         int num_of_targetY);
+    // Takes newly prepared element arrays for the same texts (the user's functions or the unit
+    // of angles changed): the variables keep their cells and values.
+    void Rebuild(CompForm* the_target, int num_of_target, CompForm* the_targetY,
+                 int num_of_targetY);
 
     int expr_kind = EXPR_NONE;
     // Names the formula for the series it drew, unchanged by other formulas coming and going;

@@ -7,6 +7,7 @@
 #include "shell/close_question.h"
 #include "shell/data_import.h"
 #include "shell/fit_command.h"
+#include "shell/function_dialog.h"
 #include "shell/manual.h"
 
 #include "document/axis_ranges.h"
@@ -253,6 +254,19 @@ int Analyse(const CommandCall& c) {
     return 1;
 }
 
+int DefineFunctions(const CommandCall& c) {
+    if (Define_Functions(c.owner) && c.graph != nullptr) c.graph->SetModified(1);
+    if (c.host != nullptr) c.host->InvalidateAll();
+    return 1;
+}
+
+int Angle(const CommandCall& c) {
+    const AngleUnit unit = c.id == kCmdAngleDegree ? AngleUnit::Degree : AngleUnit::Radian;
+    if (Set_DocumentAngle(c.owner, unit) && c.graph != nullptr) c.graph->SetModified(1);
+    if (c.host != nullptr) c.host->InvalidateAll();
+    return 1;
+}
+
 int About(const CommandCall& c) {
     MessageBoxA(c.owner, About_Text().c_str(), "About this software", MB_OK);
     return 1;
@@ -304,6 +318,9 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdFormulaInput, "数式入力", 'I', true, false, R::Always, 0, FormulaInput},
         {kCmdParameterPanel, "パラメータ(&P)", 0, false, false, R::Always, 0, ParameterPanel,
          E::ReadOnly},
+        {kCmdDefineFunctions, "関数の定義(&F)…", 0, false, false, R::Always, 0, DefineFunctions},
+        {kCmdAngleDegree, "角度: 度(&D)", 0, false, true, R::Always, 0, Angle},
+        {kCmdAngleRadian, "角度: ラジアン(&R)", 0, false, true, R::Always, 0, Angle},
         {kCmdZoomWholeSheet, "用紙全体を表示(&W)", 0, false, false, R::Always, 0, FitZoom,
          E::ReadOnly},
         {kCmdZoomSheetWidth, "用紙の幅に合わせる(&B)", 0, false, false, R::Always, 0, FitZoom,
@@ -464,7 +481,8 @@ const MenuResource& Title_Menu_Resource() {
                 Menu_Submenu("表示(&V)",
                              {Item(kCmdZoom), Item(kCmdZoomWholeSheet), Item(kCmdZoomSheetWidth),
                               Item(kCmdZoomActualSize), Menu_Separator(), Item(kCmdFormulaInput),
-                              Item(kCmdParameterPanel)}),
+                              Item(kCmdParameterPanel), Menu_Separator(), Item(kCmdDefineFunctions),
+                              Item(kCmdAngleDegree), Item(kCmdAngleRadian)}),
                 Menu_Submenu("グラフ操作(&G)", std::move(graph_menu)),
                 Menu_Submenu("解析(&A)", Analysis_Items(true)),
                 Menu_Submenu("ヘルプ(&H)", {Item(kCmdManual), Item(kCmdAbout)}),
@@ -552,6 +570,8 @@ void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool c
         if (row.rule == R::Undoable) menu->EnableMenuItem(row.id, can_undo);
         if (row.rule == R::Redoable) menu->EnableMenuItem(row.id, can_redo);
     }
+    menu->CheckMenuItem(kCmdAngleDegree, Angle_Unit() == AngleUnit::Degree);
+    menu->CheckMenuItem(kCmdAngleRadian, Angle_Unit() == AngleUnit::Radian);
 }
 
 bool Command_Available(int id) {

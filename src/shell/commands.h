@@ -46,6 +46,11 @@ enum CommandId : int {
     kCmdPaste = 330,
     kCmdFormulaInput = 500,
     kCmdParameterPanel = 505,
+    // Added by this program: 関数の定義, the document's own functions, and 角度, its unit of
+    // angles (checked items, one for each unit).
+    kCmdDefineFunctions = 510,
+    kCmdAngleDegree = 515,
+    kCmdAngleRadian = 516,
     kCmdTitleFont = 1000,
     kCmdTitleText = 1050,
     kCmdAxisTicks = 1100,

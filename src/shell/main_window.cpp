@@ -65,6 +65,8 @@
 #include "input/formula_dialog.h"
 #include "input/registration.h"
 #include "kinds/samplers.h"
+#include "kinds/user_math.h"
+#include "kinds/math_form.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -1075,6 +1077,13 @@ void MainWindow::CloseWhenFree() {
 }
 
 void MainWindow::UpdateTitle() {
+    // The notes follow the document and the current formula as the title does.
+    const MathForm* current = g_selLB_item >= 0 && g_selLB_item < g_mathlist.PutElementNum()
+                                  ? g_mathlist[g_selLB_item]
+                                  : nullptr;
+    status_->Notes(
+        Angle_Unit() == AngleUnit::Degree ? "角度: 度" : "角度: ラジアン",
+        current != nullptr ? QString::fromStdString(Constant_Hint(*current)) : QString());
     const QString program = "Plotari Ver.2.2";
     const GraphOnWin* graph = Graph();
     if (graph == nullptr || (!graph->graph_view && graph->reference_file.empty())) {

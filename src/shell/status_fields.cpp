@@ -17,6 +17,8 @@ constexpr LONG kCrossArm = 6;  // pixels from the marked point to each end of th
 const char* const kReadoutName = "マウスの位置";
 const char* const kPointName = "選んだ線の最寄りの点";
 const char* const kZoomName = "倍率";
+const char* const kHintName = "ヒント";
+const char* const kAngleName = "角度";
 
 // A field that Tab and Shift+Tab take round the status bar's fields: the status bar is one
 // part of the window, which F6 leaves.
@@ -40,16 +42,22 @@ StatusFields::StatusFields(QStatusBar* bar, PaperWidget* paper)
     : paper_(paper),
       readout_(new FieldLabel(bar)),
       point_(new FieldLabel(bar)),
+      hint_(new FieldLabel(bar)),
+      angle_(new FieldLabel(bar)),
       zoom_(new FieldLabel(bar)) {
     readout_->setAccessibleName(kReadoutName);
     point_->setAccessibleName(kPointName);
+    hint_->setAccessibleName(kHintName);
+    angle_->setAccessibleName(kAngleName);
     zoom_->setAccessibleName(kZoomName);
     bar->addWidget(readout_, 1);
     bar->addWidget(point_, 1);
+    bar->addWidget(hint_);
+    bar->addPermanentWidget(angle_);
     bar->addPermanentWidget(zoom_);
     // F6 reaches the fields, whose values a screen reader then reads; Tab goes on from one to
     // the next and, from the last, back to the first rather than to another part.
-    QLabel* const fields[] = {readout_, point_, zoom_};
+    QLabel* const fields[] = {readout_, point_, hint_, angle_, zoom_};
     for (size_t i = 0; i < std::size(fields); ++i) {
         auto* field = static_cast<FieldLabel*>(fields[i]);
         field->setFocusPolicy(Qt::StrongFocus);
@@ -62,7 +70,8 @@ StatusFields::StatusFields(QStatusBar* bar, PaperWidget* paper)
 QWidget* StatusFields::First() const { return readout_; }
 
 bool StatusFields::Holds(const QWidget* widget) const {
-    return widget != nullptr && (widget == readout_ || widget == point_ || widget == zoom_);
+    return widget != nullptr && (widget == readout_ || widget == point_ || widget == hint_ ||
+                                 widget == angle_ || widget == zoom_);
 }
 
 void StatusFields::Update(GraphOnWin* graph, const QPoint* mouse, bool banding,
@@ -117,13 +126,24 @@ void StatusFields::Say(const QString& text) {
     Name();
 }
 
+void StatusFields::Notes(const QString& angle, const QString& hint) {
+    if (angle_->text() == angle && hint_->text() == hint) return;
+    angle_->setText(angle);
+    hint_->setText(hint);
+    Name();
+}
+
 void StatusFields::Name() {
     // Screen readers read a field by its name alone (a label offers them no text): the name
     // says which field it is and what it shows ("倍率 100%", "マウスの位置: x = 1 y = 2").
     const struct {
         QLabel* field;
         const char* name;
-    } fields[] = {{readout_, kReadoutName}, {point_, kPointName}, {zoom_, kZoomName}};
+    } fields[] = {{readout_, kReadoutName},
+                  {point_, kPointName},
+                  {hint_, kHintName},
+                  {angle_, kAngleName},
+                  {zoom_, kZoomName}};
     for (const auto& f : fields) {
         const QString name = QString::fromUtf8(f.name);
         const QString text = f.field->text();

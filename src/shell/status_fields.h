@@ -1,6 +1,6 @@
 // The status bar's fields: what is under the mouse, the selected line's point nearest to it
-// (marked by a red cross on the paper, on the window only) and the zoom, each readable by
-// screen readers with its value.
+// (marked by a red cross on the paper, on the window only), a hint about the current formula,
+// the unit of angles and the zoom, each readable by screen readers with its value.
 #pragma once
 
 #include <QPoint>
@@ -30,6 +30,8 @@ public:
     // The first field says text (a keyboard selection, "選択: 縦軸の目盛"); until the mouse
     // moves the fields read the keyboard's choice, a chosen line's leftmost point marked.
     void Say(const QString& text);
+    // The unit of angles ("角度: 度") and the hint about the current formula (empty: none).
+    void Notes(const QString& angle, const QString& hint);
 
     // The first field, where F6 arrives; whether widget is one of the fields.
     QWidget* First() const;
@@ -42,6 +44,8 @@ private:
     PaperWidget* paper_;
     QLabel* readout_;
     QLabel* point_;
+    QLabel* hint_;
+    QLabel* angle_;
     QLabel* zoom_;
     SeriesPoint marked_;  // series -1: none
     bool by_keyboard_ = false;

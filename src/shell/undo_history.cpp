@@ -7,6 +7,7 @@
 #include "input/formula_dialog.h"
 #include "input/registration.h"
 #include "kinds/math_form.h"
+#include "kinds/user_math.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -53,6 +54,7 @@ bool UndoHistory::Snapshot(GraphOnWin* graph, State* state) {
         if (ok) state->errors = graph->SeriesErrors();
         state->axes = graph->AxisScaleState();
         state->carried = graph->carried_extension;
+        state->math = UserMath_Bytes(Current_UserMath());
         if (graph->formula_hooks.ownership) state->formulas = graph->formula_hooks.ownership();
         state->file = graph->reference_file;
     } catch (const std::bad_alloc&) {
@@ -75,6 +77,11 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
         // What the document owns beyond its graph comes back with it.
         graph->carried_extension = state.carried;
         if (graph->formula_hooks.own) graph->formula_hooks.own(state.formulas);
+        // The functions and the unit then; a formula registered since that calls a function
+        // taken back keeps what it was.
+        UserMath math;
+        std::string unused;
+        if (Read_UserMathBytes(state.math, &math)) Apply_UserMath(math, true, &unused);
     }
     // The scales before the view: the grid lines follow the ticks they make.
     const bool restored = replaced && graph->RestoreAxisScale(state.axes, h_shift, v_shift) &&
@@ -206,6 +213,7 @@ size_t UndoHistory::Fingerprint(const State& state) {
     mix(hash(state.view));
     mix(hash(state.axes));
     mix(hash(state.carried));
+    mix(hash(state.math));
     mix(std::hash<uint64_t>{}(state.formulas.first_own));
     mix(state.formulas.file_had_list ? 1 : 0);
     return value;

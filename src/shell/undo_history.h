@@ -2,8 +2,8 @@
 // steps taken back done again until a new change is made. Each step is the whole document
 // as its file would hold it (without the selection, which is no change), taken before a
 // change: its records, the view its extension block keeps (grid lines, marker intervals, the
-// legend), the sections of that block this version carries unread, and which of the listed
-// formulas are the document's. A change is anything that alters them (editing commands,
+// legend), the sections of that block this version carries unread, which of the listed
+// formulas are the document's, and the user's functions and unit of angles. A change is anything that alters them (editing commands,
 // drags, size changes, added or deleted series, 新規作成).
 #pragma once
 
@@ -28,6 +28,7 @@ public:
         std::string errors;    // GraphOnWin::SeriesErrors
         std::string axes;      // GraphOnWin::AxisScaleState
         std::string carried;   // GraphOnWin::carried_extension
+        std::string math;      // the user's functions and unit of angles (UserMath_Bytes)
         FormulaOwnership formulas;
         // The document's file name then: given back by an undo to a document left without
         // one (新規作成, the last line deleted). Not part of the comparison.
@@ -47,9 +48,11 @@ public:
         SliderRange parameter_range;
         bool operator==(const State& other) const {
             return document == other.document && view == other.view && axes == other.axes &&
-                   carried == other.carried && formulas == other.formulas;
+                   carried == other.carried && formulas == other.formulas && math == other.math;
         }
-        size_t Size() const { return document.size() + view.size() + axes.size() + carried.size(); }
+        size_t Size() const {
+            return document.size() + view.size() + axes.size() + carried.size() + math.size();
+        }
     };
 
     // The document's state now; false (no message shown) for a document that cannot be

@@ -764,8 +764,8 @@ TEST_F(MainWindowQt, TheKeyboardDrawsAndGoesRoundTheWindow) {
     EXPECT_TRUE(window_->Parameters()->isAncestorOf(window_->focusWidget()));
     press(window_.get(), QKeySequence(Qt::Key_F6));
     EXPECT_EQ(window_->focusWidget(), round[1]);
-    // Tab goes round the status bar's three fields, not on to another part.
-    for (int i = 1; i <= 3; ++i) {
+    // Tab goes round the status bar's five fields, not on to another part.
+    for (int i = 1; i <= 5; ++i) {
         QTest::keyClick(window_->focusWidget(), Qt::Key_Tab);
         EXPECT_TRUE(window_->statusBar()->isAncestorOf(window_->focusWidget())) << i;
     }
