@@ -69,15 +69,21 @@ void Compose(benchmark::State& state) {
     for (auto _ : state) Big_Document(static_cast<int>(state.range(0)));
 }
 
-// For comparison: reading a table of as many rows, three columns of numbers, into series.
-void ReadTable(benchmark::State& state) {
+// A table of as many rows: t, sin t, cos t, every digit.
+std::string Table_Text(int64_t rows) {
     std::string text = "t,u,v\n";
     char row[96];
-    for (int64_t i = 0; i < state.range(0); ++i) {
+    for (int64_t i = 0; i < rows; ++i) {
         std::snprintf(row, sizeof row, "%.6g,%.17g,%.17g\n", i * 1e-3, std::sin(i * 1e-3),
                       std::cos(i * 1e-3));
         text += row;
     }
+    return text;
+}
+
+// For comparison: reading a table of as many rows, three columns of numbers, into series.
+void ReadTable(benchmark::State& state) {
+    const std::string text = Table_Text(state.range(0));
     for (auto _ : state) {
         DataTable table;
         std::string why;
@@ -89,13 +95,7 @@ void ReadTable(benchmark::State& state) {
 // The window's import of the same table: the guess its dialog shows, then the read with the
 // settings decided.
 void GuessAndRead(benchmark::State& state) {
-    std::string text = "t,u,v\n";
-    char row[96];
-    for (int64_t i = 0; i < state.range(0); ++i) {
-        std::snprintf(row, sizeof row, "%.6g,%.17g,%.17g\n", i * 1e-3, std::sin(i * 1e-3),
-                      std::cos(i * 1e-3));
-        text += row;
-    }
+    const std::string text = Table_Text(state.range(0));
     for (auto _ : state) {
         TableFormat decided;
         std::string note, why;

@@ -992,6 +992,27 @@ Findings Find_Crossings(const FormulaOfX& f, const FormulaOfX& g, double a, doub
     return out;
 }
 
+// The zeros of f' (order 1) or f'' (order 2) on [a, b] as the search leaves them.
+struct DerivativeZeros {
+    std::vector<ZeroSearch::Zero> zeros;
+    bool cut_short = false;
+};
+DerivativeZeros Search_DerivativeZeros(const IntervalFormula& iv, const PointValues& values,
+                                       int order, double a, double b) {
+    // The derivative's double value: the midpoint of its enclosure at the point.
+    auto derivative = [&iv, order](double x) -> double {
+        const IntervalValue v = iv.Evaluate(x, x, order);
+        if (!v.defined || !v.smooth || !std::isfinite(v.lo[order]) || !std::isfinite(v.hi[order])) {
+            return NAN;
+        }
+        return (v.lo[order] + (v.hi[order] - v.lo[order]) / 2) * (order == 2 ? 2.0 : 1.0);
+    };
+    ZeroSearch search(
+        iv, order, derivative, [&values](double x) { return values.F(x); }, a, b);
+    search.Run();
+    return {search.zeros, search.cut_short};
+}
+
 Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
     if (!(a <= b)) std::swap(a, b);
     PointValues values(f, nullptr, 0.0);
@@ -1026,17 +1047,7 @@ Findings Find_Extrema(const FormulaOfX& f, double a, double b) {
         if (out.more) out.list.resize(kMaxFindings);
         return out;
     }
-    // The slope's double value: the midpoint of its enclosure at the point.
-    auto slope = [&iv](double x) -> double {
-        const IntervalValue v = iv.Evaluate(x, x, 1);
-        if (!v.defined || !v.smooth || !std::isfinite(v.lo[1]) || !std::isfinite(v.hi[1])) {
-            return NAN;
-        }
-        return v.lo[1] + (v.hi[1] - v.lo[1]) / 2;
-    };
-    ZeroSearch search(
-        iv, 1, slope, [&values](double x) { return values.F(x); }, a, b);
-    search.Run();
+    const DerivativeZeros search = Search_DerivativeZeros(iv, values, 1, a, b);
     out.cut_short = search.cut_short;
     for (const ZeroSearch::Zero& z : search.zeros) {
         if (out.list.size() >= kMaxFindings) {
@@ -1182,17 +1193,7 @@ Findings Find_DerivativeZeros(const FormulaOfX& f, int order, double a, double b
         return out;
     }
     PointValues values(f, nullptr, 0.0);
-    // The derivative's double value: the midpoint of its enclosure at the point.
-    auto derivative = [&iv, order](double x) -> double {
-        const IntervalValue v = iv.Evaluate(x, x, order);
-        if (!v.defined || !v.smooth || !std::isfinite(v.lo[order]) || !std::isfinite(v.hi[order])) {
-            return NAN;
-        }
-        return (v.lo[order] + (v.hi[order] - v.lo[order]) / 2) * (order == 2 ? 2.0 : 1.0);
-    };
-    ZeroSearch search(
-        iv, order, derivative, [&values](double x) { return values.F(x); }, a, b);
-    search.Run();
+    const DerivativeZeros search = Search_DerivativeZeros(iv, values, order, a, b);
     out.cut_short = search.cut_short;
     for (const ZeroSearch::Zero& z : search.zeros) {
         if (out.list.size() >= kMaxFindings) {

@@ -144,13 +144,13 @@ void Stretch(const FormulaOfX& f, const IntervalFormula& iv, double s, double e,
             col.kind = VariationKind::Stationary;
         } else if (col.d1 == 'x') {
             col.kind = VariationKind::Corner;
-        } else if (flips(left2, right2)) {
-            col.kind = VariationKind::Inflection;
-        } else if (left1 != '?' && left1 == right1 && left2 != '?' && left2 == right2) {
+        } else if (!flips(left2, right2) && left1 != '?' && left1 == right1 && left2 != '?' &&
+                   left2 == right2) {
             // f'' touches 0 without a change (x^4's f'' at a point where f' is not 0): no
             // column of its own.
             col.kind = VariationKind::Open;
         } else {
+            // f'' changes sign, or it is not decided whether it does (then approximate).
             col.kind = VariationKind::Inflection;
         }
         col.certified = col.d1 != '?' && col.d2 != '?' && (end || c.certified) &&
@@ -200,7 +200,7 @@ VariationTable Variation_Table(const FormulaOfX& f, double a, double b) {
     // The stretches where f has a value, and between them the points or stretches without.
     std::vector<std::pair<double, double>> stretches;
     for (const Finding& p : parts.list) {
-        if (p.kind == FindingKind::Interval && p.x < p.x_end) stretches.push_back({p.x, p.x_end});
+        if (p.kind == FindingKind::Interval && p.x < p.x_end) stretches.emplace_back(p.x, p.x_end);
     }
     std::vector<VariationColumn>& out = table.columns;
     const auto gap_point = [&](double x, bool pole) {

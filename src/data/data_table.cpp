@@ -706,7 +706,7 @@ bool Read_Table(const std::string& raw, const TableFormat& given, DataTable* tab
         roles = Roles_FromNames(naming.names, rows.columns.size());
         if (!roles.empty()) {
             format.roles = roles;
-            notes.push_back("名前が誤差を示す列を誤差 (dy, dx) として読みました");
+            notes.emplace_back("名前が誤差を示す列を誤差 (dy, dx) として読みました");
         }
     }
     std::vector<std::string> said;

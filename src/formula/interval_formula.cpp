@@ -1292,7 +1292,8 @@ int IntervalFormula::Taylor_Sign(double lo, double hi, int k, int n, long precis
     arb_sub(t.v, box.v, middle.v, prec);
     for (int j = 0; j <= n + 1; ++j) {
         arb_poly_get_coeff_arb(coefficient.v, j <= n ? at.p : over.p, k + j);
-        arb_bin_uiui(binomial.v, static_cast<ulong>(k + j), static_cast<ulong>(j), prec);
+        arb_bin_uiui(binomial.v, static_cast<ulong>(k) + static_cast<ulong>(j),
+                     static_cast<ulong>(j), prec);
         arb_mul(coefficient.v, coefficient.v, binomial.v, prec);
         if (j > 0) {
             // t^j over the box from its ends: a power of a ball holding 0.

@@ -402,7 +402,7 @@ std::optional<Law> Walker::Function(int code, const CompForm* e) const {
     // The argument grows without bound.
     switch (code) {
         case OP_SIN:
-        case OP_COS: return Constant(Hull(Coef(-1.0), Coef(1.0)));
+        case OP_COS:
         case OP_TANH: return Constant(Hull(Coef(-1.0), Coef(1.0)));
         case OP_ATAN: {
             Coef half_pi;
