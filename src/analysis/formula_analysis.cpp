@@ -153,9 +153,9 @@ public:
             double lo, hi;
             int depth;
         };
-        const int range_exponent = std::ilogb(b_ / 2 - a_ / 2);
+        const int range_exponent = Width_Exponent(a_, b_);
         const auto depth_of = [range_exponent](double lo, double hi) {
-            return range_exponent - std::ilogb(hi / 2 - lo / 2);
+            return range_exponent - Width_Exponent(lo, hi);
         };
         constexpr int kFirstDepth = 24;
         constexpr int kDepthStep = 8;
@@ -280,7 +280,13 @@ private:
 
     static bool Proved(int sign) { return sign == 1 || sign == -1; }
     bool Narrow(double lo, double hi) const {
-        return std::ilogb(b_ / 2 - a_ / 2) - std::ilogb(hi / 2 - lo / 2) >= 20;
+        return Width_Exponent(a_, b_) - Width_Exponent(lo, hi) >= 20;
+    }
+    // The binary exponent of hi - lo (halved first, so that it cannot overflow); a width that
+    // rounds to 0 (neighbouring subnormals, a range of one point) counts below every double.
+    static int Width_Exponent(double lo, double hi) {
+        const double half = hi / 2 - lo / 2;
+        return half > 0.0 ? std::ilogb(half) : -1100;
     }
 
     bool Taylor_Decides(double lo, double hi) {

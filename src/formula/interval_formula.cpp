@@ -1313,3 +1313,5 @@ int IntervalFormula::Taylor_Sign(double lo, double hi, int k, int n, long precis
     arb_poly_get_coeff_arb(middle_value.v, at.p, k);
     return Sign(middle_value.v) == 0 ? kRoundingLimited : 0;
 }
+
+void Release_ThreadBalls() { flint_cleanup(); }

@@ -44,6 +44,10 @@ enum class Singularity {
                 // its domain)
 };
 
+// Frees what Arb keeps for the calling thread (its constants π and e at each precision asked):
+// a worker thread that evaluated balls calls it before it ends, or the memory is lost.
+void Release_ThreadBalls();
+
 // The precision (bits) the balls carry: enough that a double's rounding is never the
 // widest part of an enclosure.
 constexpr long kIntervalPrecision = 128;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "analysis/work_control.h"
+#include "formula/interval_formula.h"
 
 namespace {
 
@@ -132,6 +133,7 @@ bool Run_OnWorker(ProgressFeedback* feedback, const char* label,
         } catch (...) {
             failure = std::current_exception();
         }
+        Release_ThreadBalls();
         finished = true;
     });
     feedback->Analysis(0.0, label);
