@@ -483,6 +483,12 @@ int Variation(const Call& c, MathForm* form) {
         row.y = column.point ? Shown_Number(column.y) : "";
         row.status = Status_Name(column.certified);
         row.note = std::string("f′ ") + column.d1 + "　f″ " + column.d2;
+        // Each point with a value is marked on the curve, as a root or an extremum is.
+        if (column.point && std::isfinite(column.y)) {
+            row.marked = true;
+            row.mark_x = column.x;
+            row.mark_y = column.y;
+        }
         rows.push_back(row);
         lines.push_back(Variation_Line(column));
     }

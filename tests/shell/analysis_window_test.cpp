@@ -181,6 +181,26 @@ TEST_F(AnalysisWindow, CurvesOfOtherFormsAreListedAndMarkedAtTheirPoints) {
     EXPECT_EQ(marks->PutPointArray()->ArrayNum(), 2);
 }
 
+// 増減表 of x^3-3x on (-2, 2): five columns of points (the ends, the maximum at -1, the
+// inflection at 0, the minimum at 1) with the intervals between, each point marked.
+TEST_F(AnalysisWindow, VariationTableListsItsColumnsAndMarksItsPoints) {
+    Draw("x^3-3*x:x(-2,2)[100]");
+    window_->Command(kCmdVariation);
+    EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front().text;
+    ASSERT_EQ(List()->rowCount(), 9);
+    const char* const kinds[] = {"端", "極大", "変曲点", "極小", "端"};
+    const double xs[] = {-2, -1, 0, 1, 2};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(List()->item(2 * i, 0)->text(), QString::fromUtf8(kinds[i]));
+        EXPECT_NEAR(List()->item(2 * i, 1)->text().toDouble(), xs[i], 1e-12);
+        EXPECT_EQ(List()->item(2 * i, 3)->text(), "証明済み");
+    }
+    EXPECT_EQ(List()->item(1, 4)->text(), QString::fromUtf8("f′ +　f″ -"));
+    window_->Command(kCmdMarksToSeries);
+    GraphLine* marks = Graph().graph_view->PutGrpLnLink()->Array(static_cast<short>(Series() - 1));
+    EXPECT_EQ(marks->PutPointArray()->ArrayNum(), 5);
+}
+
 // Each command that draws is one step to take back, and taking it back removes its series.
 TEST_F(AnalysisWindow, DrawingCommandsAreOneUndoStepEach) {
     const struct {
