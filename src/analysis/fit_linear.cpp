@@ -252,32 +252,49 @@ bool Factor_Refined(const std::vector<double>& x, const std::vector<double>& y,
         beta(i) = f.beta(i);
         for (Eigen::Index j = 0; j < size; ++j) gram(i, j) = f.inverse_gram(i, j);
     }
-    std::vector<long double> row(p);
+    // Each point's t once, in long double: the residuals need every digit of it.
+    std::vector<long double> t(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        t[i] = (static_cast<long double>(x[i]) - static_cast<long double>(centre)) / scale;
+    }
+    std::vector<long double> coefficient(p);
+    std::vector<double> residual(BLOCK_ROWS);
+    std::vector<double> power(BLOCK_ROWS);
+    std::vector<double> narrow_t(BLOCK_ROWS);
     for (int pass = 0; pass < 4; ++pass) {
+        for (std::size_t j = 0; j < p; ++j) coefficient[j] = beta(static_cast<Eigen::Index>(j));
         Vector<long double> xr = Vector<long double>::Zero(size);
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            const long double t =
-                (static_cast<long double>(x[i]) - static_cast<long double>(centre)) / scale;
-            row[0] = 1.0L;
-            for (std::size_t j = 1; j < p; ++j) row[j] = row[j - 1] * t;
-            long double fitted = 0.0L;
-            for (std::size_t j = 0; j < p; ++j)
-                fitted += row[j] * beta(static_cast<Eigen::Index>(j));
-            long double residual = static_cast<long double>(y[i]) - fitted;
-            if (dy != nullptr) {
-                const auto error = static_cast<long double>((*dy)[i]);
-                residual /= error * error;
+        for (std::size_t start = 0; start < x.size(); start += BLOCK_ROWS) {
+            const std::size_t n = std::min(BLOCK_ROWS, x.size() - start);
+            // The residual y - Xb cancels most digits of y: in long double by Horner.
+            for (std::size_t i = 0; i < n; ++i) {
+                const long double ti = t[start + i];
+                long double fitted = coefficient[p - 1];
+                for (std::size_t j = p - 1; j-- > 0;) fitted = fitted * ti + coefficient[j];
+                long double r = static_cast<long double>(y[start + i]) - fitted;
+                if (dy != nullptr) {
+                    const auto error = static_cast<long double>((*dy)[start + i]);
+                    r /= error * error;
+                }
+                residual[i] = static_cast<double>(r);
+                power[i] = residual[i];
+                narrow_t[i] = static_cast<double>(ti);
             }
-            for (std::size_t j = 0; j < p; ++j)
-                xr(static_cast<Eigen::Index>(j)) += row[j] * residual;
+            // X'r in doubles, by Eigen's vectorised sums: r is already small, so the rounding
+            // of its products is small beside the step it gives.
+            const auto count = static_cast<Eigen::Index>(n);
+            Eigen::Map<Eigen::ArrayXd> powers(power.data(), count);
+            const Eigen::Map<const Eigen::ArrayXd> ts(narrow_t.data(), count);
+            for (std::size_t j = 0; j < p; ++j) {
+                xr(static_cast<Eigen::Index>(j)) += powers.sum();
+                powers *= ts;
+            }
         }
         const Vector<long double> step = gram * xr;
         beta += step;
-        bool settled = true;
-        for (Eigen::Index j = 0; j < size; ++j) {
-            settled = settled && std::fabs(step(j)) <= 1e-18L * std::fabs(beta(j));
-        }
-        if (settled) break;
+        // Settled when the step no longer moves the fitted curve (|t| <= 1) by a part of its
+        // size that long double can hold: coefficients near zero keep only that much.
+        if (step.cwiseAbs().maxCoeff() <= 1e-18L * beta.cwiseAbs().maxCoeff()) break;
     }
     out->beta = Vector<Real>(size);
     out->inverse_gram = Matrix<Real>(size, size);

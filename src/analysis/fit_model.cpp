@@ -19,6 +19,10 @@
 
 namespace {
 
+// A product's or quotient's derivative where neither factor varies with the parameter: zero,
+// even where a factor has no finite value (an overflow that the whole formula divides away).
+bool Constant_Term(double du, double dv) { return du == 0.0 && dv == 0.0; }
+
 struct Dual {
     double value = 0.0;
     std::array<double, FIT_MAX_PARAMETERS> d{};
@@ -66,9 +70,13 @@ private:
             switch (node->operator_kind) {
                 case OP_PLUS: out->d[k] = du + dv; break;
                 case OP_MINUS: out->d[k] = du - dv; break;
-                case OP_MULTI: out->d[k] = du * v.value + u.value * dv; break;
+                case OP_MULTI:
+                    out->d[k] = Constant_Term(du, dv) ? 0.0 : du * v.value + u.value * dv;
+                    break;
                 case OP_DIVIDE:
-                    out->d[k] = (du * v.value - u.value * dv) / (v.value * v.value);
+                    out->d[k] = Constant_Term(du, dv)
+                                    ? 0.0
+                                    : (du * v.value - u.value * dv) / (v.value * v.value);
                     break;
                 default:  // OP_POWER
                     // An exponent that does not vary needs no logarithm of the base, which
@@ -263,19 +271,30 @@ double* FitModel::Lanes_Of(const CompForm* node) {
 }
 
 // The same rules as Differentiator, each over a lane of points; the node's slot holds its
-// values, then one lane of derivatives per parameter.
+// values, then one lane of derivatives per parameter. Only the lanes of parameters the node
+// depends on are written (its bits in live_); the others are zero, as Differentiator's are.
 bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, bool derivatives) {
     if (node == nullptr) return false;
     double* out = Lanes_Of(node);
     if (out == nullptr) return false;
+    std::uint32_t& live = live_[static_cast<std::size_t>(node - elements_.get())];
+    live = 0;
     const std::size_t p = derivatives ? cells_.size() : 0;
+    static const std::array<double, LANE> zeros{};
     const auto d = [&](double* lanes, std::size_t k) { return lanes + (k + 1) * LANE; };
+    // A child's derivative lane, or zeros where it does not depend on parameter k.
+    const auto d_of = [&](const CompForm* child, std::size_t k) -> const double* {
+        const std::uint32_t bits = live_[static_cast<std::size_t>(child - elements_.get())];
+        return (bits >> k & 1U) != 0 ? d(Lanes_Of(child), k) : zeros.data();
+    };
+    const auto live_of = [&](const CompForm* child) {
+        return live_[static_cast<std::size_t>(child - elements_.get())];
+    };
     switch (node->kind) {
         case KIND_NUMBER: {
             double value = 0.0;
             if (C_To_Double(node->CompArray, &value) != 1) return false;
             std::fill(out, out + n, value);
-            for (std::size_t k = 0; k < p; ++k) std::fill(d(out, k), d(out, k) + n, 0.0);
             return true;
         }
         case KIND_VARIABLE: {
@@ -287,7 +306,9 @@ bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, 
                 std::fill(out, out + n, *cell);
             }
             for (std::size_t k = 0; k < p; ++k) {
-                std::fill(d(out, k), d(out, k) + n, cells_[k] == cell ? 1.0 : 0.0);
+                if (cells_[k] != cell) continue;
+                std::fill(d(out, k), d(out, k) + n, 1.0);
+                live |= 1U << k;
             }
             return true;
         }
@@ -302,9 +323,11 @@ bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, 
             const double* v = Lanes_Of(node->right);
             std::copy(u, u + n, out);
             Builtin_Of(code)->block(out, v, n);
+            if (p > 0) live = live_of(node->left) | live_of(node->right);
             for (std::size_t k = 0; k < p; ++k) {
-                const double* du = d(const_cast<double*>(u), k);
-                const double* dv = d(const_cast<double*>(v), k);
+                if ((live >> k & 1U) == 0) continue;
+                const double* du = d_of(node->left, k);
+                const double* dv = d_of(node->right, k);
                 double* dout = d(out, k);
                 switch (code) {
                     case OP_PLUS:
@@ -315,12 +338,15 @@ bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, 
                         break;
                     case OP_MULTI:
                         for (std::size_t i = 0; i < n; ++i) {
-                            dout[i] = du[i] * v[i] + u[i] * dv[i];
+                            dout[i] =
+                                Constant_Term(du[i], dv[i]) ? 0.0 : du[i] * v[i] + u[i] * dv[i];
                         }
                         break;
                     case OP_DIVIDE:
                         for (std::size_t i = 0; i < n; ++i) {
-                            dout[i] = (du[i] * v[i] - u[i] * dv[i]) / (v[i] * v[i]);
+                            dout[i] = Constant_Term(du[i], dv[i])
+                                          ? 0.0
+                                          : (du[i] * v[i] - u[i] * dv[i]) / (v[i] * v[i]);
                         }
                         break;
                     default:  // OP_POWER
@@ -347,11 +373,13 @@ bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, 
             std::copy(a, a + n, out);
             Builtin_Of(code)->block(out, b, n);
             const Builtin* row = Builtin_Of(code);
+            if (p > 0) live = live_of(slots[0]) | (arguments == 2 ? live_of(slots[1]) : 0U);
             for (std::size_t k = 0; k < p; ++k) {
-                const double* da = d(a, k);
+                if ((live >> k & 1U) == 0) continue;
+                const double* da = d_of(slots[0], k);
                 double* dout = d(out, k);
                 if (code == OP_LOGA) {
-                    const double* db = d(b, k);
+                    const double* db = d_of(slots[1], k);
                     for (std::size_t i = 0; i < n; ++i) {
                         const double ln_a = std::log(a[i]);
                         dout[i] =
@@ -379,6 +407,7 @@ void FitModel::Values(const double* x, std::size_t count, const double* paramete
         return;
     }
     lanes_.resize(static_cast<std::size_t>(count_) * (cells_.size() + 1) * LANE);
+    live_.resize(static_cast<std::size_t>(count_));
     for (std::size_t k = 0; k < cells_.size(); ++k) *cells_[k] = parameters[k];
     for (std::size_t start = 0; start < count; start += LANE) {
         const std::size_t n = std::min(LANE, count - start);
@@ -418,6 +447,7 @@ bool FitModel::Gradients(const double* x, std::size_t count, const double* param
         return true;
     }
     lanes_.resize(static_cast<std::size_t>(count_) * (p + 1) * LANE);
+    live_.resize(static_cast<std::size_t>(count_));
     for (std::size_t k = 0; k < p; ++k) *cells_[k] = parameters[k];
     for (std::size_t start = 0; start < count; start += LANE) {
         const std::size_t n = std::min(LANE, count - start);
@@ -435,10 +465,16 @@ bool FitModel::Gradients(const double* x, std::size_t count, const double* param
             values[start + i] = lane[i];
             finite = finite && std::isfinite(lane[i]);
         }
+        const std::uint32_t live = live_[static_cast<std::size_t>(root_ - elements_.get())];
         for (std::size_t k = 0; k < p; ++k) {
+            double* column = jacobian + k * count + start;
+            if ((live >> k & 1U) == 0) {
+                std::fill(column, column + n, 0.0);
+                continue;
+            }
             const double* dk = lane + (k + 1) * LANE;
             for (std::size_t i = 0; i < n; ++i) {
-                jacobian[k * count + start + i] = dk[i];
+                column[i] = dk[i];
                 finite = finite && std::isfinite(dk[i]);
             }
         }

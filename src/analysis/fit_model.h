@@ -3,6 +3,7 @@
 // and written back with fitted values in place of the parameters.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,8 @@ private:
     bool Walk_Lanes(const CompForm* node, const double* x, std::size_t count, bool derivatives);
     double* Lanes_Of(const CompForm* node);
 
-    std::vector<double> lanes_;  // per tree node: its value and derivatives over one block
+    std::vector<double> lanes_;        // per tree node: its value and derivatives over one block
+    std::vector<std::uint32_t> live_;  // per tree node: bit k where it depends on parameter k
 
     std::unique_ptr<CompForm[]> elements_;
     int count_ = 0;

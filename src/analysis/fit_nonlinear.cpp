@@ -102,6 +102,14 @@ double Rss(FitModel& model, const std::vector<double>& x, const std::vector<doub
 constexpr std::size_t MANY_POINTS = 20000;
 constexpr std::size_t BLOCK_POINTS = 1024;
 
+// A block's dot product in doubles, by Eigen's vectorised sum: a plain loop is one chain of
+// additions, each waiting for the last.
+double Block_Dot(const double* a, const double* b, std::size_t n) {
+    using Map = Eigen::Map<const Eigen::VectorXd>;
+    const auto size = static_cast<Eigen::Index>(n);
+    return Map(a, size).dot(Map(b, size));
+}
+
 template <class T>
 using Square = Eigen::Matrix<T, Eigen::Dynamic, Eigen::Dynamic>;
 template <class T>
@@ -129,9 +137,7 @@ bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector
     // Each block's sums in doubles (a thousand terms lose a few units of the last place),
     // the blocks' sums in T.
     const auto dot = [](const double* a, const double* b, std::size_t n) {
-        double sum = 0.0;
-        for (std::size_t i = 0; i < n; ++i) sum += a[i] * b[i];
-        return sum;
+        return Block_Dot(a, b, n);
     };
     for (std::size_t start = 0; start < x.size(); start += BLOCK_POINTS) {
         // A stop is heard between blocks: a sum over many points takes a while.
@@ -163,8 +169,8 @@ bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector
     return true;
 }
 
-// The residual sum of squares at beta (weighted when dy is given) summed block by block, or
-// +inf where the model has no value.
+// The residual sum of squares at beta (weighted when dy is given) summed block by block as
+// Accumulate sums it, or +inf where the model has no value.
 double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
                  const std::vector<double>* dy, const std::vector<double>& beta) {
     std::vector<double> values(BLOCK_POINTS);
@@ -174,10 +180,9 @@ double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vecto
         const std::size_t n = std::min(BLOCK_POINTS, x.size() - start);
         model.Values(x.data() + start, n, beta.data(), values.data());
         for (std::size_t i = 0; i < n; ++i) {
-            long double r = static_cast<long double>(y[start + i]) - values[i];
-            if (dy != nullptr) r /= (*dy)[start + i];
-            sum += r * r;
+            values[i] = Weighed(y[start + i] - values[i], dy, start + i);
         }
+        sum += Block_Dot(values.data(), values.data(), n);
     }
     return std::isfinite(sum) ? static_cast<double>(sum) : INFINITY;
 }
@@ -187,23 +192,29 @@ double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vecto
 // has no value at the start.
 bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
                const std::vector<double>* dy, const std::vector<double>& beta0,
-               std::vector<double>* beta, double* rss) {
+               std::vector<double>* beta, double* rss, Normal<long double>* at_beta) {
     const std::size_t p = beta0.size();
     const auto size = static_cast<Eigen::Index>(p);
     *beta = beta0;
-    Normal<double> normal;
+    // Summed in long double, the sums at the end are those the Gauss-Newton steps start from.
+    Normal<long double>& normal = *at_beta;
     if (!Accumulate(model, x, y, dy, *beta, &normal)) return false;
-    *rss = normal.rss;
+    *rss = static_cast<double>(normal.rss);
     double damping = 1e-3;
     double growth = 2.0;
+    // After a step that was taken the next one usually is too: its trial then sums the normal
+    // equations at once, which a taken step needs, rather than walking the points twice.
+    bool hopeful = true;
     for (std::size_t iteration = 0; iteration < MAX_ITERATIONS && !Work_Stopped(); ++iteration) {
-        Column<double> scale = normal.gram.diagonal();
+        const Square<double> gram = normal.gram.cast<double>();
+        const Column<double> slope = normal.slope.cast<double>();
+        Column<double> scale = gram.diagonal();
         for (Eigen::Index k = 0; k < size; ++k) {
             if (!(scale(k) > 0.0)) scale(k) = 1.0;
         }
-        Square<double> damped = normal.gram;
+        Square<double> damped = gram;
         damped.diagonal() += damping * scale;
-        const Column<double> h = damped.ldlt().solve(normal.slope);
+        const Column<double> h = damped.ldlt().solve(slope);
         bool settled = true;
         std::vector<double> trial = *beta;
         for (Eigen::Index k = 0; k < size; ++k) {
@@ -212,12 +223,23 @@ bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<
             trial[index] += h(k);
         }
         if (settled || !h.allFinite()) break;
-        const double trial_rss = Block_Rss(model, x, y, dy, trial);
-        const double predicted = h.dot(damping * scale.cwiseProduct(h) + normal.slope);
+        const double predicted = h.dot(damping * scale.cwiseProduct(h) + slope);
+        // A step whose linearisation promises no more than the sum's rounding is not worth a
+        // walk over the points: the Gauss-Newton steps in extended precision take it from here.
+        if (!(predicted > 1e-12 * *rss)) break;
+        Normal<long double> moved;
+        bool summed = false;
+        double trial_rss = INFINITY;
+        if (hopeful) {
+            summed = Accumulate(model, x, y, dy, trial, &moved);
+            if (summed && std::isfinite(moved.rss)) trial_rss = static_cast<double>(moved.rss);
+        } else {
+            trial_rss = Block_Rss(model, x, y, dy, trial);
+        }
         const double gain = (*rss - trial_rss) / predicted;
-        if (trial_rss < *rss && gain > 0.0) {
-            Normal<double> moved;
-            if (!Accumulate(model, x, y, dy, trial, &moved)) break;
+        hopeful = trial_rss < *rss && gain > 0.0;
+        if (hopeful) {
+            if (!summed && !Accumulate(model, x, y, dy, trial, &moved)) break;
             const double shrink = *rss - trial_rss;
             *beta = trial;
             *rss = trial_rss;
@@ -238,13 +260,11 @@ bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<
 // The Gauss-Newton step of many points from the normal equations in long double, scaled to
 // unit diagonal; false when they are too badly conditioned for long double's 19 digits to
 // give the step (the orthogonal factorisation decides then).
-bool Normal_Step(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                 const std::vector<double>* dy, const std::vector<double>& beta,
+bool Normal_Step(const Normal<long double>& normal, std::size_t points, bool weighted,
                  LinearSolution* step) {
     using Wide = long double;
-    Normal<Wide> normal;
-    if (!Accumulate(model, x, y, dy, beta, &normal)) return false;
     const Eigen::Index size = normal.gram.rows();
+    const auto p = static_cast<std::size_t>(size);
     Column<Wide> scale(size);
     for (Eigen::Index k = 0; k < size; ++k) {
         if (!(normal.gram(k, k) > 0)) return false;
@@ -260,10 +280,9 @@ bool Normal_Step(FitModel& model, const std::vector<double>& x, const std::vecto
                                  eigen.eigenvectors().transpose() * scale.asDiagonal();
     const Column<Wide> h = inverse * normal.slope;
     // Weighted, the errors dy are known: the covariance is (J'WJ)^-1 itself.
-    const Wide variance =
-        dy != nullptr ? 1.0L : normal.rss / static_cast<Wide>(x.size() - beta.size());
-    step->beta.assign(beta.size(), 0.0);
-    step->sd.assign(beta.size(), 0.0);
+    const Wide variance = weighted ? 1.0L : normal.rss / static_cast<Wide>(points - p);
+    step->beta.assign(p, 0.0);
+    step->sd.assign(p, 0.0);
     for (Eigen::Index k = 0; k < size; ++k) {
         step->beta[static_cast<std::size_t>(k)] = static_cast<double>(h(k));
         step->sd[static_cast<std::size_t>(k)] =
@@ -279,7 +298,13 @@ bool Normal_Step(FitModel& model, const std::vector<double>& x, const std::vecto
 bool Newton_Step(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
                  const std::vector<double>* dy, const std::vector<double>& beta,
                  LinearSolution* step) {
-    if (x.size() > MANY_POINTS && Normal_Step(model, x, y, dy, beta, step)) return true;
+    if (x.size() > MANY_POINTS) {
+        Normal<long double> normal;
+        if (Accumulate(model, x, y, dy, beta, &normal) &&
+            Normal_Step(normal, x.size(), dy != nullptr, step)) {
+            return true;
+        }
+    }
     const std::size_t p = beta.size();
     std::vector<std::vector<double>> columns(p, std::vector<double>(x.size()));
     std::vector<double> minus_r(x.size());
@@ -355,14 +380,17 @@ namespace {
 // Then whether best is a minimum: false with why when it is not (or not finite).
 bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
             const std::vector<double>* dy, std::vector<double>* best_point, double* best_rss,
-            LinearSolution* step, std::string* why) {
+            LinearSolution* step, std::string* why,
+            const Normal<long double>* normal_at_best = nullptr) {
     std::vector<double>& best = *best_point;
     const std::size_t p = best.size();
+    const bool many = x.size() > MANY_POINTS;
     double last_size = INFINITY;
-    bool step_at_best = false;  // step holds the linearisation at best
-    for (int polish = 0; polish < POLISH_STEPS; ++polish) {
-        step_at_best = Newton_Step(model, x, y, dy, best, step);
-        if (!step_at_best) break;
+    // step holds the linearisation at best
+    bool step_at_best = (normal_at_best != nullptr &&
+                         Normal_Step(*normal_at_best, x.size(), dy != nullptr, step)) ||
+                        Newton_Step(model, x, y, dy, best, step);
+    for (int polish = 0; polish < POLISH_STEPS && step_at_best; ++polish) {
         double size = 0.0;
         for (std::size_t k = 0; k < p; ++k) {
             size = std::max(size,
@@ -371,13 +399,26 @@ bool Polish(FitModel& model, const std::vector<double>& x, const std::vector<dou
         if (!(size < last_size)) break;
         std::vector<double> trial = best;
         for (std::size_t k = 0; k < p; ++k) trial[k] += step->beta[k];
-        const double rss = x.size() > MANY_POINTS ? Block_Rss(model, x, y, dy, trial)
-                                                  : Rss(model, x, y, dy, trial);
+        // A step that doubles cannot hold is the end.
+        if (trial == best) break;
+        // Many points: the normal equations at the trial give its residual and, when it is
+        // taken, the next step, in one walk over the points.
+        LinearSolution next;
+        Normal<long double> normal;
+        const bool next_known = many && Accumulate(model, x, y, dy, trial, &normal) &&
+                                Normal_Step(normal, x.size(), dy != nullptr, &next);
+        const double rss = next_known ? next.rss
+                           : many     ? Block_Rss(model, x, y, dy, trial)
+                                      : Rss(model, x, y, dy, trial);
         if (!(rss <= *best_rss * (1.0 + 1e-12))) break;
         best = trial;
         *best_rss = rss;
-        step_at_best = false;
         last_size = size;
+        if (next_known) {
+            *step = next;
+        } else {
+            step_at_best = Newton_Step(model, x, y, dy, best, step);
+        }
         if (size == 0.0) break;
     }
     for (std::size_t k = 0; k < p; ++k) {
@@ -410,16 +451,24 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
     static gsl_error_handler_t* const previous = gsl_set_error_handler_off();
     (void)previous;
     const std::size_t p = beta0.size();
-    {
-        std::vector<double> values(x.size());
-        model.Values(x.data(), x.size(), beta0.data(), values.data());
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            if (!std::isfinite(values[i])) {
-                *why = Format_CText("始値では x = %.17g で式の値が求まりません", x[i]);
-                return false;
+    const bool many = x.size() > MANY_POINTS;
+    // Where the start has no value the fit cannot begin; many points' first search finds that
+    // out on its first walk, and only then are they looked through for the x to name.
+    const auto start_has_values = [&] {
+        std::vector<double> values(std::min(x.size(), BLOCK_POINTS));
+        for (std::size_t start = 0; start < x.size(); start += values.size()) {
+            const std::size_t n = std::min(values.size(), x.size() - start);
+            model.Values(x.data() + start, n, beta0.data(), values.data());
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!std::isfinite(values[i])) {
+                    *why = Format_CText("始値では x = %.17g で式の値が求まりません", x[start + i]);
+                    return false;
+                }
             }
         }
-    }
+        return true;
+    };
+    if (!many && !start_has_values()) return false;
     const std::vector<double>* dy = dy_given.empty() ? nullptr : &dy_given;
     Problem problem{&model, &x, &y, dy, p};
     LinearSolution step;
@@ -431,32 +480,39 @@ bool Solve_Nonlinear(FitModel& model, const std::vector<double>& x, const std::v
         solution->rss = rss;
         solution->chi2 = rss;
         if (dy != nullptr) {
-            solution->rss = x.size() > MANY_POINTS ? Block_Rss(model, x, y, nullptr, beta)
-                                                   : Rss(model, x, y, nullptr, beta);
+            solution->rss =
+                many ? Block_Rss(model, x, y, nullptr, beta) : Rss(model, x, y, nullptr, beta);
         }
     };
     // A first try whose end polishes to a minimum is the answer.
-    const auto first_try = [&](const auto& run) {
+    Normal<long double> normal_at_end;
+    const auto first_try = [&](const auto& run, const Normal<long double>* normal) {
         std::vector<double> beta;
         double rss = INFINITY;
         std::string ignored;
-        if (!run(&beta, &rss) || !Polish(model, x, y, dy, &beta, &rss, &step, &ignored)) {
+        if (!run(&beta, &rss) || !Polish(model, x, y, dy, &beta, &rss, &step, &ignored, normal)) {
             return false;
         }
         answer(beta, rss);
         return true;
     };
-    if (x.size() > MANY_POINTS && first_try([&](std::vector<double>* beta, double* rss) {
-            return Marquardt(model, x, y, dy, beta0, beta, rss) && !Work_Stopped();
-        })) {
+    if (many && first_try(
+                    [&](std::vector<double>* beta, double* rss) {
+                        return Marquardt(model, x, y, dy, beta0, beta, rss, &normal_at_end) &&
+                               !Work_Stopped();
+                    },
+                    &normal_at_end)) {
         return true;
     }
+    if (many && !Work_Stopped() && !start_has_values()) return false;
     // Plain Levenberg-Marquardt reaches most minima: when its end polishes to one, the other
     // strategies (for valleys where it stalls) are not needed.
-    if (first_try([&](std::vector<double>* beta, double* rss) {
-            return Run_Strategy(STRATEGIES[0], &problem, beta0, beta, rss) &&
-                   *rss < FAILED_RESIDUAL;
-        })) {
+    if (first_try(
+            [&](std::vector<double>* beta, double* rss) {
+                return Run_Strategy(STRATEGIES[0], &problem, beta0, beta, rss) &&
+                       *rss < FAILED_RESIDUAL;
+            },
+            nullptr)) {
         return true;
     }
     std::vector<double> best;

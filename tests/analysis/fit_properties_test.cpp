@@ -202,6 +202,7 @@ TEST(FitBlock, BlockEqualsPoint) {
         {"a*sqrt(x-b)+log(c,x+2)", {1.0, 0.25, 3.0}},  // no value below b
         {"sin(a*x)/(x-b)", {1.3, 0.5}},                // a pole at a sample
         {"a^x+tanh(b*x)*x^2", {-2.0, 0.4}},            // a negative base to powers of x
+        {"a*(1/exp(800*x))+b", {2.0, 0.5}},            // a part free of the parameters overflows
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.formula);
