@@ -211,8 +211,9 @@ VariationSheet Variation_Sheet(const VariationTable& table) {
         } else {
             const std::string from = Short_Number(column.x, Tolerance(column.x));
             const std::string to = Short_Number(column.x_end, Tolerance(column.x_end));
-            sheet.rows[0].push_back(
-                {"…", "x は " + from + " と " + to + " の間", "$\\cdots$", VariationArrow::None});
+            std::string spoken = "x は " + from;
+            spoken.append(" と ").append(to).append(" の間");
+            sheet.rows[0].push_back({"…", spoken, "$\\cdots$", VariationArrow::None});
             sheet.rows[3].push_back(Arrow_Cell(column.d1, column.d2));
         }
         sheet.rows[1].push_back(Sign_Cell(column.d1, kRowNames[1]));
