@@ -91,6 +91,7 @@ VariationCell Value_Cell(const VariationColumn& column) {
 void Draw_Arrow(QPainter* painter, const QRectF& cell, VariationArrow arrow, const QColor& ink) {
     if (arrow == VariationArrow::None) return;
     const double side = std::min(cell.height() * 0.6, cell.width() * 0.7);
+    if (!(side > 0)) return;  // a cell squeezed to nothing
     const QRectF box(cell.center().x() - side * 0.6, cell.center().y() - side / 2, side * 1.2,
                      side);
     const auto at = [&box](double u, double v) {
@@ -394,6 +395,8 @@ void VariationWindow::Show(const std::string& title, const VariationTable& table
     }
     adjustSize();
     resize(std::clamp(width(), 420, 1200), height());
+    // The arrow keys walk the cells at once.
+    table_->setFocus();
 }
 
 void VariationWindow::CopyText() const {
