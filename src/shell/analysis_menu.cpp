@@ -493,6 +493,9 @@ int Variation(const Call& c, MathForm* form) {
         lines.push_back(Variation_Line(column));
     }
     Publish(c, AnalysisResult{Named("増減表", form), rows, {form->id}, {}}, lines);
+    if (c.host != nullptr && !outcome.stopped && !outcome.table.columns.empty()) {
+        c.host->ShowVariationTable(Named("増減表", form), outcome.table);
+    }
     if (outcome.stopped) Tell(c, ANALYSIS_STOPPED_MESSAGE);
     if (outcome.table.cut_short && !outcome.stopped) Tell(c, SEARCH_CUT_MESSAGE);
     if (outcome.table.sampled) Tell(c, SAMPLED_FINDINGS_MESSAGE);

@@ -59,6 +59,7 @@
 #include "shell/close_question.h"
 #include "shell/fit_command.h"
 #include "shell/help_window.h"
+#include "shell/variation_window.h"
 #include "shell/import_dialog.h"
 #include "shell/manual.h"
 #include "shell/paper_dialogs.h"
@@ -927,6 +928,10 @@ void MainWindow::AutoScroll(int edge) {
 void MainWindow::PressStarted() { session_->Commands().PressStarted(Graph()); }
 
 void MainWindow::PressEnded() { session_->Commands().PressEnded(Graph()); }
+
+void MainWindow::ShowVariationTable(const std::string& title, const VariationTable& table) {
+    Show_VariationWindow(this, title, table);
+}
 
 bool MainWindow::AskImportFormat(const std::string& text, const std::string& title, bool pasted,
                                  TableFormat* format) {

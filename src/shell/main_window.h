@@ -84,6 +84,8 @@ public:
     void SettleLayout() override;
     bool OpenRecent(int index) override;
     AnalysisResults* Results() override;
+    // The 増減表 window beside this one.
+    void ShowVariationTable(const std::string& title, const VariationTable& table) override;
     // The import dialog, but for a pasted table whose guess is sure.
     bool AskImportFormat(const std::string& text, const std::string& title, bool pasted,
                          TableFormat* format) override;

@@ -10,6 +10,7 @@
 struct TableFormat;
 class AnalysisResults;
 class DialogControls;
+struct VariationTable;
 
 // The main window as the commands see it.
 class PaperHost : public ScrollHost {
@@ -38,6 +39,11 @@ public:
     // Where the 解析 commands' findings are printed, a line each at full precision ("root X
     // certified"), as they are listed; plotari-cli prints them, the window lists rows.
     virtual void PrintFindings(const std::vector<std::string>& lines) { (void)lines; }
+    // The 増減表 in a window of its own as a student writes it, where there is a window; title
+    // names what it is of.
+    virtual void ShowVariationTable(const std::string& title, const VariationTable& table) {
+        (void)title, (void)table;
+    }
     // The formula input dialog a fitted formula is registered in; null: the program's own.
     virtual DialogControls* FormulaInput() { return nullptr; }
     // Before a table is read: the settings to read text with (title names it), asked of the
