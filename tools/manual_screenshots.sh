@@ -25,7 +25,7 @@ OUT=${SHOT_OUT:-$ROOT/resources/使用説明/images}
 WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
-        print zoom readout documents menus messages analysis data help
+        print zoom readout documents menus messages analysis curves data help
         parameters classroom)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
@@ -706,6 +706,34 @@ scene_analysis() {  # the 解析 menu, the 交点 dialog, the result list and th
   wait_gone 倍率変更
   grab
   cp "$WORK/raw/root.png" "$WORK/raw/analysis-200.png"
+}
+
+scene_curves() {  # a circle crossed with a line, and a Lissajous figure's highest, lowest, leftmost and rightmost points
+  start_program
+  draw implicit '0=x^2+y^2-1:x(-2,2)[200]:y(-2,2)[200]'
+  draw explicit '0.5*x+0.2:x(-2,2)[200]'
+  menu a 0
+  xdotool key c                      # 交点(&C)…: the circle is the only partner
+  wait_win 交点 30 >/dev/null || fail "no 交点 dialog"
+  xdotool key Return
+  wait_gone 交点
+  sleep 0.5
+  menu v 1; xdotool key Return       # the whole sheet in view
+  sleep 0.5
+  grab
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" analysis-curves
+  stop_program
+  start_program
+  draw param 'x=sin(3*t):y=sin(2*t):t(0,6.28318530717959)[400]'
+  menu a 0
+  xdotool key e                      # 極値 (極大・極小)(&E)
+  sleep 2
+  menu v 1; xdotool key Return
+  sleep 0.5
+  grab
+  convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
+  save_png "$WORK/raw/main.png" analysis-lissajous
 }
 
 scene_classroom() {  # 関数の定義 with two functions, sin(x) drawn in degrees, the pi hint
