@@ -153,9 +153,10 @@ TEST(AnalysisActions, CtrlCStopsALongAnalysisAndTheRestStillRuns) {
     for (const auto& row : rows) {
         std::vector<std::string> args = row.long_work;
         args.insert(args.end(), {"--plot", "explicit:x^2-1:x(-2,2)", "--roots"});
-        const cli_run::Outcome run = cli_run::Run_Cli(args, cli_run::kAsMyself, 0, 1500);
+        // Ctrl+C 300 ms into the analysis, however fast the machine starts and draws.
+        const cli_run::Outcome run = cli_run::Run_Cli(args, cli_run::kAsMyself, 0, 300);
         if (run.status == -1)
-            GTEST_SKIP() << "Ctrl+C came before the analysis began (a slow start)";
+            GTEST_SKIP() << "Ctrl+C came when no analysis ran (it ended within 300 ms)";
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(ANALYSIS_STOPPED_MESSAGE), std::string::npos) << run.err;
         const std::string tail = "root -1 certified\nroot 1 certified\n";

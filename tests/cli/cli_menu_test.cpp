@@ -10,7 +10,7 @@
 #include "elements/graph_line.h"
 #include "frames/trans_unit.h"
 #include "shell/paper_dialogs.h"
-#include "../qt_test_app.h"
+#include "qt_test_app.h"
 #include "session_run.h"
 #include "support/scoped_state.h"
 

@@ -54,8 +54,9 @@ constexpr uid_t kAsMyself = static_cast<uid_t>(-1);
 
 // Runs plotari-cli; as_user other than kAsMyself runs it as that user (and its group), for
 // the cases where permissions matter and the tests themselves run as root.
-// interrupt_ms > 0 sends it SIGINT (Ctrl+C) that long after it starts; status is -1 when
-// it died of a signal.
+// interrupt_ms > 0 sends it SIGINT (Ctrl+C) that long after its long work began to catch
+// SIGINT (seen in /proc, so that the time does not depend on how fast the machine starts the
+// program or draws before the work); status is -1 when it died of a signal.
 inline Outcome Run_Cli(const std::vector<std::string>& args, uid_t as_user = kAsMyself,
                        gid_t as_group = 0, int interrupt_ms = 0) {
     char out_path[] = "/tmp/plotari-cli-out-XXXXXX";
@@ -83,6 +84,24 @@ inline Outcome Run_Cli(const std::vector<std::string>& args, uid_t as_user = kAs
     }
     int status = 0;
     if (interrupt_ms > 0) {
+        const std::string status_path = "/proc/" + std::to_string(child) + "/status";
+        // Polled every 2 ms until the child catches SIGINT (or has ended: then the signal
+        // finds nothing, and the caller sees an ordinary end).
+        for (int waited = 0; waited < 150000; ++waited) {
+            std::ifstream file(status_path);
+            std::string line;
+            bool caught = false, alive = false;
+            while (std::getline(file, line)) {
+                alive =
+                    alive || (line.rfind("State:", 0) == 0 && line.find('Z') == std::string::npos);
+                if (line.rfind("SigCgt:", 0) == 0) {
+                    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+                    caught = (mask >> (SIGINT - 1) & 1U) != 0;
+                }
+            }
+            if (caught || !alive) break;
+            usleep(2000);
+        }
         usleep(static_cast<useconds_t>(interrupt_ms) * 1000);
         kill(child, SIGINT);
     }

@@ -2,8 +2,6 @@
 // thread, for every kind of formula and every way a kind samples.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -14,7 +12,6 @@
 #include "cli/cli_session.h"
 #include "document/graph_on_win.h"
 #include "kinds/parallel_sampling.h"
-#include "../qt_test_app.h"
 #include "session_run.h"
 #include "support/scoped_state.h"
 

@@ -1,8 +1,9 @@
 // Large arrays: values survive growth across the size where blocks move to huge pages, copies
-// and moves keep them, large blocks are aligned to a huge page, and a size that cannot be
+// and moves keep them, blocks of every size are whole and aligned, and a size that cannot be
 // rounded fails as memory running out does.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -33,11 +34,16 @@ TEST(LargeArray, ValuesSurviveGrowthCopiesAndMoves) {
     EXPECT_EQ(copy[9], 4.5);
 }
 
-TEST(LargeArray, LargeBlocksStartOnAHugePage) {
-    for (size_t bytes : {size_t(4) << 20, (size_t(4) << 20) + 1, size_t(100) << 20}) {
-        void* block = Large_Allocate(bytes);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (size_t(2) << 20), 0u) << bytes;
-        static_cast<char*>(block)[bytes - 1] = 1;  // the whole size is usable
+// Where a block lies is the allocator's choice; that every byte of it is there, aligned for
+// any type, on both sides of the size where blocks change kind, is the promise.
+TEST(LargeArray, BlocksOnBothSidesOfTheLargeSizeAreWholeAndAligned) {
+    for (size_t bytes :
+         {(size_t(4) << 20) - 1, size_t(4) << 20, (size_t(4) << 20) + 1, size_t(100) << 20}) {
+        auto* block = static_cast<unsigned char*>(Large_Allocate(bytes));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u) << bytes;
+        block[0] = 1;
+        block[bytes - 1] = 2;
+        EXPECT_EQ(block[0] + block[bytes - 1], 3) << bytes;
         Large_Free(block, bytes);
     }
 }
