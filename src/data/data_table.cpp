@@ -757,9 +757,10 @@ bool Read_DataTable(const std::string& text, const TableFormat& format, DataTabl
 }
 
 bool Guess_TableFormat(const std::string& text, const TableFormat& given, TableFormat* decided,
-                       std::string* note, std::string* why) {
+                       std::string* note, std::string* why,
+                       const std::function<bool()>& stop_asked) {
     DataTable table;
-    if (!Read_Table(text, given, &table, why, kMaxTableColumns, nullptr)) return false;
+    if (!Read_Table(text, given, &table, why, kMaxTableColumns, stop_asked)) return false;
     *decided = table.format;
     *note = table.note;
     return true;

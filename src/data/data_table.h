@@ -60,9 +60,11 @@ bool Read_DataTable(const std::string& text, const TableFormat& format, DataTabl
                     const std::function<bool()>& stop_asked = nullptr);
 
 // What reading the text with `given` would take each guessed setting to be (the whole text
-// read), and the note on guesses that could have gone two ways.
+// read), and the note on guesses that could have gone two ways. A long text is read as long:
+// stop_asked ends it (false, why empty).
 bool Guess_TableFormat(const std::string& text, const TableFormat& given, TableFormat* decided,
-                       std::string* note, std::string* why);
+                       std::string* note, std::string* why,
+                       const std::function<bool()>& stop_asked = nullptr);
 
 // Whether roles can be read: some y, each dy after a y (one each), each dx after an x (one
 // each). False with why in Japanese.

@@ -49,6 +49,7 @@
 #include "frames/trans_unit.h"
 #include "platform/numeric.h"
 #include "platform/qt/qt_choosers.h"
+#include "analysis/work_control.h"
 #include "shell/analysis_commands.h"
 #include "shell/analysis_panel.h"
 #include "shell/announcer.h"
@@ -935,10 +936,17 @@ void MainWindow::ShowVariationTable(const std::string& title, const VariationTab
 
 bool MainWindow::AskImportFormat(const std::string& text, const std::string& title, bool pasted,
                                  TableFormat* format) {
-    // Text that is no table at all is refused by the reading, with its reason.
+    // Text that is no table at all is refused by the reading, with its reason. The guess reads
+    // the whole table: a long one on the worker, where 中止 ends the import before it starts.
     TableFormat decided;
     std::string note, why;
-    if (!Guess_TableFormat(text, *format, &decided, &note, &why)) return true;
+    bool guessed = false;
+    if (!Run_Stoppable("表を読んでいます…", [&] {
+            guessed = Guess_TableFormat(text, *format, &decided, &note, &why, Work_Stopped);
+        })) {
+        return false;
+    }
+    if (!guessed) return true;
     if (pasted && note.empty()) return true;
     return Ask_ImportFormat(this, text, title, decided, note, format);
 }

@@ -597,6 +597,13 @@ TEST(FormulaAnalysis, LongWorkEndsSoonAfterItsStop) {
              return !Read_DataTable(rows, &table, &why, kMaxTableColumns, Work_Stopped) &&
                     why.empty();
          }},
+        {"the import dialog's guess of 1e7 rows",
+         [&] {
+             TableFormat decided;
+             std::string note, why = "unset";
+             return !Guess_TableFormat(rows, {}, &decided, &note, &why, Work_Stopped) &&
+                    why.empty();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
