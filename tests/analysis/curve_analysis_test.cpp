@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "analysis/curve_analysis.h"
+#include "analysis/tree_store.h"
 #include "formula/calc_bin_tree.h"
 #include "formula/interval_formula.h"
 #include "formula/usr_func.h"
