@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 #include <thread>
 
 #include "data/array_cls.h"
@@ -34,6 +35,21 @@ using GraphReceiver = std::function<int(GraphRequest& request)>;
 void Set_GraphReceiver(GraphReceiver receiver);
 // The receiver installed (empty when none), for a caller that wraps it for one hand-over.
 GraphReceiver Graph_Receiver();
+
+// A receiver in place for a scope, the one before it put back however the scope ends (an
+// exception included: a receiver that captured the scope's locals must not outlive them).
+class ScopedGraphReceiver {
+public:
+    explicit ScopedGraphReceiver(GraphReceiver receiver) : outer_(Graph_Receiver()) {
+        Set_GraphReceiver(std::move(receiver));
+    }
+    ~ScopedGraphReceiver() { Set_GraphReceiver(std::move(outer_)); }
+    ScopedGraphReceiver(const ScopedGraphReceiver&) = delete;
+    ScopedGraphReceiver& operator=(const ScopedGraphReceiver&) = delete;
+
+private:
+    GraphReceiver outer_;
+};
 
 // Whether the graph that receives the samples has a logarithmic horizontal axis, as the
 // program that owns the document answers: an explicit formula is then sampled evenly in log x.

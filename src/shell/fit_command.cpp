@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "data/data_table.h"
 #include "document/graph_on_win.h"
@@ -248,8 +249,9 @@ int Register_AndDraw(DialogControls* input, const std::string& formula, double l
     }
     // The drawn series is named for the legend on its way to the document.
     const GraphReceiver receiver = Graph_Receiver();
+    std::optional<ScopedGraphReceiver> naming;
     if (!legend.empty() && receiver) {
-        Set_GraphReceiver([&](GraphRequest& request) {
+        naming.emplace([&](GraphRequest& request) {
             if (request.data != nullptr && request.data->ArrayNum() == 1) {
                 (*request.data)[0].SetTheName(legend.c_str());
             }
@@ -257,7 +259,6 @@ int Register_AndDraw(DialogControls* input, const std::string& formula, double l
         });
     }
     Handle_Dialog_Command(input, MAKEWPARAM(IDC_OK_BUTTON, BN_CLICKED));
-    if (!legend.empty() && receiver) Set_GraphReceiver(receiver);
     return 1;
 }
 

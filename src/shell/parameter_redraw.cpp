@@ -10,24 +10,6 @@
 #include "kinds/graph_handover.h"
 #include "kinds/math_form.h"
 
-namespace {
-
-// The graph receiver put back however the sampling ends.
-class ReceiverSwap {
-public:
-    explicit ReceiverSwap(GraphReceiver receiver) : outer_(Graph_Receiver()) {
-        Set_GraphReceiver(std::move(receiver));
-    }
-    ~ReceiverSwap() { Set_GraphReceiver(std::move(outer_)); }
-    ReceiverSwap(const ReceiverSwap&) = delete;
-    ReceiverSwap& operator=(const ReceiverSwap&) = delete;
-
-private:
-    GraphReceiver outer_;
-};
-
-}  // namespace
-
 MathForm* Formula_WithId(int id) {
     for (MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
         if (id != 0 && form->id == id) return form;
@@ -58,7 +40,7 @@ int Redraw_FormulaCurve(GraphOnWin* graph, DialogControls* dialog, MathForm* for
     // The sampling hands its series here instead of to the document.
     std::vector<PointArray> sampled;
     {
-        const ReceiverSwap swap([&sampled](GraphRequest& request) {
+        const ScopedGraphReceiver swap([&sampled](GraphRequest& request) {
             if (request.data == nullptr) return 0;
             for (int i = 0; i < request.data->ArrayNum(); ++i) {
                 sampled.push_back(std::move((*request.data)[i]));

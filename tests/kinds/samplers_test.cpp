@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "kinds/graph_handover.h"
 #include "kinds/samplers.h"
 #include "platform/recording_message_sink.h"
 #include "platform/scripted_dialogs.h"
@@ -357,4 +359,24 @@ TEST_F(Samplers, ProgressIsReportedAndAbandoningDrawsNothing) {
     EXPECT_EQ(handed_over, 1);  // nothing more reached the graph
     EXPECT_TRUE(boxes.boxes.empty());
     Set_ProgressHook(nullptr);
+}
+
+// A receiver swapped in for a scope that ends by an exception (memory running out while a
+// fitted curve is drawn) is taken out again: the next drawing reaches the receiver before it,
+// never one that captured the ended scope's locals.
+TEST(ScopedGraphReceiver, TheOuterReceiverIsBackHoweverTheScopeEnds) {
+    int outer_calls = 0;
+    Set_GraphReceiver([&outer_calls](GraphRequest&) { return ++outer_calls; });
+    for (const bool throws : {false, true}) {
+        try {
+            std::string name = "a local the inner receiver reads";
+            const ScopedGraphReceiver inner(
+                [&name](GraphRequest&) { return static_cast<int>(name.size()); });
+            if (throws) throw std::bad_alloc();
+        } catch (const std::bad_alloc&) {
+        }
+        GraphRequest request{};
+        EXPECT_EQ(Graph_Receiver()(request), throws ? 2 : 1);
+    }
+    Set_GraphReceiver(nullptr);
 }
