@@ -404,12 +404,9 @@ public:
             return;
         }
         // Its place among the formulas the window's question offers.
-        int choice = 0;
-        for (long i = 0; i < index; ++i) {
-            MathForm* entry = g_mathlist[static_cast<int>(i)];
-            CurveCopy h;
-            if (entry != form && h.Take(entry, &why)) ++choice;
-        }
+        const std::vector<MathForm*> partners = Crossing_Partners(form);
+        const auto choice =
+            static_cast<int>(std::find(partners.begin(), partners.end(), other) - partners.begin());
         runner_.Then([choice](MemoryDialog& d) {
             d.Select(IDC_ANALYSIS_LIST, choice);
             d.Click(IDOK);

@@ -85,6 +85,17 @@ bool Run_Stoppable(const char* label, const std::function<void()>& work) {
     return true;
 }
 
+std::vector<MathForm*> Crossing_Partners(const MathForm* form) {
+    std::vector<MathForm*> partners;
+    for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
+        MathForm* other = g_mathlist[i];
+        CurveCopy g;
+        std::string why;
+        if (other != form && g.Take(other, &why)) partners.push_back(other);
+    }
+    return partners;
+}
+
 bool FormulaCopy::Take(MathForm* form, std::string* why) {
     FormulaOfX original;
     if (!Formula_OfX(form, &original, why)) return false;

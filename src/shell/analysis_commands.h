@@ -91,6 +91,10 @@ struct SearchOutcome {
     bool ranges_meet = true;  // crossings: false when the two ranges do not overlap
     bool supported = true;    // crossings: false for a pair of forms the search cannot take
 };
+// The formulas 交点 offers as form's partner, in the order of the list: every other formula
+// the analyses can take. The window's question and plotari-cli's --intersect both count them.
+std::vector<MathForm*> Crossing_Partners(const MathForm* form);
+
 SearchOutcome Run_Search(SearchKind kind, MathForm* form, MathForm* other, double level,
                          const char* label);
 // The messages that go with an outcome, in the order they are shown.

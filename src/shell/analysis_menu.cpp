@@ -418,15 +418,8 @@ void Visible_Range(GraphOnWin* graph, const MathForm* form, double* lo, double* 
 int Intersect(const Call& c, MathForm* form) {
     AnalysisQuestion question;
     question.caption = "交点";
-    std::vector<MathForm*> others;
-    for (int i = 0; i < g_mathlist.PutElementNum(); ++i) {
-        MathForm* other = g_mathlist[i];
-        CurveCopy g;
-        std::string why;
-        if (other == form || !g.Take(other, &why)) continue;
-        others.push_back(other);
-        question.choices.push_back(Formula_Name(other));
-    }
+    const std::vector<MathForm*> others = Crossing_Partners(form);
+    for (const MathForm* other : others) question.choices.push_back(Formula_Name(other));
     if (others.empty()) {
         Tell(c, NO_OTHER_FORMULA_MESSAGE);
         return 1;
