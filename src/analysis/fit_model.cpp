@@ -19,10 +19,6 @@
 
 namespace {
 
-// A product's or quotient's derivative where neither factor varies with the parameter: zero,
-// even where a factor has no finite value (an overflow that the whole formula divides away).
-bool Constant_Term(double du, double dv) { return du == 0.0 && dv == 0.0; }
-
 struct Dual {
     double value = 0.0;
     std::array<double, FIT_MAX_PARAMETERS> d{};
@@ -61,62 +57,28 @@ private:
         Dual u;
         Dual v;
         if (!Walk(node->left, &u) || !Walk(node->right, &v)) return false;
-        double args[2] = {u.value, v.value};
         if (node->operator_kind < OP_PLUS || node->operator_kind > OP_POWER) return false;
-        out->value = Builtin_Of(node->operator_kind)->value(args[0], args[1]);
+        const Builtin* row = Builtin_Of(node->operator_kind);
+        out->value = row->value(u.value, v.value);
         for (std::size_t k = 0; k < p_; ++k) {
-            const double du = u.d[k];
-            const double dv = v.d[k];
-            switch (node->operator_kind) {
-                case OP_PLUS: out->d[k] = du + dv; break;
-                case OP_MINUS: out->d[k] = du - dv; break;
-                case OP_MULTI:
-                    out->d[k] = Constant_Term(du, dv) ? 0.0 : du * v.value + u.value * dv;
-                    break;
-                case OP_DIVIDE:
-                    out->d[k] = Constant_Term(du, dv)
-                                    ? 0.0
-                                    : (du * v.value - u.value * dv) / (v.value * v.value);
-                    break;
-                default:  // OP_POWER
-                    // An exponent that does not vary needs no logarithm of the base, which
-                    // may be negative.
-                    out->d[k] =
-                        (du == 0.0 ? 0.0 : v.value * std::pow(u.value, v.value - 1.0) * du) +
-                        (dv == 0.0 ? 0.0 : out->value * std::log(u.value) * dv);
-                    break;
-            }
+            out->d[k] = row->chain(u.value, v.value, out->value, u.d[k], v.d[k]);
         }
         return true;
     }
 
     bool Function(const CompForm* node, Dual* out) const {
         const int code = node->operator_kind;
-        if (code < OP_SIN || code > OP_LOGA) return false;
-        const int arguments = Builtin_Of(code)->arguments;
+        if (!Is_BuiltinFunction(code)) return false;
+        const Builtin* row = Builtin_Of(code);
         CFList& slots = const_cast<CFList&>(node->list_fnarg);
-        if (slots.PutElementNum() < arguments) return false;
+        if (slots.PutElementNum() < row->arguments) return false;
         Dual a;
         Dual b;
         if (!Walk(slots[0], &a)) return false;
-        if (arguments == 2 && !Walk(slots[1], &b)) return false;
-        double args[2] = {a.value, b.value};
-        out->value = Builtin_Of(code)->value(args[0], args[1]);
-        const double u = a.value;
-        // d f / d u for one-argument functions, from the built-in table.
-        const Builtin* row = Builtin_Of(code);
-        const double factor = row->slope != nullptr ? row->slope(u, out->value) : 0.0;
+        if (row->arguments == 2 && !Walk(slots[1], &b)) return false;
+        out->value = row->value(a.value, b.value);
         for (std::size_t k = 0; k < p_; ++k) {
-            if (code == OP_LOGA) {
-                // log(a, b) = ln b / ln a
-                const double ln_a = std::log(a.value);
-                const double db = b.d[k] == 0.0 ? 0.0 : b.d[k] / (b.value * ln_a);
-                const double da =
-                    a.d[k] == 0.0 ? 0.0 : -std::log(b.value) * a.d[k] / (a.value * ln_a * ln_a);
-                out->d[k] = db + da;
-            } else {
-                out->d[k] = a.d[k] == 0.0 ? 0.0 : factor * a.d[k];
-            }
+            out->d[k] = row->chain(a.value, b.value, out->value, a.d[k], b.d[k]);
         }
         return true;
     }
@@ -326,44 +288,16 @@ bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, 
             if (p > 0) live = live_of(node->left) | live_of(node->right);
             for (std::size_t k = 0; k < p; ++k) {
                 if ((live >> k & 1U) == 0) continue;
-                const double* du = d_of(node->left, k);
-                const double* dv = d_of(node->right, k);
-                double* dout = d(out, k);
-                switch (code) {
-                    case OP_PLUS:
-                        for (std::size_t i = 0; i < n; ++i) dout[i] = du[i] + dv[i];
-                        break;
-                    case OP_MINUS:
-                        for (std::size_t i = 0; i < n; ++i) dout[i] = du[i] - dv[i];
-                        break;
-                    case OP_MULTI:
-                        for (std::size_t i = 0; i < n; ++i) {
-                            dout[i] =
-                                Constant_Term(du[i], dv[i]) ? 0.0 : du[i] * v[i] + u[i] * dv[i];
-                        }
-                        break;
-                    case OP_DIVIDE:
-                        for (std::size_t i = 0; i < n; ++i) {
-                            dout[i] = Constant_Term(du[i], dv[i])
-                                          ? 0.0
-                                          : (du[i] * v[i] - u[i] * dv[i]) / (v[i] * v[i]);
-                        }
-                        break;
-                    default:  // OP_POWER
-                        for (std::size_t i = 0; i < n; ++i) {
-                            dout[i] =
-                                (du[i] == 0.0 ? 0.0 : v[i] * std::pow(u[i], v[i] - 1.0) * du[i]) +
-                                (dv[i] == 0.0 ? 0.0 : out[i] * std::log(u[i]) * dv[i]);
-                        }
-                        break;
-                }
+                Builtin_Of(code)->chain_block(u, v, out, d_of(node->left, k), d_of(node->right, k),
+                                              d(out, k), n);
             }
             return true;
         }
         case KIND_FUNCTION: {
             const int code = node->operator_kind;
-            if (code < OP_SIN || code > OP_LOGA) return false;
-            const int arguments = Builtin_Of(code)->arguments;
+            if (!Is_BuiltinFunction(code)) return false;
+            const Builtin* row = Builtin_Of(code);
+            const int arguments = row->arguments;
             CFList& slots = const_cast<CFList&>(node->list_fnarg);
             if (slots.PutElementNum() < arguments) return false;
             if (!Walk_Lanes(slots[0], x, n, derivatives)) return false;
@@ -371,28 +305,12 @@ bool FitModel::Walk_Lanes(const CompForm* node, const double* x, std::size_t n, 
             double* a = Lanes_Of(slots[0]);
             double* b = arguments == 2 ? Lanes_Of(slots[1]) : nullptr;
             std::copy(a, a + n, out);
-            Builtin_Of(code)->block(out, b, n);
-            const Builtin* row = Builtin_Of(code);
+            row->block(out, b, n);
             if (p > 0) live = live_of(slots[0]) | (arguments == 2 ? live_of(slots[1]) : 0U);
             for (std::size_t k = 0; k < p; ++k) {
                 if ((live >> k & 1U) == 0) continue;
-                const double* da = d_of(slots[0], k);
-                double* dout = d(out, k);
-                if (code == OP_LOGA) {
-                    const double* db = d_of(slots[1], k);
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const double ln_a = std::log(a[i]);
-                        dout[i] =
-                            (db[i] == 0.0 ? 0.0 : db[i] / (b[i] * ln_a)) +
-                            (da[i] == 0.0 ? 0.0 : -std::log(b[i]) * da[i] / (a[i] * ln_a * ln_a));
-                    }
-                } else {
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const double factor =
-                            row->slope != nullptr ? row->slope(a[i], out[i]) : 0.0;
-                        dout[i] = da[i] == 0.0 ? 0.0 : factor * da[i];
-                    }
-                }
+                const double* db = arguments == 2 ? d_of(slots[1], k) : zeros.data();
+                row->chain_block(a, b, out, d_of(slots[0], k), db, d(out, k), n);
             }
             return true;
         }

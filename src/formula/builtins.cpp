@@ -68,34 +68,83 @@ double Cosh_Slope(double a, double) { return std::sinh(a); }
 double Tanh_Slope(double, double value) { return 1.0 - value * value; }
 double Sqrt_Slope(double, double value) { return 0.5 / value; }
 
-template <double (*F)(double, double)>
-constexpr Builtin Row(int code, const char* name, int arguments, double (*slope)(double, double),
-                      bool can_break) {
-    return {code,  name,     arguments, F, arguments == 2 ? Binary_Block<F> : Unary_Block<F>,
-            slope, can_break};
+// A product's or quotient's derivative where neither factor varies with the parameter: zero,
+// even where a factor has no finite value (an overflow that the whole formula divides away).
+bool Constant_Term(double da, double db) { return da == 0.0 && db == 0.0; }
+
+double Plus_Chain(double, double, double, double da, double db) { return da + db; }
+double Minus_Chain(double, double, double, double da, double db) { return da - db; }
+double Times_Chain(double a, double b, double, double da, double db) {
+    return Constant_Term(da, db) ? 0.0 : da * b + a * db;
+}
+double Divide_Chain(double a, double b, double, double da, double db) {
+    return Constant_Term(da, db) ? 0.0 : (da * b - a * db) / (b * b);
+}
+// An exponent that does not vary needs no logarithm of the base, which may be negative.
+double Power_Chain(double a, double b, double value, double da, double db) {
+    return (da == 0.0 ? 0.0 : b * std::pow(a, b - 1.0) * da) +
+           (db == 0.0 ? 0.0 : value * std::log(a) * db);
+}
+// log(a, b) = ln b / ln a
+double LogA_Chain(double a, double b, double, double da, double db) {
+    const double ln_a = std::log(a);
+    return (db == 0.0 ? 0.0 : db / (b * ln_a)) +
+           (da == 0.0 ? 0.0 : -std::log(b) * da / (a * ln_a * ln_a));
+}
+template <double (*Slope)(double, double)>
+double Slope_Chain(double a, double, double value, double da, double) {
+    return da == 0.0 ? 0.0 : Slope(a, value) * da;
+}
+
+template <double (*C)(double, double, double, double, double)>
+void Binary_ChainBlock(const double* a, const double* b, const double* value, const double* da,
+                       const double* db, double* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = C(a[i], b[i], value[i], da[i], db[i]);
+}
+template <double (*C)(double, double, double, double, double)>
+void Unary_ChainBlock(const double* a, const double*, const double* value, const double* da,
+                      const double*, double* out, size_t n) {
+    for (size_t i = 0; i < n; ++i) out[i] = C(a[i], 0.0, value[i], da[i], 0.0);
+}
+
+template <double (*F)(double, double), double (*Slope)(double, double)>
+constexpr Builtin Function(int code, const char* name, bool can_break) {
+    return {code,
+            name,
+            1,
+            F,
+            Unary_Block<F>,
+            Slope,
+            Slope_Chain<Slope>,
+            Unary_ChainBlock<Slope_Chain<Slope>>,
+            can_break};
+}
+template <double (*F)(double, double), double (*Chain)(double, double, double, double, double)>
+constexpr Builtin Binary(int code, const char* name, bool can_break) {
+    return {code, name, 2, F, Binary_Block<F>, nullptr, Chain, Binary_ChainBlock<Chain>, can_break};
 }
 
 constexpr Builtin kTable[] = {
-    Row<Plus>(OP_PLUS, "+", 2, nullptr, false),
-    Row<Minus>(OP_MINUS, "-", 2, nullptr, false),
-    Row<Times>(OP_MULTI, "*", 2, nullptr, false),
-    Row<Divide>(OP_DIVIDE, "/", 2, nullptr, true),
-    Row<Power>(OP_POWER, "^", 2, nullptr, false),  // breaks only by its exponent
-    Row<Sin>(OP_SIN, "sin", 1, Sin_Slope, false),
-    Row<Cos>(OP_COS, "cos", 1, Cos_Slope, false),
-    Row<Tan>(OP_TAN, "tan", 1, Tan_Slope, true),
-    Row<Exp>(OP_EXP, "exp", 1, Exp_Slope, false),
-    Row<Log10>(OP_LOG10, "log10", 1, Log10_Slope, true),
-    Row<Ln>(OP_LN, "ln", 1, Ln_Slope, true),
-    Row<Abs>(OP_ABS, "abs", 1, Abs_Slope, false),
-    Row<Asin>(OP_ASIN, "asin", 1, Asin_Slope, true),
-    Row<Acos>(OP_ACOS, "acos", 1, Acos_Slope, true),
-    Row<Atan>(OP_ATAN, "atan", 1, Atan_Slope, false),
-    Row<Sinh>(OP_SINH, "sinh", 1, Sinh_Slope, false),
-    Row<Cosh>(OP_COSH, "cosh", 1, Cosh_Slope, false),
-    Row<Tanh>(OP_TANH, "tanh", 1, Tanh_Slope, false),
-    Row<Sqrt>(OP_SQRT, "sqrt", 1, Sqrt_Slope, true),
-    Row<LogA>(OP_LOGA, "log", 2, nullptr, true),
+    Binary<Plus, Plus_Chain>(OP_PLUS, "+", false),
+    Binary<Minus, Minus_Chain>(OP_MINUS, "-", false),
+    Binary<Times, Times_Chain>(OP_MULTI, "*", false),
+    Binary<Divide, Divide_Chain>(OP_DIVIDE, "/", true),
+    Binary<Power, Power_Chain>(OP_POWER, "^", false),  // breaks only by its exponent
+    Function<Sin, Sin_Slope>(OP_SIN, "sin", false),
+    Function<Cos, Cos_Slope>(OP_COS, "cos", false),
+    Function<Tan, Tan_Slope>(OP_TAN, "tan", true),
+    Function<Exp, Exp_Slope>(OP_EXP, "exp", false),
+    Function<Log10, Log10_Slope>(OP_LOG10, "log10", true),
+    Function<Ln, Ln_Slope>(OP_LN, "ln", true),
+    Function<Abs, Abs_Slope>(OP_ABS, "abs", false),
+    Function<Asin, Asin_Slope>(OP_ASIN, "asin", true),
+    Function<Acos, Acos_Slope>(OP_ACOS, "acos", true),
+    Function<Atan, Atan_Slope>(OP_ATAN, "atan", false),
+    Function<Sinh, Sinh_Slope>(OP_SINH, "sinh", false),
+    Function<Cosh, Cosh_Slope>(OP_COSH, "cosh", false),
+    Function<Tanh, Tanh_Slope>(OP_TANH, "tanh", false),
+    Function<Sqrt, Sqrt_Slope>(OP_SQRT, "sqrt", true),
+    Binary<LogA, LogA_Chain>(OP_LOGA, "log", true),
 };
 
 static_assert(sizeof kTable / sizeof kTable[0] == kLastBuiltin - kFirstBuiltin + 1,

@@ -1,13 +1,16 @@
 // The built-in functions and operators, one row each: the name a formula writes, the number of
 // arguments, the double value, the block kernel over a lane of points, the derivative with
-// respect to the first argument and whether it can break a graph. Every double evaluator (the
-// tree walk, the flat program, the block lanes, the fit's differentiator) and the parser read
-// this table, values and number of arguments alike, so they agree to the bit; the interval
-// form encloses each row's value in balls (interval_formula.cpp), and a test over the table
-// holds every enclosure to every finite double value and every slope to the balls' derivative.
-// Adding a built-in is one row here, its case in the interval form, the parser's code for it
-// (operation_codes.h) and its instruction in the flat program (compiled_formula.h); the build
-// stops while the rows, the codes and the instructions disagree in order.
+// respect to the first argument, the chain rule a fit's derivatives follow through the row and
+// whether it can break a graph. Every double evaluator (the tree walk, the flat program, the
+// block lanes, the fit's differentiator) and the parser read this table, values and number of
+// arguments alike, so they agree to the bit. The interval form's columns of the same rows
+// (enclosure in balls, domain edges, poles) are interval_builtins.cpp's, kept apart so that
+// only the ball code sees Arb; a test over the table holds every enclosure to every finite
+// double value and every slope to the balls' derivative.
+// Adding a built-in function is one row here, its row in interval_builtins.cpp, the parser's
+// code for it (operation_codes.h) and its instruction in the flat program
+// (compiled_formula.h); the build stops while the rows, the codes and the instructions
+// disagree in order.
 #pragma once
 
 #include <cmath>
@@ -26,6 +29,14 @@ struct Builtin {
     void (*block)(double* a, const double* b, size_t n);
     // d f / d a at a, where f(a) = value (one-argument functions; null for the others).
     double (*slope)(double a, double value);
+    // d f / d t where a and b move at da and db (b and db are 0 for one argument): exactly 0
+    // where nothing moves, even where a factor has no finite value (an overflow that the whole
+    // formula divides away).
+    double (*chain)(double a, double b, double value, double da, double db);
+    // The same at every point of a lane: out[i] = chain(a[i], b[i], value[i], da[i], db[i]);
+    // b and db are not read for one argument.
+    void (*chain_block)(const double* a, const double* b, const double* value, const double* da,
+                        const double* db, double* out, size_t n);
     bool can_break;  // a pole, a jump or an end of the domain
 };
 
@@ -33,6 +44,8 @@ struct Builtin {
 const Builtin* Builtin_Of(int code);
 constexpr int kFirstBuiltin = OP_PLUS;
 constexpr int kLastBuiltin = OP_LOGA;
+// The functions follow the operators.
+constexpr bool Is_BuiltinFunction(int code) { return code >= OP_SIN && code <= kLastBuiltin; }
 
 namespace builtin {
 

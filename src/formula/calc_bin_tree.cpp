@@ -174,7 +174,7 @@ double Operation(const CompForm* node, int* flag, AscArray<double>& array, UsrFu
         double b = Eval(node->right, flag, array, ufunc_list, sumv, ticker);
         return Builtin_Of(code)->value(a, b);
     }
-    if (code >= OP_SIN && code <= OP_LOGA) {
+    if (Is_BuiltinFunction(code)) {
         const CFList& slots = node->list_fnarg;
         int count = node->argm_num;
         if (count < 1 || count > 2) {

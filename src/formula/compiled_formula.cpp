@@ -202,7 +202,7 @@ struct Compiler {
 
     bool Function(const CompForm* node) {
         int code = node->operator_kind;
-        if (code < OP_SIN || code > OP_LOGA) return false;
+        if (!Is_BuiltinFunction(code)) return false;
         const int args = Builtin_Of(code)->arguments;
         if (node->argm_num != args || node->list_fnarg.element_num < args) return false;
         const CompForm* base = node->list_fnarg.CompList[0];

@@ -2,8 +2,9 @@
 // with its derivatives (Taylor coefficients, by automatic differentiation of the same tree):
 // every built-in operation in its interval form, following the double evaluator's definitions
 // (pow's signs for negative bases and integer exponents, log(b,x) as ln(x)/ln(b), sigma over
-// its constant range). Ball arithmetic of the Arb library is wrapped here and, for the
-// behaviour near a point, in power_law; nowhere else.
+// its constant range). Ball arithmetic of the Arb library is wrapped behind this header (the
+// formula layer's interval_* files) and, for the behaviour near a point, in power_law;
+// nowhere else.
 #pragma once
 
 #include <memory>

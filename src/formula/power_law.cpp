@@ -459,7 +459,7 @@ std::optional<Law> Walker::Of(const CompForm* e) const {
         default: return std::nullopt;
     }
     const int code = e->operator_kind;
-    if (code >= OP_SIN && code <= OP_LOGA) return Function(code, e);
+    if (Is_BuiltinFunction(code)) return Function(code, e);
     if (code < OP_PLUS || code > OP_POWER) return std::nullopt;
     const std::optional<Law> a = Of(e->left);
     const std::optional<Law> b = Of(e->right);

@@ -31,7 +31,7 @@ SumFault Count(const CompForm* node, double* terms) {
         if (SumFault fault = Count(node->left, terms)) return fault;
         return Count(node->right, terms);
     }
-    if (code >= OP_SIN && code <= OP_LOGA) {
+    if (Is_BuiltinFunction(code)) {
         // The arguments the evaluator reads: none of a malformed call, the base and the value
         // of log, the one argument of every other function.
         if (node->argm_num < 1 || node->argm_num > 2) return SUM_FAULT_NONE;

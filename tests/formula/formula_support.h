@@ -46,6 +46,7 @@ inline const char* const kFormulaRows[] = {
     "2.5e+2*x-1.25E-3/y",
     "log(0.5,x)+log(10,2*x)-log(1,y)+log(0,x)",  // literal bases, folded once
     "log(x,2)*log(y,x)",
+    "acos(x/10)*y",
 };
 
 // The same double to the bit; any two NaNs count as the same.

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,13 @@ namespace {
 
 using formula_test::Parse;
 
+// Whether a row is a function, written name(...), rather than an operator.
+bool Is_Function(const Builtin& row) { return std::isalpha(row.name[0]) != 0; }
+
 // Formulas that put a row to work, with x free and p a parameter.
 std::vector<std::string> Uses_Of(const Builtin& row) {
     const std::string name = row.name;
-    if (row.code == OP_LOGA) return {"log(p,x)", "log(x,p)"};
+    if (Is_Function(row) && row.arguments == 2) return {name + "(p,x)", name + "(x,p)"};
     if (row.arguments == 1) return {name + "(x)", name + "(p*x)"};
     if (row.code == OP_POWER) {
         return {"x^p", "p^x", "x^(p+1)", "x^(p*2)", "(x-1)^(1/p)", "x^sigma[n(1,2),p]"};
@@ -154,6 +159,59 @@ TEST(IntervalBuiltins, EverySlopeLiesInTheBallsFirstCoefficient) {
             ++checked;
         }
         EXPECT_GE(checked, 50) << row->name;
+    }
+}
+
+// The chain column is what the fit's derivatives follow through every row: f(a + da t,
+// b + db t) has the slope chain(a, b, f, da, db) at t = 0, which the balls compute from the
+// formula's text apart from the table. Points and moves are exact binary fractions, so that
+// the text and the row read the same doubles; a move of 0 must give a slope of exactly 0.
+TEST(IntervalBuiltins, EveryChainRuleIsTheBallsDerivative) {
+    const double points[][2] = {{0.75, 1.875}, {2.5, 0.3125}, {-0.375, 3.0}, {1.25, -0.625}};
+    const double moves[][2] = {{1.0, 0.0}, {0.0, 1.0}, {-2.5, 0.75}, {0.0, 0.0}};
+    const auto text = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "(%.17g)", v);
+        return std::string(buffer);
+    };
+    for (int code = kFirstBuiltin; code <= kLastBuiltin; ++code) {
+        const Builtin* row = Builtin_Of(code);
+        ASSERT_NE(row, nullptr) << code;
+        ASSERT_NE(row->chain, nullptr) << row->name;
+        int checked = 0;
+        for (const auto& point : points) {
+            for (const auto& move : moves) {
+                const double a = point[0];
+                const double b = row->arguments == 2 ? point[1] : 0.0;
+                const double da = move[0];
+                const double db = row->arguments == 2 ? move[1] : 0.0;
+                const double value = row->value(a, b);
+                if (!std::isfinite(value)) continue;
+                const std::string first = "(" + text(a) + "+" + text(da) + "*t)";
+                const std::string second = "(" + text(b) + "+" + text(db) + "*t)";
+                const std::string name = row->name;
+                const std::string formula_text = !Is_Function(*row) ? first + name + second
+                                                 : row->arguments == 2
+                                                     ? name + "(" + first + "," + second + ")"
+                                                     : name + "(" + first + ")";
+                auto formula = Parse(formula_text);
+                ASSERT_TRUE(formula->ok) << formula_text;
+                const IntervalFormula f(formula->root, &formula->variables["t"]);
+                ASSERT_TRUE(f.Ready()) << formula_text;
+                const IntervalValue d = f.Evaluate(0.0, 0.0, 1);
+                if (!d.smooth) continue;
+                const double chain = row->chain(a, b, value, da, db);
+                const double slack =
+                    1e-13 * std::max({1.0, std::fabs(d.lo[1]), std::fabs(d.hi[1])});
+                EXPECT_GE(chain, d.lo[1] - slack) << formula_text;
+                EXPECT_LE(chain, d.hi[1] + slack) << formula_text;
+                if (da == 0.0 && db == 0.0) {
+                    EXPECT_EQ(chain, 0.0) << formula_text;
+                }
+                ++checked;
+            }
+        }
+        EXPECT_GE(checked, 8) << row->name;
     }
 }
 

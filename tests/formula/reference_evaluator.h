@@ -1,6 +1,7 @@
 // The literal reference evaluator of the formula tests: it follows the language's rules
-// as written (copies of the summation table, the operation table, literals converted from
-// text at every visit), and the program's evaluator is compared with it bit for bit.
+// as written (copies of the summation table, literals converted from text at every visit,
+// each operation computed here from <cmath> rather than read from the built-in table), and
+// the program's evaluator is compared with it bit for bit.
 #pragma once
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 
 #include "formula/number_text.h"
+#include "formula/operation_codes.h"
 #include "formula/summation_range.h"
 #include "formula_support.h"
 
@@ -23,6 +25,35 @@ inline int BodyUsesVar(CompForm* the_target, const char* name) {
         if (element->CompArray[0] == '[') ++depth;
         if (element->CompArray[0] == ']') --depth;
         if (depth == 0) return 0;
+    }
+}
+
+// Each operator and built-in function on its operands, written apart from the table the
+// program reads, so that a wrong row there shows as different bits.
+inline double Operation(int code, const double* v) {
+    switch (code) {
+        case OP_PLUS: return v[0] + v[1];
+        case OP_MINUS: return v[0] - v[1];
+        case OP_MULTI: return v[0] * v[1];
+        case OP_DIVIDE: return v[0] / v[1];
+        case OP_POWER: return std::pow(v[0], v[1]);
+        case OP_SIN: return std::sin(v[0]);
+        case OP_COS: return std::cos(v[0]);
+        case OP_TAN: return std::tan(v[0]);
+        case OP_EXP: return std::exp(v[0]);
+        case OP_LOG10: return std::log10(v[0]);
+        case OP_LN: return std::log(v[0]);
+        case OP_ABS: return std::fabs(v[0]);
+        case OP_ASIN: return std::asin(v[0]);
+        case OP_ACOS: return std::acos(v[0]);
+        case OP_ATAN: return std::atan(v[0]);
+        case OP_SINH: return std::sinh(v[0]);
+        case OP_COSH: return std::cosh(v[0]);
+        // The language's tanh: 1 - 2 / (e^(2a) + 1), which reaches 1 where e^(2a) overflows.
+        case OP_TANH: return 1.0 - 2.0 / (std::exp(2.0 * v[0]) + 1.0);
+        case OP_SQRT: return std::sqrt(v[0]);
+        case OP_LOGA: return std::log(v[1]) / std::log(v[0]);  // the base first
+        default: return NAN;
     }
 }
 
@@ -73,7 +104,7 @@ inline double BinTreeFunc(CompForm* node, int* error_num, AscArray<double>& arra
         double* operands = new double[2];
         operands[0] = CalcValue(node->left, &left_error, array, sumv_list);
         operands[1] = CalcValue(node->right, &right_error, array, sumv_list);
-        result = OprFun[code](operands);
+        result = Operation(code, operands);
         delete[] operands;
     } else if (code <= OP_LOGA) {
         double* operands = new double[node->argm_num];
@@ -81,7 +112,7 @@ inline double BinTreeFunc(CompForm* node, int* error_num, AscArray<double>& arra
             operands[i] = CalcValue(node->list_fnarg[i], &arg_error, array, sumv_list);
             left_error *= arg_error;
         }
-        result = OprFun[code](operands);
+        result = Operation(code, operands);
         delete[] operands;
     } else {
         result = Sigma(node, node->left, node->right, array, &left_error, &right_error, sumv_list);
