@@ -118,7 +118,7 @@ CompForm* TreeStore::Derivative(const CompForm* root, const double* cell) {
         return Times(const_cast<CompForm*>(root), Binary(OP_PLUS, Times(dv, Function(OP_LN, u)),
                                                          Binary(OP_DIVIDE, Times(v, du), u)));
     }
-    if (code < OP_SIN || code > OP_LOGA || root->list_fnarg.element_num < 1) return nullptr;
+    if (!Is_BuiltinFunction(code) || root->list_fnarg.element_num < 1) return nullptr;
     auto* a = root->list_fnarg.CompList[0];
     if (code == OP_LOGA) {
         // log(b, x) = ln x / ln b.
