@@ -140,6 +140,10 @@ int GapPolyline(HDC hdc, const tagPOINT* points, int count);
 // polygon, closed from its last point to its first. Shading that leaves what it covers seen.
 int TranslucentPolygons(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
                         const tagRECT& clip);
+// The same polygons filled as one shape: where they overlap or meet, each pixel is covered
+// once (cells of a region side by side leave no seam and no darker edge).
+int TranslucentUnion(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
+                     const tagRECT& clip);
 // The ellipses one Ellipse call per box would draw, with one painter for all of them (and,
 // on a picture, each box once when fill and outline share one colour).
 int Ellipses(HDC hdc, const tagRECT* boxes, int count);

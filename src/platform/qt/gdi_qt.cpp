@@ -17,6 +17,8 @@
 #include "platform/qt/gdi_qt_internal.h"
 #include "platform/qt/qt_gdi.h"
 
+#include <QPainterPath>
+
 namespace {
 Pen stock_pens[3];       // white, black, null
 Brush stock_brushes[3];  // white, black, null
@@ -684,6 +686,44 @@ int GapPolyline(HDC hdc, const tagPOINT* points, int count) {
         if (!pen_down || painter.ok()) hdc->position = to;
         pen_down = true;
     }
+    return 1;
+}
+
+int TranslucentUnion(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
+                     const tagRECT& clip) {
+    if (!hdc || !points) return 0;
+    if (count > 0 && Will_Keep(hdc, sizeof(tagPOINT) * size_t(count))) {
+        Keep(hdc, 0, sizeof(tagPOINT) * size_t(count),
+             [copy = std::vector<tagPOINT>(points, points + count), color, alpha, clip](HDC again) {
+                 TranslucentUnion(again, copy.data(), static_cast<int>(copy.size()), color, alpha,
+                                  clip);
+             });
+    }
+    DcPainter painter(hdc);
+    if (!painter.ok()) return 0;
+    QColor fill = Qt_Color(color);
+    fill.setAlpha(std::clamp(alpha, 0, 255));
+    // Nonzero winding: polygons of one orientation add up to their union.
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    QPolygonF polygon;
+    const auto add_polygon = [&] {
+        if (polygon.size() >= 3) {
+            polygon << polygon.front();
+            shape.addPolygon(polygon);
+        }
+        polygon.clear();
+    };
+    for (int i = 0; i < count; ++i) {
+        if (points[i].x == GAP_VALUE || points[i].y == GAP_VALUE) {
+            add_polygon();
+        } else {
+            polygon << QPointF(points[i].x, points[i].y);
+        }
+    }
+    add_polygon();
+    painter->setClipRect(Qt_Rect(clip), Qt::IntersectClip);
+    painter->fillPath(shape, fill);
     return 1;
 }
 

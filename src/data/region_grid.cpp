@@ -1,0 +1,48 @@
+// The shape of a region as its grid holds it (see the header).
+#include "data/region_grid.h"
+
+#include <cmath>
+
+bool Region_Holds(int relation, double value) {
+    switch (relation) {
+        case REGION_LESS: return 0.0 < value;
+        case REGION_GREATER: return 0.0 > value;
+        case REGION_LESS_EQUAL: return 0.0 <= value;
+        case REGION_GREATER_EQUAL: return 0.0 >= value;
+        default: return value == 0.0;
+    }
+}
+
+bool RegionGrid::Consistent() const {
+    if (relation < REGION_LESS || relation > REGION_GREATER_EQUAL || nx < 1 || ny < 1) return false;
+    if (!std::isfinite(x_min) || !std::isfinite(x_max) || !std::isfinite(y_min) ||
+        !std::isfinite(y_max)) {
+        return false;
+    }
+    return holds.size() == (static_cast<size_t>(nx) + 1) * (static_cast<size_t>(ny) + 1);
+}
+
+double RegionGrid::X(int32_t i) const {
+    return static_cast<double>(i) * ((x_max - x_min) / static_cast<double>(nx)) + x_min;
+}
+
+double RegionGrid::Y(int32_t j) const {
+    return static_cast<double>(j) * ((y_max - y_min) / static_cast<double>(ny)) + y_min;
+}
+
+bool RegionGrid::HoldsAt(double x, double y) const {
+    if (!Consistent()) return false;
+    const double fx = (x - x_min) / ((x_max - x_min) / static_cast<double>(nx));
+    const double fy = (y - y_min) / ((y_max - y_min) / static_cast<double>(ny));
+    // A range of zero width has its one column (or row) everywhere along it.
+    const double i = std::isfinite(fx) ? std::round(fx) : 0.0;
+    const double j = std::isfinite(fy) ? std::round(fy) : 0.0;
+    if (!(i >= 0.0 && i <= nx && j >= 0.0 && j <= ny)) return false;
+    return Holds(static_cast<int32_t>(i), static_cast<int32_t>(j));
+}
+
+bool RegionGrid::operator==(const RegionGrid& other) const {
+    return relation == other.relation && x_min == other.x_min && x_max == other.x_max &&
+           nx == other.nx && y_min == other.y_min && y_max == other.y_max && ny == other.ny &&
+           holds == other.holds;
+}
