@@ -30,6 +30,18 @@ double RegionGrid::Y(int32_t j) const {
     return static_cast<double>(j) * ((y_max - y_min) / static_cast<double>(ny)) + y_min;
 }
 
+size_t RegionGrid::BoundaryEdges() const {
+    if (!Consistent()) return 0;
+    size_t count = 0;
+    for (int32_t j = 0; j <= ny; ++j) {
+        for (int32_t i = 0; i < nx; ++i) count += Holds(i, j) != Holds(i + 1, j) ? 1 : 0;
+    }
+    for (int32_t j = 0; j < ny; ++j) {
+        for (int32_t i = 0; i <= nx; ++i) count += Holds(i, j) != Holds(i, j + 1) ? 1 : 0;
+    }
+    return count;
+}
+
 bool RegionGrid::HoldsAt(double x, double y) const {
     if (!Consistent()) return false;
     const double fx = (x - x_min) / ((x_max - x_min) / static_cast<double>(nx));
@@ -44,5 +56,5 @@ bool RegionGrid::HoldsAt(double x, double y) const {
 bool RegionGrid::operator==(const RegionGrid& other) const {
     return relation == other.relation && x_min == other.x_min && x_max == other.x_max &&
            nx == other.nx && y_min == other.y_min && y_max == other.y_max && ny == other.ny &&
-           holds == other.holds;
+           holds == other.holds && crossings == other.crossings;
 }

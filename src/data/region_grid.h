@@ -32,6 +32,10 @@ struct RegionGrid {
     int32_t ny = 0;
     // (nx + 1) * (ny + 1) answers, row after row of constant y.
     std::vector<bool> holds;
+    // Where the boundary crosses each grid edge whose ends answer differently, as a fraction
+    // of the edge from its lower end (0 ... 255 for 0 ... 1): the edges along x row after row,
+    // then those along y. Empty: each at its middle.
+    std::vector<uint8_t> crossings;
 
     bool IsRegion() const { return relation != REGION_NONE; }
     // A strict inequality: its boundary is not part of it.
@@ -44,6 +48,8 @@ struct RegionGrid {
         return holds[static_cast<size_t>(j) * (static_cast<size_t>(nx) + 1) +
                      static_cast<size_t>(i)];
     }
+    // How many edges' ends answer differently: the length crossings has when it is given.
+    size_t BoundaryEdges() const;
     // At (x, y): the answer of the nearest grid point; false outside the ranges.
     bool HoldsAt(double x, double y) const;
     bool operator==(const RegionGrid& other) const;

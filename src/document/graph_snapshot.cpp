@@ -157,8 +157,9 @@ bool GraphOnWin::RestoreSeriesErrors(const std::string& errors) {
 }
 
 // The switches (1: only the common part shaded), then each region: its series' index, its
-// inequality, the x range and divisions, the y range and divisions, and the answers of its
-// grid points, eight to a byte from the lowest bit, row after row.
+// inequality, the x range and divisions, the y range and divisions, the answers of its grid
+// points, eight to a byte from the lowest bit, row after row, and the count and bytes of its
+// boundary's crossings of the grid's edges (RegionGrid::crossings).
 std::string GraphOnWin::SeriesRegions() const {
     if (!graph_view) return std::string();
     const GrpLnLink* lines = graph_view->PutGrpLnLink();
@@ -183,6 +184,8 @@ std::string GraphOnWin::SeriesRegions() const {
             if (region.holds[k]) bits[k / 8] = static_cast<char>(bits[k / 8] | (1 << (k % 8)));
         }
         writer.PutBytes(bits.data(), bits.size());
+        writer.PutU32(static_cast<uint32_t>(region.crossings.size()));
+        writer.PutBytes(region.crossings.data(), region.crossings.size());
     }
     return writer.TakeBytes();
 }
@@ -217,8 +220,15 @@ bool GraphOnWin::RestoreSeriesRegions(const std::string& regions) {
         for (size_t k = 0; k < region.holds.size(); ++k) {
             region.holds[k] = (static_cast<unsigned char>(bits[k / 8]) >> (k % 8)) & 1u;
         }
+        uint32_t crossings = 0;
+        if (!reader.GetU32(&crossings) || crossings > reader.Left()) return false;
+        region.crossings.resize(crossings);
+        if (!reader.GetBytes(region.crossings.data(), crossings)) return false;
         GraphLine* line = lines->Array(static_cast<short>(index));
-        if (line == nullptr || !region.Consistent()) return false;
+        if (line == nullptr || !region.Consistent() ||
+            (crossings != 0 && crossings != region.BoundaryEdges())) {
+            return false;
+        }
         kept.emplace_back(line->PutPointArray(), std::move(region));
     }
     if (reader.Failed()) return false;

@@ -15,8 +15,8 @@ namespace {
 constexpr int kCornerDi[4] = {0, 1, 1, 0};
 constexpr int kCornerDj[4] = {0, 0, 1, 1};
 
-// The middle of a grid edge, named by the edge: the lower-left grid point and whether the
-// edge runs up from it (else to the right).
+// A grid edge, named by its lower-left grid point and whether it runs up from it (else to
+// the right).
 uint64_t Edge_Key(const RegionGrid& g, int32_t i, int32_t j, bool up) {
     return ((static_cast<uint64_t>(j) * (static_cast<uint64_t>(g.nx) + 1) +
              static_cast<uint64_t>(i))
@@ -24,18 +24,44 @@ uint64_t Edge_Key(const RegionGrid& g, int32_t i, int32_t j, bool up) {
            (up ? 1u : 0u);
 }
 
-void Edge_Middle(const RegionGrid& g, uint64_t key, double* x, double* y) {
-    const uint64_t point = key >> 1;
-    const auto i = static_cast<int32_t>(point % (static_cast<uint64_t>(g.nx) + 1));
-    const auto j = static_cast<int32_t>(point / (static_cast<uint64_t>(g.nx) + 1));
-    if (key & 1u) {
-        *x = g.X(i);
-        *y = (g.Y(j) + g.Y(j + 1)) / 2.0;
-    } else {
-        *x = (g.X(i) + g.X(i + 1)) / 2.0;
-        *y = g.Y(j);
+// Where the boundary crosses each edge whose ends answer differently (0 ... 1 from the lower
+// end), by edge; the middle when the grid gives none.
+class Crossings {
+public:
+    explicit Crossings(const RegionGrid& g) : g_(g) {
+        if (g.crossings.empty() || g.crossings.size() != g.BoundaryEdges()) return;
+        size_t k = 0;
+        for (int32_t j = 0; j <= g.ny; ++j) {
+            for (int32_t i = 0; i < g.nx; ++i) {
+                if (g.Holds(i, j) != g.Holds(i + 1, j)) at_[Edge_Key(g, i, j, false)] = k++;
+            }
+        }
+        for (int32_t j = 0; j < g.ny; ++j) {
+            for (int32_t i = 0; i <= g.nx; ++i) {
+                if (g.Holds(i, j) != g.Holds(i, j + 1)) at_[Edge_Key(g, i, j, true)] = k++;
+            }
+        }
     }
-}
+    // The point of the edge where the boundary crosses it.
+    void Point(uint64_t key, double* x, double* y) const {
+        const uint64_t point = key >> 1;
+        const auto i = static_cast<int32_t>(point % (static_cast<uint64_t>(g_.nx) + 1));
+        const auto j = static_cast<int32_t>(point / (static_cast<uint64_t>(g_.nx) + 1));
+        const auto found = at_.find(key);
+        const double t = found == at_.end() ? 0.5 : g_.crossings[found->second] / 255.0;
+        if (key & 1u) {
+            *x = g_.X(i);
+            *y = g_.Y(j) + (g_.Y(j + 1) - g_.Y(j)) * t;
+        } else {
+            *x = g_.X(i) + (g_.X(i + 1) - g_.X(i)) * t;
+            *y = g_.Y(j);
+        }
+    }
+
+private:
+    const RegionGrid& g_;
+    std::unordered_map<uint64_t, size_t> at_;
+};
 
 // The edge k of cell (i, j) (k = 0 bottom, 1 right, 2 top, 3 left, in the corners' order).
 uint64_t Cell_Edge(const RegionGrid& g, int32_t i, int32_t j, int k) {
@@ -136,6 +162,7 @@ void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const v
         return std::all_of(others.begin(), others.end(),
                            [x, y](const RegionGrid* other) { return other->HoldsAt(x, y); });
     };
+    const Crossings crossing(g);
     Polygons shade(place, how);
     struct Segment {
         uint64_t a, b;
@@ -167,8 +194,8 @@ void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const v
             end_run(i);
             if (count == 0 || count == 4) continue;
             // The part of the cell where the inequality holds: its corners that hold, and the
-            // middle of each edge whose ends answer differently, in order around the cell.
-            // Consecutive middles bound it inside the cell: that is the boundary there.
+            // crossing of each edge whose ends answer differently, in order around the cell.
+            // Consecutive crossings bound it inside the cell: that is the boundary there.
             uint64_t middles[4];
             int placed = 0;
             bool last_middle = false;
@@ -181,7 +208,7 @@ void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const v
                 if (in[k] != in[(k + 1) % 4]) {
                     const uint64_t edge = Cell_Edge(g, i, j, k);
                     double x, y;
-                    Edge_Middle(g, edge, &x, &y);
+                    crossing.Point(edge, &x, &y);
                     if (shaded) shade.Add(x, y);
                     if (last_middle) segments.push_back({middles[placed - 1], edge});
                     if (placed == 0) first_middle = edge;
@@ -214,7 +241,7 @@ void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const v
     std::vector<tagPOINT> line;
     const auto put = [&](uint64_t edge) {
         double x, y;
-        Edge_Middle(g, edge, &x, &y);
+        crossing.Point(edge, &x, &y);
         tagPOINT p;
         if (!place(how, x, y, &p)) p = {GAP_VALUE, GAP_VALUE};
         line.push_back(p);

@@ -512,6 +512,49 @@ bool Grid_Ok(DialogControls* hdwnd, double min_value, double max_value, long div
     return true;
 }
 
+// A region's grid as the scan's rows come: the answer at each point and, where neighbouring
+// answers differ, where the formula's values, taken as linear between them, cross 0.
+class RegionRows {
+public:
+    explicit RegionRows(RegionGrid* region) : region_(region) {
+        if (region_ != nullptr) region_->holds.clear();
+    }
+    void Row(const double* values, size_t count) {
+        if (region_ == nullptr) return;
+        const int relation = region_->relation;
+        for (size_t i = 0; i < count; ++i) {
+            const bool holds = Region_Holds(relation, values[i]);
+            region_->holds.push_back(holds);
+            if (i > 0 && holds != Region_Holds(relation, values[i - 1])) {
+                along_x_.push_back(Fraction(values[i - 1], values[i]));
+            }
+            if (!previous_.empty() && holds != Region_Holds(relation, previous_[i])) {
+                along_y_.push_back(Fraction(previous_[i], values[i]));
+            }
+        }
+        previous_.assign(values, values + count);
+    }
+    void Finish() {
+        if (region_ == nullptr) return;
+        region_->crossings = std::move(along_x_);
+        region_->crossings.insert(region_->crossings.end(), along_y_.begin(), along_y_.end());
+    }
+
+private:
+    // Where between the values a and b the line through them is 0, as 0 ... 255; the middle
+    // when either is not a number.
+    static uint8_t Fraction(double a, double b) {
+        double t = 0.5;
+        if (std::isfinite(a) && std::isfinite(b) && a != b) t = a / (a - b);
+        if (!(t >= 0.0)) t = 0.0;
+        if (t > 1.0) t = 1.0;
+        return static_cast<uint8_t>(std::lround(t * 255.0));
+    }
+    RegionGrid* region_;
+    std::vector<double> previous_;
+    std::vector<uint8_t> along_x_, along_y_;
+};
+
 // A region that holds somewhere is drawn even without a point of its boundary (it may hold
 // everywhere).
 int Finish_Scan(DialogControls* hdwnd, int found, const RegionGrid* region = nullptr) {
@@ -530,7 +573,7 @@ int Finish_Scan(DialogControls* hdwnd, int found, const RegionGrid* region = nul
 int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
                 const BlockFormula& formula, SamplingProgress& progress, long nx, long ny,
                 double x_min, double dx, double y_min, double dy, double* x_cell, double* y_cell,
-                RegionGrid* region) {
+                RegionGrid* region, RegionRows* region_rows) {
     const double total = (static_cast<double>(nx) + 1.0) * (static_cast<double>(ny) + 1.0);
     const auto row_points = static_cast<size_t>(nx) + 1;
     std::vector<double> xs(row_points);
@@ -541,7 +584,7 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
     struct Found {
         std::vector<double> points;
         std::vector<size_t> row_ends;
-        std::vector<uint8_t> holds;  // a region's answers, row after row
+        std::vector<double> values;  // a region's values, row after row
     };
     std::vector<Found> found(chunks);
     auto rows = [&](size_t c) {
@@ -561,9 +604,7 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
                 if (!formula.Run(inputs, values.data(), row_points, &progress)) break;
                 double previous = 0.0;
                 if (region != nullptr) {
-                    for (size_t i = 0; i < row_points; ++i) {
-                        out.holds.push_back(Region_Holds(region->relation, values[i]) ? 1 : 0);
-                    }
+                    out.values.insert(out.values.end(), values.begin(), values.end());
                 }
                 for (size_t i = 0; i < row_points; ++i) {
                     if (Accepted(values[i], previous)) {
@@ -600,16 +641,18 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
                     ++*calcpnt_number;
                 }
             }
-            if (region != nullptr)
-                region->holds.insert(region->holds.end(), out.holds.begin(), out.holds.end());
+            for (size_t at_row = 0; at_row < out.values.size(); at_row += row_points) {
+                region_rows->Row(out.values.data() + at_row, row_points);
+            }
             std::vector<double>().swap(out.points);  // stored now: free the chunk's copy
-            std::vector<uint8_t>().swap(out.holds);
+            std::vector<double>().swap(out.values);
             return true;
         },
         Waiting(progress, &formula));
     if (!ok) return 0;
     *x_cell = xs.back();
     *y_cell = static_cast<double>(ny) * dy + y_min;
+    region_rows->Finish();
     return Finish_Scan(hdwnd, *calcpnt_number, region);
 }
 
@@ -625,7 +668,7 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
     double* cell = Cell(the_target, name);
     double previous = 0.0;
     std::vector<double> roots;
-    std::vector<uint8_t> line_holds;  // a region's answers along the variable
+    std::vector<double> line_values;  // a region's values along the variable
     SamplingProgress progress;
     BlockFormula formula(the_target->the_formtop, {cell});
     if (In_Blocks(formula)) {
@@ -659,8 +702,7 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
                 }
                 for (long i = begin; i < end; ++i) {
                     const double value = values[static_cast<size_t>(i)];
-                    if (region != nullptr)
-                        line_holds.push_back(Region_Holds(region->relation, value));
+                    if (region != nullptr) line_values.push_back(value);
                     if (Accepted(value, previous)) roots.push_back(ats[static_cast<size_t>(i)]);
                     previous = value;
                 }
@@ -678,7 +720,7 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
             if (!Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list, &value)) {
                 return 0;
             }
-            if (region != nullptr) line_holds.push_back(Region_Holds(region->relation, value));
+            if (region != nullptr) line_values.push_back(value);
             if (Accepted(value, previous)) roots.push_back(at);
             previous = value;
         }
@@ -702,12 +744,15 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
         region->x_min = region->y_min = min_value;
         region->x_max = region->y_max = max_value;
         region->nx = region->ny = static_cast<int32_t>(n);
-        region->holds.clear();
+        RegionRows rows(region);
+        std::vector<double> row(static_cast<size_t>(n) + 1);
         for (long j = 0; j <= n; ++j) {
             for (long i = 0; i <= n; ++i) {
-                region->holds.push_back(line_holds[static_cast<size_t>(vertical ? i : j)] != 0);
+                row[static_cast<size_t>(i)] = line_values[static_cast<size_t>(vertical ? i : j)];
             }
+            rows.Row(row.data(), row.size());
         }
+        rows.Finish();
     }
     return Finish_Scan(hdwnd, *calcpnt_number, region);
 }
@@ -736,9 +781,9 @@ int Grid_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
         region->y_min = the_target->vardpnd_min;
         region->y_max = the_target->vardpnd_max;
         region->ny = static_cast<int32_t>(ny);
-        region->holds.clear();
         region->holds.reserve((static_cast<size_t>(nx) + 1) * (static_cast<size_t>(ny) + 1));
     }
+    RegionRows rows(region);
     double* x_cell = Cell(the_target, the_target->var);
     double* y_cell = Cell(the_target, the_target->vardpnd);
     SamplingProgress progress;
@@ -747,10 +792,12 @@ int Grid_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
     if (In_Blocks(formula)) {
         return Grid_Blocks(hdwnd, calc_values, calcpnt_number, formula, progress, nx, ny,
                            the_target->var_min, dx, the_target->vardpnd_min, dy, x_cell, y_cell,
-                           region);
+                           region, &rows);
     }
+    std::vector<double> row_values;
     for (long j = 0; j <= ny; ++j) {
         double previous = 0.0;
+        row_values.clear();
         const double y = static_cast<double>(j) * dy + the_target->vardpnd_min;
         *y_cell = y;
         for (long i = 0; i <= nx; ++i) {
@@ -762,14 +809,16 @@ int Grid_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
             if (!Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list, &value)) {
                 return 0;
             }
-            if (region != nullptr) region->holds.push_back(Region_Holds(region->relation, value));
+            if (region != nullptr) row_values.push_back(value);
             if (Accepted(value, previous)) {
                 calc_values.Append(ElmDblArray(x, y));
                 ++*calcpnt_number;
             }
             previous = value;
         }
+        rows.Row(row_values.data(), row_values.size());
     }
+    rows.Finish();
     return Finish_Scan(hdwnd, *calcpnt_number, region);
 }
 
