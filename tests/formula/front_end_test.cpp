@@ -240,13 +240,21 @@ TEST_F(FrontEnd, RegionHeads) {
         EXPECT_EQ(EditLetter_Analysis_Inpl(row.line, formula, range, dependent, &relation),
                   row.result);
         EXPECT_EQ(relation, row.relation);
-        if (row.result >= 0) EXPECT_STREQ(formula, row.formula);
-        if (row.result == -4) EXPECT_EQ(Messages(), Lines{kWrongHead});
-        if (row.result >= 0) EXPECT_EQ(Messages(), Lines{});
+        if (row.result >= 0) {
+            EXPECT_STREQ(formula, row.formula);
+        }
+        if (row.result == -4) {
+            EXPECT_EQ(Messages(), Lines{kWrongHead});
+        }
+        if (row.result >= 0) {
+            EXPECT_EQ(Messages(), Lines{});
+        }
         sink_.Clear();
         const int curve = EditLetter_Analysis_Inpl(row.line, formula, range, dependent);
         EXPECT_EQ(curve == -4, row.curve_reader_refuses);
-        if (row.curve_reader_refuses) EXPECT_EQ(Messages(), Lines{kWrongHead});
+        if (row.curve_reader_refuses) {
+            EXPECT_EQ(Messages(), Lines{kWrongHead});
+        }
         ExpectDialogBoxes();
     }
 }
