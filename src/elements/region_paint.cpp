@@ -148,35 +148,27 @@ void Dashed(HDC hdc, const std::vector<tagPOINT>& run, LONG pen_width) {
 
 }  // namespace
 
-void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const void* how,
-                  COLORREF color, LONG pen_width, const tagRECT& clip,
-                  const std::vector<const RegionGrid*>& others) {
-    if (!region.Consistent()) return;
-    const RegionGrid& g = region;
-    // Whether a cell's shading is wanted: always, or where every other region holds at its
-    // centre.
-    const auto wanted = [&](int32_t i, int32_t j) {
-        if (others.empty()) return true;
-        const double x = (g.X(i) + g.X(i + 1)) / 2.0;
-        const double y = (g.Y(j) + g.Y(j + 1)) / 2.0;
-        return std::all_of(others.begin(), others.end(),
-                           [x, y](const RegionGrid* other) { return other->HoldsAt(x, y); });
-    };
+namespace {
+
+struct Segment {
+    uint64_t a, b;  // the edges it joins the crossings of
+};
+
+// Walks the grid's cells: the shading's polygons (whole cells of a row in runs, the part of a
+// cell the boundary passes through as its own polygon) into shade, and the boundary's
+// segments, one per cell it passes (two in a cell whose opposite corners hold), into segments
+// when given.
+void Trace(const RegionGrid& g, Polygons* shade, std::vector<Segment>* segments) {
     const Crossings crossing(g);
-    Polygons shade(place, how);
-    struct Segment {
-        uint64_t a, b;
-    };
-    std::vector<Segment> segments;
     for (int32_t j = 0; j < g.ny; ++j) {
         int32_t run = -1;  // the first cell of a run of whole cells, or -1
         const auto end_run = [&](int32_t end) {
             if (run < 0) return;
-            shade.Add(g.X(run), g.Y(j));
-            shade.Add(g.X(end), g.Y(j));
-            shade.Add(g.X(end), g.Y(j + 1));
-            shade.Add(g.X(run), g.Y(j + 1));
-            shade.End();
+            shade->Add(g.X(run), g.Y(j));
+            shade->Add(g.X(end), g.Y(j));
+            shade->Add(g.X(end), g.Y(j + 1));
+            shade->Add(g.X(run), g.Y(j + 1));
+            shade->End();
             run = -1;
         };
         for (int32_t i = 0; i < g.nx; ++i) {
@@ -186,13 +178,12 @@ void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const v
                 in[k] = g.Holds(i + kCornerDi[k], j + kCornerDj[k]);
                 count += in[k] ? 1 : 0;
             }
-            const bool shaded = count > 0 && wanted(i, j);
-            if (count == 4 && shaded) {
+            if (count == 4) {
                 if (run < 0) run = i;
                 continue;
             }
             end_run(i);
-            if (count == 0 || count == 4) continue;
+            if (count == 0) continue;
             // The part of the cell where the inequality holds: its corners that hold, and the
             // crossing of each edge whose ends answer differently, in order around the cell.
             // Consecutive crossings bound it inside the cell: that is the boundary there.
@@ -202,31 +193,52 @@ void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const v
             uint64_t first_middle = 0;
             for (int k = 0; k < 4; ++k) {
                 if (in[k]) {
-                    if (shaded) shade.Add(g.X(i + kCornerDi[k]), g.Y(j + kCornerDj[k]));
+                    shade->Add(g.X(i + kCornerDi[k]), g.Y(j + kCornerDj[k]));
                     last_middle = false;
                 }
                 if (in[k] != in[(k + 1) % 4]) {
                     const uint64_t edge = Cell_Edge(g, i, j, k);
                     double x, y;
                     crossing.Point(edge, &x, &y);
-                    if (shaded) shade.Add(x, y);
-                    if (last_middle) segments.push_back({middles[placed - 1], edge});
+                    shade->Add(x, y);
+                    if (last_middle && segments) segments->push_back({middles[placed - 1], edge});
                     if (placed == 0) first_middle = edge;
                     middles[placed++] = edge;
                     last_middle = true;
                 }
             }
             // Around the last corner back to the first.
-            if (last_middle && !in[0] && placed > 1)
-                segments.push_back({middles[placed - 1], first_middle});
-            if (shaded) shade.End();
+            if (last_middle && !in[0] && placed > 1 && segments) {
+                segments->push_back({middles[placed - 1], first_middle});
+            }
+            shade->End();
         }
         end_run(g.nx);
+    }
+}
+
+}  // namespace
+
+void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const void* how,
+                  COLORREF color, LONG pen_width, const tagRECT& clip,
+                  const std::vector<const RegionGrid*>& others) {
+    if (!region.Consistent()) return;
+    const RegionGrid& g = region;
+    const Crossings crossing(g);
+    Polygons shade(place, how);
+    std::vector<Segment> segments;
+    Trace(g, &shade, &segments);
+    // Only the common part: the shading is cut to each other region's.
+    std::vector<std::vector<tagPOINT>> within;
+    for (const RegionGrid* other : others) {
+        Polygons other_shade(place, how);
+        if (other->Consistent()) Trace(*other, &other_shade, nullptr);
+        within.push_back(std::move(other_shade.Points()));
     }
     std::vector<tagPOINT>& fill = shade.Points();
     if (!fill.empty()) {
         TranslucentUnion(hdc, fill.data(), static_cast<int>(fill.size()), color, kRegionOpacity,
-                         clip);
+                         clip, within);
     }
     // The boundary as polylines, so that a dashed pen runs on along it: the segments joined
     // where they share an edge's middle (two at most share one).

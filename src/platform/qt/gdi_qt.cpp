@@ -689,21 +689,11 @@ int GapPolyline(HDC hdc, const tagPOINT* points, int count) {
     return 1;
 }
 
-int TranslucentUnion(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
-                     const tagRECT& clip) {
-    if (!hdc || !points) return 0;
-    if (count > 0 && Will_Keep(hdc, sizeof(tagPOINT) * size_t(count))) {
-        Keep(hdc, 0, sizeof(tagPOINT) * size_t(count),
-             [copy = std::vector<tagPOINT>(points, points + count), color, alpha, clip](HDC again) {
-                 TranslucentUnion(again, copy.data(), static_cast<int>(copy.size()), color, alpha,
-                                  clip);
-             });
-    }
-    DcPainter painter(hdc);
-    if (!painter.ok()) return 0;
-    QColor fill = Qt_Color(color);
-    fill.setAlpha(std::clamp(alpha, 0, 255));
-    // Nonzero winding: polygons of one orientation add up to their union.
+namespace {
+
+// Polygons each ending at a point with a gap coordinate (and at the end) as one shape, the
+// union of them by nonzero winding (polygons of one orientation add up).
+QPainterPath Union_Path(const tagPOINT* points, int count) {
     QPainterPath shape;
     shape.setFillRule(Qt::WindingFill);
     QPolygonF polygon;
@@ -722,8 +712,34 @@ int TranslucentUnion(HDC hdc, const tagPOINT* points, int count, COLORREF color,
         }
     }
     add_polygon();
+    return shape;
+}
+
+}  // namespace
+
+int TranslucentUnion(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
+                     const tagRECT& clip, const std::vector<std::vector<tagPOINT>>& within) {
+    if (!hdc || !points) return 0;
+    size_t bytes = sizeof(tagPOINT) * size_t(count);
+    for (const auto& shape : within) bytes += sizeof(tagPOINT) * shape.size();
+    if (count > 0 && Will_Keep(hdc, bytes)) {
+        Keep(hdc, 0, bytes,
+             [copy = std::vector<tagPOINT>(points, points + count), color, alpha, clip,
+              within](HDC again) {
+                 TranslucentUnion(again, copy.data(), static_cast<int>(copy.size()), color, alpha,
+                                  clip, within);
+             });
+    }
+    DcPainter painter(hdc);
+    if (!painter.ok()) return 0;
+    QColor fill = Qt_Color(color);
+    fill.setAlpha(std::clamp(alpha, 0, 255));
     painter->setClipRect(Qt_Rect(clip), Qt::IntersectClip);
-    painter->fillPath(shape, fill);
+    for (const auto& other : within) {
+        painter->setClipPath(Union_Path(other.data(), static_cast<int>(other.size())),
+                             Qt::IntersectClip);
+    }
+    painter->fillPath(Union_Path(points, count), fill);
     return 1;
 }
 
