@@ -1,7 +1,7 @@
 // Regions as plotari-cli draws them: a region's document saved and opened again draws the same
-// picture and writes the same table (its shape is kept after the records); the table holds
-// the boundary exactly as the curve headed 0= finds it; and a file cut after its records, as a
-// reader that knows only them sees it, still opens.
+// picture, writes the same table (its shape is kept after the records) and lists the same
+// formula, head and all; the table holds the boundary exactly as the curve headed 0= finds it;
+// and a file cut after its records, as a reader that knows only them sees it, still opens.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -49,6 +49,12 @@ TEST(Regions, SavedAndOpenedDrawTheSameAndKeepTheCurvesPoints) {
         EXPECT_EQ(Read_File(dir / "opened.png"), Read_File(dir / "drawn.png"));
         EXPECT_EQ(Read_File(dir / "opened.svg"), Read_File(dir / "drawn.svg"));
         EXPECT_EQ(Read_File(dir / "opened.csv"), Read_File(dir / "drawn.csv"));
+        // The formula list keeps the head: drawn again from it, it is the same region twice.
+        r = Run_Cli({"--plot", region, "--plot", region, "--png", dir / "twice.png"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        r = Run_Cli({"--open", file, "--select", "0", "--ok", "--png", dir / "again.png"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Read_File(dir / "again.png"), Read_File(dir / "twice.png"));
         // The boundary is the curve's: the points 0= draws.
         r = Run_Cli({"--plot", std::string("implicit:0=") + row.rest, "--csv", dir / "curve.csv",
                      "--png", dir / "curve.png"});
