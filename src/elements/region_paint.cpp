@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -24,23 +25,40 @@ uint64_t Edge_Key(const RegionGrid& g, int32_t i, int32_t j, bool up) {
            (up ? 1u : 0u);
 }
 
+// The answers of row j, for reading a cell's corners without picking bits one by one.
+void Row_Of(const RegionGrid& g, int32_t j, std::vector<char>* row) {
+    const size_t width = static_cast<size_t>(g.nx) + 1;
+    const auto first =
+        g.holds.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(j) * width);
+    row->assign(first, first + static_cast<std::ptrdiff_t>(width));
+}
+
 // Where the boundary crosses each edge whose ends answer differently (0 ... 1 from the lower
 // end), by edge; the middle when the grid gives none.
 class Crossings {
 public:
     explicit Crossings(const RegionGrid& g) : g_(g) {
-        if (g.crossings.empty() || g.crossings.size() != g.BoundaryEdges()) return;
+        if (g.crossings.empty()) return;
         size_t k = 0;
+        std::vector<char> row, next;
+        Row_Of(g, 0, &row);
         for (int32_t j = 0; j <= g.ny; ++j) {
             for (int32_t i = 0; i < g.nx; ++i) {
-                if (g.Holds(i, j) != g.Holds(i + 1, j)) at_[Edge_Key(g, i, j, false)] = k++;
+                if (row[i] != row[i + 1]) at_[Edge_Key(g, i, j, false)] = k++;
             }
+            if (j < g.ny) Row_Of(g, j + 1, &next);
+            row.swap(next);
         }
+        Row_Of(g, 0, &row);
         for (int32_t j = 0; j < g.ny; ++j) {
+            Row_Of(g, j + 1, &next);
             for (int32_t i = 0; i <= g.nx; ++i) {
-                if (g.Holds(i, j) != g.Holds(i, j + 1)) at_[Edge_Key(g, i, j, true)] = k++;
+                if (row[i] != next[i]) at_[Edge_Key(g, i, j, true)] = k++;
             }
+            row.swap(next);
         }
+        // Crossings that do not fit the answers say nothing: the middles, then.
+        if (k != g.crossings.size()) at_.clear();
     }
     // The point of the edge where the boundary crosses it.
     void Point(uint64_t key, double* x, double* y) const {
@@ -158,9 +176,14 @@ struct Segment {
 // cell the boundary passes through as its own polygon) into shade, and the boundary's
 // segments, one per cell it passes (two in a cell whose opposite corners hold), into segments
 // when given.
-void Trace(const RegionGrid& g, Polygons* shade, std::vector<Segment>* segments) {
-    const Crossings crossing(g);
+void Trace(const RegionGrid& g, const Crossings& crossing, Polygons* shade,
+           std::vector<Segment>* segments) {
+    std::vector<char> low, high;  // the answers of the cells' lower and upper rows
+    Row_Of(g, 0, &high);
     for (int32_t j = 0; j < g.ny; ++j) {
+        low.swap(high);
+        Row_Of(g, j + 1, &high);
+        const char* rows[2] = {low.data(), high.data()};
         int32_t run = -1;  // the first cell of a run of whole cells, or -1
         const auto end_run = [&](int32_t end) {
             if (run < 0) return;
@@ -175,7 +198,7 @@ void Trace(const RegionGrid& g, Polygons* shade, std::vector<Segment>* segments)
             bool in[4];
             int count = 0;
             for (int k = 0; k < 4; ++k) {
-                in[k] = g.Holds(i + kCornerDi[k], j + kCornerDj[k]);
+                in[k] = rows[kCornerDj[k]][i + kCornerDi[k]] != 0;
                 count += in[k] ? 1 : 0;
             }
             if (count == 4) {
@@ -227,12 +250,12 @@ void Paint_Region(HDC hdc, const RegionGrid& region, RegionPlacer place, const v
     const Crossings crossing(g);
     Polygons shade(place, how);
     std::vector<Segment> segments;
-    Trace(g, &shade, &segments);
+    Trace(g, crossing, &shade, &segments);
     // Only the common part: the shading is cut to each other region's.
     std::vector<std::vector<tagPOINT>> within;
     for (const RegionGrid* other : others) {
         Polygons other_shade(place, how);
-        if (other->Consistent()) Trace(*other, &other_shade, nullptr);
+        if (other->Consistent()) Trace(*other, Crossings(*other), &other_shade, nullptr);
         within.push_back(std::move(other_shade.Points()));
     }
     std::vector<tagPOINT>& fill = shade.Points();

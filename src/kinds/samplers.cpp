@@ -522,17 +522,21 @@ public:
     void Row(const double* values, size_t count) {
         if (region_ == nullptr) return;
         const int relation = region_->relation;
-        for (size_t i = 0; i < count; ++i) {
-            const bool holds = Region_Holds(relation, values[i]);
-            region_->holds.push_back(holds);
-            if (i > 0 && holds != Region_Holds(relation, values[i - 1])) {
-                along_x_.push_back(Fraction(values[i - 1], values[i]));
-            }
-            if (!previous_.empty() && holds != Region_Holds(relation, previous_[i])) {
-                along_y_.push_back(Fraction(previous_[i], values[i]));
+        holds_.resize(count);
+        for (size_t i = 0; i < count; ++i) holds_[i] = Region_Holds(relation, values[i]) ? 1 : 0;
+        region_->holds.insert(region_->holds.end(), holds_.begin(), holds_.end());
+        for (size_t i = 1; i < count; ++i) {
+            if (holds_[i] != holds_[i - 1]) along_x_.push_back(Fraction(values[i - 1], values[i]));
+        }
+        if (previous_.size() == count) {
+            for (size_t i = 0; i < count; ++i) {
+                if (holds_[i] != previous_holds_[i]) {
+                    along_y_.push_back(Fraction(previous_[i], values[i]));
+                }
             }
         }
         previous_.assign(values, values + count);
+        previous_holds_.swap(holds_);
     }
     void Finish() {
         if (region_ == nullptr) return;
@@ -552,6 +556,7 @@ private:
     }
     RegionGrid* region_;
     std::vector<double> previous_;
+    std::vector<char> holds_, previous_holds_;  // the answers of this row and the last
     std::vector<uint8_t> along_x_, along_y_;
 };
 
