@@ -41,20 +41,3 @@ size_t RegionGrid::BoundaryEdges() const {
     }
     return count;
 }
-
-bool RegionGrid::HoldsAt(double x, double y) const {
-    if (!Consistent()) return false;
-    const double fx = (x - x_min) / ((x_max - x_min) / static_cast<double>(nx));
-    const double fy = (y - y_min) / ((y_max - y_min) / static_cast<double>(ny));
-    // A range of zero width has its one column (or row) everywhere along it.
-    const double i = std::isfinite(fx) ? std::round(fx) : 0.0;
-    const double j = std::isfinite(fy) ? std::round(fy) : 0.0;
-    if (!(i >= 0.0 && i <= nx && j >= 0.0 && j <= ny)) return false;
-    return Holds(static_cast<int32_t>(i), static_cast<int32_t>(j));
-}
-
-bool RegionGrid::operator==(const RegionGrid& other) const {
-    return relation == other.relation && x_min == other.x_min && x_max == other.x_max &&
-           nx == other.nx && y_min == other.y_min && y_max == other.y_max && ny == other.ny &&
-           holds == other.holds && crossings == other.crossings;
-}

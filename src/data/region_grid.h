@@ -50,7 +50,4 @@ struct RegionGrid {
     }
     // How many edges' ends answer differently: the length crossings has when it is given.
     size_t BoundaryEdges() const;
-    // At (x, y): the answer of the nearest grid point; false outside the ranges.
-    bool HoldsAt(double x, double y) const;
-    bool operator==(const RegionGrid& other) const;
 };
