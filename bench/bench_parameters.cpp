@@ -1,9 +1,10 @@
 // The parameter panel's step, in the window program as plotari builds it (offscreen in
 // bench.sh): a formula drawn through the input dialog, then its parameter moved notch by notch,
 // each step the curve sampled again, put in place and the paper repainted. Prints the median
-// and slowest milliseconds a step for an explicit curve of 10^4 and 10^5 points and a
-// 300 × 300 implicit grid, and the resident memory before and after one drag of 1 000 steps
-// over the 10^5-point curve (one undo step at its release).
+// and slowest milliseconds a step for an explicit curve of 10^4 and 10^5 points, a 300 × 300
+// implicit grid and the region of the same grid (shaded, its boundary dashed), and the
+// resident memory before and after one drag of 1 000 steps over the 10^5-point curve (one
+// undo step at its release).
 //   bench_parameters [STEPS [DRAG]]   STEPS steps a case (default 200), DRAG steps in the drag
 //                                     whose memory is measured (default 1000)
 #include <QApplication>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
             {"explicit 10^5 points", IDC_FORM_EXPLICIT, "a*sin(3*x)+x/3:x(-5,5)[99999]", "a"},
             {"implicit 300 x 300", IDC_FORM_IMPLICIT, "0=x^2+a*y^2-1:x(-2,2)[300]:y(-2,2)[300]",
              "a"},
+            {"region 300 x 300", IDC_FORM_IMPLICIT, "0>x^2+a*y^2-1:x(-2,2)[300]:y(-2,2)[300]", "a"},
         };
         std::printf("| step | median ms | slowest ms |\n|---|---|---|\n");
         MathForm* large = nullptr;

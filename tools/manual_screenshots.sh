@@ -26,7 +26,7 @@ WORK=${SHOT_DIR:-/tmp/plotari-manual}
 
 SCENES=(start explicit forms ranges variables evaluate progress elements edit files export
         print zoom readout documents menus messages analysis curves data help
-        parameters classroom)
+        parameters classroom regions)
 if [ "${1:-}" = --list ]; then printf '%s\n' "${SCENES[@]}"; exit 0; fi
 for scene in "$@"; do
   [[ " ${SCENES[*]} " == *" $scene "* ]] || { echo "unknown scene: $scene (--list)" >&2; exit 2; }
@@ -759,6 +759,20 @@ scene_classroom() {  # 関数の定義 with two functions, sin(x) drawn in degre
   grab
   convert "$WORK/raw/root.png" -crop "${MAIN_W}x${MAIN_H}+0+0" +repage -resize 75% "$WORK/raw/main.png"
   save_png "$WORK/raw/main.png" pi-hint
+}
+
+scene_regions() {  # two regions shaded, then only their common part: pictures of plotari-cli
+  local cli=${PLOTARI%/*}/plotari-cli raw
+  for raw in regions regions-common; do rm -f "$WORK/raw/$raw.png"; done
+  (cd "$WORK" && QT_QPA_PLATFORM=offscreen "$cli" \
+     --plot 'implicit:0>x^2+y^2-4:x(-3,3)[150]:y(-3,3)[150]' \
+     --plot 'implicit:0<=y-x^2+1:x(-3,3)[150]:y(-3,3)[150]' \
+     --png "$WORK/raw/regions.png" --common-only --png "$WORK/raw/regions-common.png") \
+    || fail "plotari-cli did not draw the regions"
+  for raw in regions regions-common; do
+    convert "$WORK/raw/$raw.png" -crop 745x600+180+130 +repage "$WORK/raw/$raw-cut.png"
+    save_png "$WORK/raw/$raw-cut.png" "$raw"
+  done
 }
 
 scene_parameters() {  # the parameter panel of a*sin(b*x): its two sliders, then a and b moved

@@ -361,6 +361,9 @@ public:
         Menu(kCmdDefineFunctions);
     }
     void Angle(const std::string& a) { Menu(a == "degree" ? kCmdAngleDegree : kCmdAngleRadian); }
+    void CommonOnly(const std::string&) {
+        Edit(kCmdRegionCommon, "--common-only", "draw a graph first");
+    }
     void Undo(const std::string&) { Edit(kCmdUndo, "--undo", "nothing to undo"); }
     void Redo(const std::string&) { Edit(kCmdRedo, "--redo", "nothing to redo"); }
 
@@ -777,6 +780,8 @@ const ActionRow kActions[] = {
      "Your own functions and angles (kept in the document):\n"},
     {"--angle", "degree|radian", Check_Angle, &Session::Angle,
      "the unit of angles of sin, cos, tan and their inverses"},
+    {"--common-only", nullptr, nullptr, &Session::CommonOnly,
+     "共通部分のみ, switched: regions shaded only where all hold"},
     {"--roots", nullptr, nullptr, &Session::Roots,
      "root X STATUS for every zero of the current formula",
      "Analysis (of the current formula of any form, over its ranges; STATUS is\n"

@@ -22,7 +22,8 @@ PointArray::PointArray(const PointArray& source)
       array(source.array),
       the_name(source.the_name),
       y_errors_(source.y_errors_),
-      x_errors_(source.x_errors_) {}
+      x_errors_(source.x_errors_),
+      region_(source.region_) {}
 
 PointArray& PointArray::operator=(const PointArray& source) {
     if (this != &source) {
@@ -31,6 +32,7 @@ PointArray& PointArray::operator=(const PointArray& source) {
         the_name = source.the_name;
         y_errors_ = source.y_errors_;
         x_errors_ = source.x_errors_;
+        region_ = source.region_;
     }
     return *this;
 }
@@ -40,7 +42,8 @@ PointArray::PointArray(PointArray&& source) noexcept
       array(std::move(source.array)),
       the_name(std::move(source.the_name)),
       y_errors_(std::move(source.y_errors_)),
-      x_errors_(std::move(source.x_errors_)) {
+      x_errors_(std::move(source.x_errors_)),
+      region_(std::move(source.region_)) {
     source.Reset();
 }
 
@@ -51,6 +54,7 @@ PointArray& PointArray::operator=(PointArray&& source) noexcept {
         the_name = std::move(source.the_name);
         y_errors_ = std::move(source.y_errors_);
         x_errors_ = std::move(source.x_errors_);
+        region_ = std::move(source.region_);
         source.Reset();
     }
     return *this;
@@ -65,6 +69,7 @@ void PointArray::Reset() noexcept {
     the_name.clear();
     y_errors_.clear();
     x_errors_.clear();
+    region_ = RegionGrid();
 }
 
 PointDbl& PointArray::operator[](int index) {
@@ -167,4 +172,15 @@ void PointArray::CalcMaxMin(double* x_min, double* x_max, double* y_min, double*
     };
     widen(x_errors_, true, x_min, x_max);
     widen(y_errors_, false, y_min, y_max);
+    // A region is shaded over its ranges: the axes show them whole.
+    if (region_.Consistent()) {
+        const auto cover = [](double a, double b, double* low, double* high) {
+            for (double end : {a, b}) {
+                if (std::isnan(*low) || end < *low) *low = end;
+                if (std::isnan(*high) || end > *high) *high = end;
+            }
+        };
+        cover(region_.x_min, region_.x_max, x_min, x_max);
+        cover(region_.y_min, region_.y_max, y_min, y_max);
+    }
 }

@@ -4,8 +4,10 @@
 
 #include <string>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
+#include "data/region_grid.h"
 #include "platform/large_array.h"
 
 class PointDbl {
@@ -65,6 +67,10 @@ public:
     const std::vector<double>& XErrors() const { return x_errors_; }
     bool HasErrors() const { return !y_errors_.empty() || !x_errors_.empty(); }
 
+    // The region whose boundary the points are (a region's grid), or none (relation 0).
+    void SetRegion(RegionGrid region) { region_ = std::move(region); }
+    const RegionGrid& Region() const { return region_; }
+
     int GetFirstMinMaxX(double* target, int* t_index) const;
     int GetFirstMinMaxY(double* target, int* t_index) const;
     // Bounds of the finite components, their error bars included; NaN for a component
@@ -79,4 +85,5 @@ private:
     std::string the_name;
     std::vector<double> y_errors_;
     std::vector<double> x_errors_;
+    RegionGrid region_;
 };

@@ -47,7 +47,8 @@ std::string Extension_Bytes(const ExtensionContent& content) {
         const std::string& bytes;
     } sections[] = {{kViewSection, content.view},          {kFormulaSection, content.formulas},
                     {kSliderSection, content.sliders},     {kAxisScaleSection, content.axis_scale},
-                    {kSeriesErrorSection, content.errors}, {kUserMathSection, content.math}};
+                    {kSeriesErrorSection, content.errors}, {kUserMathSection, content.math},
+                    {kRegionSection, content.regions}};
     for (const auto& section : sections) {
         if (section.bytes.empty()) continue;
         Put(&payload, section.tag, 4);
@@ -103,6 +104,8 @@ ExtensionRead Read_Extension(const std::string& bytes, ExtensionContent* content
             read.errors.assign(bytes, at, static_cast<size_t>(size));
         } else if (tag == kUserMathSection) {
             read.math.assign(bytes, at, static_cast<size_t>(size));
+        } else if (tag == kRegionSection) {
+            read.regions.assign(bytes, at, static_cast<size_t>(size));
         } else if (tag == kAxisScaleSection) {
             read.axis_scale.assign(bytes, at, static_cast<size_t>(size));
         } else {

@@ -1,6 +1,6 @@
 // The block a document file holds after the records every reader knows: what the user made
 // that those records do not hold (grid lines, marker intervals, the legend, logarithmic axes,
-// the user's functions and unit of angles). A reader that
+// the user's functions and unit of angles, the shapes of regions). A reader that
 // knows only the records stops before it; one that knows the block checks its magic,
 // version, length and checksum before it trusts a byte of it.
 //
@@ -24,6 +24,7 @@ constexpr uint32_t kSliderSection = 4;       // the parameter sliders' ranges an
 constexpr uint32_t kAxisScaleSection = 5;    // GraphOnWin::AxisScaleState
 constexpr uint32_t kSeriesErrorSection = 6;  // the measured errors of data series
 constexpr uint32_t kUserMathSection = 7;     // the user's functions and unit of angles
+constexpr uint32_t kRegionSection = 8;       // the shapes of regions and 共通部分のみ
 
 struct ExtensionContent {
     std::string view;        // empty: not there
@@ -32,6 +33,7 @@ struct ExtensionContent {
     std::string axis_scale;  // empty: not there (every axis linear)
     std::string errors;      // empty: not there
     std::string math;        // empty: not there (radians, no functions of the user's)
+    std::string regions;     // empty: not there (no region, every one shaded whole)
     // The sections this version does not read, each whole (tag, length, bytes), in the order
     // they came.
     std::string carried;

@@ -187,10 +187,11 @@ int GraphOnWin::WriteToFile(const std::string& path) {
     extension.axis_scale = AxisScaleState();
     extension.errors = SeriesErrors();
     extension.math = UserMath_Bytes(Current_UserMath());
+    extension.regions = SeriesRegions();
     extension.carried = carried_extension;
     if (!extension.view.empty() || !extension.formulas.empty() || !extension.sliders.empty() ||
         !extension.axis_scale.empty() || !extension.errors.empty() || !extension.math.empty() ||
-        !extension.carried.empty()) {
+        !extension.regions.empty() || !extension.carried.empty()) {
         const std::string block = Extension_Bytes(extension);
         writer.PutBytes(block.data(), block.size());
     }
@@ -384,6 +385,9 @@ void GraphOnWin::RestoreExtension(const ExtensionContent& extension, ExtensionRe
     }
     if (status == ExtensionRead::Read && !RestoreSeriesErrors(extension.errors)) {
         lost += "\n系列の誤差の情報が壊れているため、誤差棒は描いていません。";
+    }
+    if (status == ExtensionRead::Read && !RestoreSeriesRegions(extension.regions)) {
+        lost += "\n領域の情報が壊れているため、領域は境界の点だけを描いています。";
     }
     std::string text;
     switch (status) {

@@ -294,6 +294,15 @@ public:
     // errors put back over the same series: false, nothing changed, when they do not fit.
     std::string SeriesErrors() const;
     bool RestoreSeriesErrors(const std::string& errors);
+    // The shapes of the series that are regions and whether only their common part is shaded
+    // (empty when there is no region and the switch is off), and those put back over the same
+    // series: false, nothing changed, when they do not fit.
+    std::string SeriesRegions() const;
+    bool RestoreSeriesRegions(const std::string& regions);
+    // 共通部分のみ: whether only the part common to every region is shaded (false, and not
+    // changeable, without a plot area).
+    bool RegionCommonOnly() const;
+    bool SetRegionCommonOnly(bool on);
     // Which axes are logarithmic, kept in the extension block (kAxisScaleSection) since the
     // records keep every axis linear: empty when none is; and that put back over the same
     // document (false, nothing changed, when it does not fit it).

@@ -156,6 +156,100 @@ bool GraphOnWin::RestoreSeriesErrors(const std::string& errors) {
     return true;
 }
 
+// The switches (1: only the common part shaded), then each region: its series' index, its
+// inequality, the x range and divisions, the y range and divisions, the answers of its grid
+// points, eight to a byte from the lowest bit, row after row, and the count and bytes of its
+// boundary's crossings of the grid's edges (RegionGrid::crossings).
+std::string GraphOnWin::SeriesRegions() const {
+    if (!graph_view) return std::string();
+    const GrpLnLink* lines = graph_view->PutGrpLnLink();
+    const bool common = lines->CommonOnly();
+    if (!common && !lines->HasRegion()) return std::string();
+    DocWriter writer;
+    writer.PutU32(common ? 1u : 0u);
+    for (size_t i = 0; i < lines->Count(); ++i) {
+        GraphLine* line = lines->Array(static_cast<short>(i));
+        if (line == nullptr || !line->PutPointArray()->Region().Consistent()) continue;
+        const RegionGrid& region = line->PutPointArray()->Region();
+        writer.Put32(static_cast<int32_t>(i));
+        writer.Put32(region.relation);
+        writer.PutDouble(region.x_min);
+        writer.PutDouble(region.x_max);
+        writer.Put32(region.nx);
+        writer.PutDouble(region.y_min);
+        writer.PutDouble(region.y_max);
+        writer.Put32(region.ny);
+        std::string bits((region.holds.size() + 7) / 8, '\0');
+        for (size_t k = 0; k < region.holds.size(); ++k) {
+            if (region.holds[k]) bits[k / 8] = static_cast<char>(bits[k / 8] | (1 << (k % 8)));
+        }
+        writer.PutBytes(bits.data(), bits.size());
+        writer.PutU32(static_cast<uint32_t>(region.crossings.size()));
+        writer.PutBytes(region.crossings.data(), region.crossings.size());
+    }
+    return writer.TakeBytes();
+}
+
+bool GraphOnWin::RestoreSeriesRegions(const std::string& regions) {
+    if (regions.empty()) return true;
+    if (!graph_view) return false;
+    DocReader reader(reinterpret_cast<const unsigned char*>(regions.data()), regions.size());
+    GrpLnLink* lines = graph_view->PutGrpLnLink();
+    uint32_t switches = 0;
+    if (!reader.GetU32(&switches) || switches > 1) return false;
+    std::vector<std::pair<PointArray*, RegionGrid>> kept;
+    while (reader.Left() > 0) {
+        int32_t index = 0;
+        RegionGrid region;
+        if (!reader.Get32(&index) || !reader.Get32(&region.relation) ||
+            !reader.GetDouble(&region.x_min) || !reader.GetDouble(&region.x_max) ||
+            !reader.Get32(&region.nx) || !reader.GetDouble(&region.y_min) ||
+            !reader.GetDouble(&region.y_max) || !reader.Get32(&region.ny)) {
+            return false;
+        }
+        if (index < 0 || static_cast<size_t>(index) >= lines->Count() || region.nx < 1 ||
+            region.ny < 1) {
+            return false;
+        }
+        const uint64_t points = (uint64_t(region.nx) + 1) * (uint64_t(region.ny) + 1);
+        const uint64_t bytes = (points + 7) / 8;
+        if (bytes > reader.Left()) return false;
+        std::string bits(static_cast<size_t>(bytes), '\0');
+        if (!reader.GetBytes(bits.data(), bits.size())) return false;
+        region.holds.resize(static_cast<size_t>(points));
+        for (size_t k = 0; k < region.holds.size(); ++k) {
+            region.holds[k] = (static_cast<unsigned char>(bits[k / 8]) >> (k % 8)) & 1u;
+        }
+        uint32_t crossings = 0;
+        if (!reader.GetU32(&crossings) || crossings > reader.Left()) return false;
+        region.crossings.resize(crossings);
+        if (!reader.GetBytes(region.crossings.data(), crossings)) return false;
+        GraphLine* line = lines->Array(static_cast<short>(index));
+        if (line == nullptr || !region.Consistent() ||
+            (crossings != 0 && crossings != region.BoundaryEdges())) {
+            return false;
+        }
+        kept.emplace_back(line->PutPointArray(), std::move(region));
+    }
+    if (reader.Failed()) return false;
+    for (auto& [points, region] : kept) points->SetRegion(std::move(region));
+    lines->SetCommonOnly(switches == 1);
+    graph_view->DrawAllObject();
+    return true;
+}
+
+bool GraphOnWin::RegionCommonOnly() const {
+    return graph_view && graph_view->PutGrpLnLink()->CommonOnly();
+}
+
+bool GraphOnWin::SetRegionCommonOnly(bool on) {
+    if (!graph_view) return false;
+    graph_view->PutGrpLnLink()->SetCommonOnly(on);
+    graph_view->DrawAllObject();
+    sinfo_flag = 1;
+    return true;
+}
+
 bool GraphOnWin::DocumentBytes(std::string* bytes, bool keeps_utf8) {
     bytes->clear();
     if (!graph_view) return true;

@@ -10,6 +10,7 @@
 #include "data/axis_scale.h"
 #include "data/utility.h"
 #include "elements/element_paint.h"
+#include "elements/region_paint.h"
 #include "platform/message_box.h"
 #include "platform/numeric.h"
 
@@ -229,8 +230,18 @@ void GraphLine::DrawErrorBars(HDC hdc, Placer place, const void* how, LONG width
     DeleteObject(pen);
 }
 
-int GraphLine::DrawLine(HWND hwnd, HDC hdc) {
+int GraphLine::DrawLine(HWND hwnd, HDC hdc, const tagRECT* clip,
+                        const std::vector<const RegionGrid*>& common) {
     if (useabl_flag != 1) return 0;
+    if (date_on_graph.Region().IsRegion()) {
+        // The boundary's points come in scan order: the region draws its boundary itself.
+        constexpr LONG kFar = 1 << 24;
+        const tagRECT everywhere{-kFar, -kFar, kFar, kFar};
+        const ScreenPlace how{placed_start_, placed_scale_, log_x, log_y};
+        Paint_Region(hdc, date_on_graph.Region(), Place_OnScreen, &how, color_set.PutRGBdata(),
+                     line_prop.PutLineSize(), clip != nullptr ? *clip : everywhere, common);
+        return 1;
+    }
     const LONG marker = line_prop.PutMarker();
     if (date_on_graph.HasErrors()) {
         const ScreenPlace how{placed_start_, placed_scale_, log_x, log_y};
@@ -273,8 +284,22 @@ int GraphLine::PrintCircle(HDC hdc_to_printer, PointDate* points) {
 }
 
 int GraphLine::PrintLine(HDC hdc_to_printer, const tagRECT* gview_onprt, const double* strat_point,
-                         const double* trfc_point) {
+                         const double* trfc_point, const std::vector<const RegionGrid*>& common) {
     if (useabl_flag != 1) return 0;
+    if (date_on_graph.Region().IsRegion()) {
+        const PrinterPlace how{gview_onprt,
+                               strat_point,
+                               trfc_point,
+                               horiaxis_num >= 0 && horiaxis_num < 4 ? horiaxis_num : 1,
+                               veraxis_num >= 0 && veraxis_num < 4 ? veraxis_num : 0,
+                               log_x,
+                               log_y};
+        Paint_Region(
+            hdc_to_printer, date_on_graph.Region(), Place_OnPrinter, &how, color_set.PutRGBdata(),
+            Screen_ToPrinter(line_prop.PutWindow(), hdc_to_printer, line_prop.PutLineSize(), true),
+            *gview_onprt, common);
+        return 1;
+    }
     PointDate points(date_on_graph.ArrayNum());
     if (!TransDataOnPnt(&points, gview_onprt, strat_point, trfc_point)) return 0;
     const LONG marker = line_prop.PutMarker();
@@ -339,13 +364,33 @@ int GrpLnLink::Draw(short start, short end, HDC hdc_Vir) {
         OutOfRange();
         return 0;
     }
-    for (int i = start; i <= end; ++i) lines[i]->DrawLine(h_grpWin, hdc_Vir);
+    for (int i = start; i <= end; ++i) {
+        lines[i]->DrawLine(h_grpWin, hdc_Vir, nullptr, CommonWith(static_cast<size_t>(i)));
+    }
     return 1;
 }
 
-int GrpLnLink::DrawAll(HDC hdc_Vir) {
-    for (auto& line : lines) line->DrawLine(h_grpWin, hdc_Vir);
+int GrpLnLink::DrawAll(HDC hdc_Vir, const tagRECT* clip) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i]->DrawLine(h_grpWin, hdc_Vir, clip, CommonWith(i));
+    }
     return 1;
+}
+
+bool GrpLnLink::HasRegion() const {
+    return std::any_of(lines.begin(), lines.end(), [](const std::unique_ptr<GraphLine>& line) {
+        return line->PutPointArray()->Region().IsRegion();
+    });
+}
+
+std::vector<const RegionGrid*> GrpLnLink::CommonWith(size_t number) const {
+    std::vector<const RegionGrid*> others;
+    if (!common_only_) return others;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const RegionGrid& region = lines[i]->PutPointArray()->Region();
+        if (i != number && region.IsRegion()) others.push_back(&region);
+    }
+    return others;
 }
 
 int GrpLnLink::ChangeColor(short number) {
@@ -374,6 +419,8 @@ int GrpLnLink::ChangeLineProp(short number) {
 
 int GrpLnLink::PrintAllObj(const tagRECT* gview_onprt, const double* strat_point,
                            const double* trfc_point, HDC hdc_to_printer) {
-    for (auto& line : lines) line->PrintLine(hdc_to_printer, gview_onprt, strat_point, trfc_point);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        lines[i]->PrintLine(hdc_to_printer, gview_onprt, strat_point, trfc_point, CommonWith(i));
+    }
     return 1;
 }

@@ -10,6 +10,7 @@
 
 #include "data/point_array.h"
 #include "data/point_date.h"
+#include "data/region_grid.h"
 #include "elements/line_prop.h"
 #include "frames/color_set.h"
 #include "platform/doc_stream.h"
@@ -46,7 +47,11 @@ public:
     bool LogY() const { return log_y; }
     // The points that have no place on the series' logarithmic axes (x or y at 0 or below).
     int UnplaceablePoints() const;
-    int DrawLine(HWND hwnd, HDC hdc);
+    // A region's series draws its shading and boundary (clip: the plot area on the bitmap)
+    // in place of its points; common: the other regions, when only their common part is
+    // shaded.
+    int DrawLine(HWND hwnd, HDC hdc, const tagRECT* clip = nullptr,
+                 const std::vector<const RegionGrid*>& common = {});
     int DrawLineO(HWND hwnd, HDC hdc);
     int DrawCircle(HWND hwnd, HDC hdc);
 
@@ -83,7 +88,7 @@ public:
     int TransDataOnPnt(PointDate* poson_prnt, const tagRECT* gview_onprt, const double* strat_point,
                        const double* trfc_point);
     int PrintLine(HDC hdc_to_printer, const tagRECT* gview_onprt, const double* strat_point,
-                  const double* trfc_point);
+                  const double* trfc_point, const std::vector<const RegionGrid*>& common = {});
     // Draws the pixel-form line moved by the printer rectangle's corner and scaled.
     int PrintPixelLine(HDC hdc_to_printer, const tagRECT* gview_onprt);
     int PrintLineO(HDC hdc_to_printer, PointDate* points);
@@ -126,7 +131,8 @@ public:
     void Clear() { lines.clear(); }
     // Draws series start ... end; nothing after the out-of-range message.
     int Draw(short start, short end, HDC hdc_Vir);
-    int DrawAll(HDC hdc_Vir);
+    // clip: the plot area on the bitmap, which a region's shading stays inside.
+    int DrawAll(HDC hdc_Vir, const tagRECT* clip = nullptr);
     int ChangeColor(short number);
     int ChangePntColor(short number);
     int ChangeLineProp(short number);
@@ -135,6 +141,11 @@ public:
     size_t Count() const { return lines.size(); }
     int PrintAllObj(const tagRECT* gview_onprt, const double* strat_point, const double* trfc_point,
                     HDC hdc_to_printer);
+    // Whether only the part common to every region is shaded (共通部分のみ).
+    bool CommonOnly() const { return common_only_; }
+    void SetCommonOnly(bool on) { common_only_ = on; }
+    // Whether a series is a region.
+    bool HasRegion() const;
 
     // The series of the document file: the total count, then the four groups (bottom,
     // left), (bottom, right), (top, left), (top, right), each its count and its series.
@@ -152,6 +163,8 @@ public:
     bool NamesWritable(std::string* refused = nullptr) const;
 
 private:
+    // For the series number: the other regions when only the common part is shaded, else none.
+    std::vector<const RegionGrid*> CommonWith(size_t number) const;
     bool InRange(int number) const {
         return number >= 0 && number < static_cast<int>(lines.size());
     }
@@ -159,4 +172,5 @@ private:
 
     HWND h_grpWin;
     std::vector<std::unique_ptr<GraphLine>> lines;
+    bool common_only_ = false;
 };

@@ -35,7 +35,8 @@ int GraphView::DrawAllObject() {
     if (!dc) return 0;
     const tagPOINT frame = vir.PutVirFrame();
     PatBlt(dc, 0, 0, frame.x, frame.y, PATCOPY);
-    grp_link.DrawAll(dc);
+    const tagRECT plot{0, 0, BoxPixelWidth(), BoxPixelHeight()};
+    grp_link.DrawAll(dc, &plot);
     for (int i = 0; i < 4; ++i) {
         if (grid_flag[i] == 1) grdline_list[i].DrawAll(dc);
     }

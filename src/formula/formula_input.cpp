@@ -133,10 +133,41 @@ int EditLetter_Analysis_Polar(const char* edit_letter, char* formula_line, char*
                              "角度変数部の入力が変です");
 }
 
+int Implicit_Relation(const char* edit_letter, int* head_end) {
+    char head[3] = {};
+    int ends[3] = {};
+    int read = 0;
+    for (int pos = 0; read < 3 && edit_letter[pos] != '\0'; ++pos) {
+        if (Is_Blank(edit_letter[pos])) continue;
+        head[read] = edit_letter[pos];
+        ends[read++] = pos + 1;
+    }
+    if (read < 2 || head[0] != '0' || (head[1] != '<' && head[1] != '>')) return 0;
+    const bool or_equal = read == 3 && head[2] == '=';
+    *head_end = ends[or_equal ? 2 : 1];
+    if (head[1] == '<') return or_equal ? 3 : 1;
+    return or_equal ? 4 : 2;
+}
+
+const char* Implicit_Head(int relation) {
+    switch (relation) {
+        case 1: return "0<";
+        case 2: return "0>";
+        case 3: return "0<=";
+        case 4: return "0>=";
+        default: return "0=";
+    }
+}
+
 int EditLetter_Analysis_Inpl(const char* edit_letter, char* formula_line, char* var_lett,
-                             char* dpnd_var) {
+                             char* dpnd_var, int* relation) {
     int position = 0;
-    if (!Check_Header(edit_letter, "0=", &position, "先頭が0=で始まっていません。")) return -4;
+    const int stated = relation != nullptr ? Implicit_Relation(edit_letter, &position) : 0;
+    if (relation != nullptr) *relation = stated;
+    if (stated == 0 &&
+        !Check_Header(edit_letter, "0=", &position, "先頭が0=で始まっていません。")) {
+        return -4;
+    }
     int result = Read_FormulaField(edit_letter, formula_line, &position);
     if (result < 0) return result;
     if (result == 0) {

@@ -24,8 +24,15 @@ int EditLetter_Analysis(const char* edit_letter, char* formula_line, char* var_l
 int EditLetter_Analysis_Para(const char* edit_letter, char* formula_line_x, char* formula_line_y,
                              char* var_lett);
 int EditLetter_Analysis_Polar(const char* edit_letter, char* formula_line, char* var_lett);
+// relation (when given) receives what the head states: 0 for "0=", else a region's inequality
+// numbered as Implicit_Relation gives it; without it only "0=" is a head.
 int EditLetter_Analysis_Inpl(const char* edit_letter, char* formula_line, char* var_lett,
-                             char* dpnd_var);
+                             char* dpnd_var, int* relation = nullptr);
+// The inequality a region's head states, blanks ignored: 1 "0<", 2 "0>", 3 "0<=", 4 "0>=";
+// *head_end is then just past it. 0 for any other head (the caller checks it for "0=").
+int Implicit_Relation(const char* edit_letter, int* head_end);
+// The head of an implicit formula's list line: "0=", "0<", "0>", "0<=" or "0>=".
+const char* Implicit_Head(int relation);
 
 // 1 read, 2 no range given (step count untouched), 0 unreadable (after a message: name "",
 // range 0 to 0, 100 divisions). operand_label holds FORMULA_FIELD_SIZE characters.

@@ -151,6 +151,19 @@ int Checked_Form(DialogControls* hdwnd) {
     return EXPR_POLAR;
 }
 
+// The list line of an implicit formula: "0=" and the formula as ever, a region's head in
+// its place, within the same length.
+bool Implicit_ListLine(char* list_line, const char* formula, int relation) {
+    if (relation == 0) return Create_PolarInputFrm(list_line, 258, formula, "0");
+    const std::string line = std::string(Implicit_Head(relation)) + formula;
+    if (line.size() + 1 > 258) {
+        MessageBoxA(g_mhDlg, "式の文字数がオーバー", "formula lett over", MB_OK);
+        return false;
+    }
+    std::strcpy(list_line, line.c_str());
+    return true;
+}
+
 }  // namespace
 
 const DialogTemplate& Input_Dialog_Template() {
@@ -303,6 +316,7 @@ int RegistFrm_ToLBox(DialogControls* hdwnd) {
     double min_dpnd = 0.0;
     double max_dpnd = 0.0;
     int split = 0;
+    int relation = 0;
     switch (kind) {
         case EXPR_EXPLICIT:
             split = Get_FormulaInfo(typed.c_str(), formula, name, &min_value, &max_value, &steps);
@@ -312,8 +326,9 @@ int RegistFrm_ToLBox(DialogControls* hdwnd) {
                                          &max_value, &steps);
             break;
         case EXPR_IMPLICIT:
-            split = Get_FormulaInfo_Inpl(typed.c_str(), formula, name, &min_value, &max_value,
-                                         &steps, dpnd, &min_dpnd, &max_dpnd, &dpnd_steps);
+            split =
+                Get_FormulaInfo_Inpl(typed.c_str(), formula, name, &min_value, &max_value, &steps,
+                                     dpnd, &min_dpnd, &max_dpnd, &dpnd_steps, &relation);
             break;
         default:
             split =
@@ -329,7 +344,7 @@ int RegistFrm_ToLBox(DialogControls* hdwnd) {
         case EXPR_PARAMETRIC:
             made = Create_ParamInputFrm(list_line.data(), 516, formula, formula_y);
             break;
-        case EXPR_IMPLICIT: made = Create_PolarInputFrm(list_line.data(), 258, formula, "0"); break;
+        case EXPR_IMPLICIT: made = Implicit_ListLine(list_line.data(), formula, relation); break;
         default: made = Create_PolarInputFrm(list_line.data(), 258, formula, "r"); break;
     }
     if (!made) return 0;
@@ -346,7 +361,7 @@ int RegistFrm_ToLBox(DialogControls* hdwnd) {
                 break;
             case EXPR_IMPLICIT:
                 NewRegist_InplExpr(hdwnd, list_line.data(), formula, name, min_value, max_value,
-                                   steps, dpnd, min_dpnd, max_dpnd, dpnd_steps);
+                                   steps, dpnd, min_dpnd, max_dpnd, dpnd_steps, relation);
                 break;
             default:
                 NewRegist_PolarExpr(hdwnd, list_line.data(), formula, name, min_value, max_value,

@@ -103,6 +103,16 @@ bool Read_Entry(DocReader* reader, Entry* entry) {
     return true;
 }
 
+// The inequality an implicit entry's second text names (0: none, a curve); -1 for a text that
+// names none.
+int Entry_Relation(const Entry& entry) {
+    if (entry.y.empty()) return 0;
+    for (int relation = 1; relation <= 4; ++relation) {
+        if (entry.y == Implicit_Head(relation) + 1) return relation;
+    }
+    return -1;
+}
+
 // Why an entry cannot be listed as it is (null: it can), by the limits the dialog keeps.
 // Ranges and values may be any number, as the dialog's boxes take them (drawing refuses a
 // range that is not finite, with its own message).
@@ -114,6 +124,7 @@ const char* Entry_Fault(const Entry& entry, const std::set<int32_t>& ids) {
     if (entry.id < 1 || entry.id > kMaxFormulaId || ids.count(entry.id) != 0) {
         return "式の番号が範囲外か、ほかの式と同じです";
     }
+    if (entry.kind == EXPR_IMPLICIT && Entry_Relation(entry) < 0) return "式の形が不明です";
     if (entry.x.empty() || (entry.kind == EXPR_PARAMETRIC && entry.y.empty())) {
         return "数式がありません";
     }
@@ -136,7 +147,7 @@ const char* Entry_Fault(const Entry& entry, const std::set<int32_t>& ids) {
 std::string List_Line(const MathForm& form) {
     switch (form.expr_kind) {
         case EXPR_PARAMETRIC: return "x=" + form.text_x + ":y=" + form.text_y;
-        case EXPR_IMPLICIT: return "0=" + form.text_x;
+        case EXPR_IMPLICIT: return Implicit_Head(form.relation) + form.text_x;
         case EXPR_POLAR: return "r=" + form.text_x;
         default: return form.text_x;
     }
@@ -164,7 +175,11 @@ std::string FormulaList_Bytes(const FormulaBelongs& belongs, bool with_current, 
         writer.Put32(form.expr_kind);
         writer.Put32(form.id);
         Put_Text(&writer, form.text_x);
-        Put_Text(&writer, form.text_y);
+        // An implicit formula has no second text: a region keeps its inequality there (as
+        // "<", ">", "<=" or ">="), which a reader that does not know regions passes over.
+        Put_Text(&writer, form.expr_kind == EXPR_IMPLICIT && form.relation != 0
+                              ? std::string(Implicit_Head(form.relation) + 1)
+                              : form.text_y);
         Put_Text(&writer, form.var);
         writer.PutDouble(form.var_min);
         writer.PutDouble(form.var_max);
@@ -192,6 +207,10 @@ bool Register_Entry(DialogControls* dialog, const Entry& entry) {
     probe.expr_kind = entry.kind;
     probe.text_x = entry.x;
     probe.text_y = entry.y;
+    if (entry.kind == EXPR_IMPLICIT) {
+        probe.text_y.clear();
+        probe.relation = Entry_Relation(entry);
+    }
     const std::string line = List_Line(probe);
     const int before = g_mathlist.PutElementNum();
     int made = 0;
@@ -211,7 +230,8 @@ bool Register_Entry(DialogControls* dialog, const Entry& entry) {
         default:
             made = NewRegist_InplExpr(dialog, line.c_str(), entry.x.c_str(), entry.var.c_str(),
                                       entry.min, entry.max, entry.steps, entry.dpnd.c_str(),
-                                      entry.dpnd_min, entry.dpnd_max, entry.dpnd_steps);
+                                      entry.dpnd_min, entry.dpnd_max, entry.dpnd_steps,
+                                      probe.relation);
             break;
     }
     if (!made || g_mathlist.PutElementNum() != before + 1 || g_mathlist.the_last == nullptr) {

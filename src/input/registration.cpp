@@ -122,14 +122,14 @@ int NewRegist_PolarExpr(DialogControls* hdwnd, const char* list_line, const char
 
 int NewRegist_InplExpr(DialogControls* hdwnd, const char* list_line, const char* formula_line,
                        const char* operand_label, double min_value, double max_value, int step_numb,
-                       const char* dpnd_label, double min_dpnd, double max_dpnd,
-                       int step_num_dpnd) {
+                       const char* dpnd_label, double min_dpnd, double max_dpnd, int step_num_dpnd,
+                       int relation) {
     char label[FORMULA_FIELD_SIZE];
     char dpnd[FORMULA_FIELD_SIZE];
     Copy_Label(label, operand_label);
     Copy_Label(dpnd, dpnd_label);
     if (!FnReg_Inplicit(formula_line, label, &min_value, &max_value, &step_numb, dpnd, &min_dpnd,
-                        &max_dpnd, &step_num_dpnd)) {
+                        &max_dpnd, &step_num_dpnd, relation)) {
         return 0;
     }
     int index = Add_Entry(hdwnd, list_line);

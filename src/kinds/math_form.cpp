@@ -254,10 +254,12 @@ int Get_FormulaInfo_Polar(const char* edit_letter, char* formula_line, char* ope
 
 int Get_FormulaInfo_Inpl(const char* edit_letter, char* formula_line, char* operand_label,
                          double* min_value, double* max_value, int* step_numb, char* dpnd_label,
-                         double* min_dpnd, double* max_dpnd, int* step_num_dpnd) {
+                         double* min_dpnd, double* max_dpnd, int* step_num_dpnd, int* relation) {
     char var_lett[FORMULA_FIELD_SIZE];
     char dpnd_lett[FORMULA_FIELD_SIZE];
-    if (EditLetter_Analysis_Inpl(edit_letter, formula_line, var_lett, dpnd_lett) < 0) return 0;
+    if (EditLetter_Analysis_Inpl(edit_letter, formula_line, var_lett, dpnd_lett, relation) < 0) {
+        return 0;
+    }
     Analysis_VarRangeValue(var_lett, operand_label, min_value, max_value, step_numb);
     Analysis_VarRangeValue(dpnd_lett, dpnd_label, min_dpnd, max_dpnd, step_num_dpnd);
     return 1;
@@ -314,11 +316,12 @@ int FnReg_Polar(const char* formula_line, char* operand_label, double* min_value
 
 int FnReg_Inplicit(const char* formula_line, char* operand_label, double* min_value,
                    double* max_value, int* step_numb, char* dpnd_label, double* min_dpnd,
-                   double* max_dpnd, int* step_num_dpnd) {
+                   double* max_dpnd, int* step_num_dpnd, int relation) {
     CompForm* array = nullptr;
     if (!Analysis_InputFormula(&array, formula_line)) return 0;
     int count = current_number + 1;
     MathForm* form = Append_New(EXPR_IMPLICIT);
+    form->relation = relation;
     form->text_x = formula_line;
     form->AddCompForm(array, count);
     Drop_Unknown(*form, operand_label, min_value, max_value);

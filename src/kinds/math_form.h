@@ -55,6 +55,9 @@ public:
                  int num_of_targetY);
 
     int expr_kind = EXPR_NONE;
+    // An implicit formula's head: 0 for "0=" (a curve), else the region's inequality
+    // (RegionRelation: 1 "0<", 2 "0>", 3 "0<=", 4 "0>=").
+    int relation = 0;
     // Names the formula for the series it drew, unchanged by other formulas coming and going;
     // 1, 2, … in the order of registration, never above kMaxFormulaId.
     int id = 0;
@@ -136,9 +139,11 @@ int Get_FormulaInfo_Para(const char* edit_letter, char* formula_line_x, char* fo
                          char* operand_label, double* min_value, double* max_value, int* step_numb);
 int Get_FormulaInfo_Polar(const char* edit_letter, char* formula_line, char* operand_label,
                           double* min_value, double* max_value, int* step_numb);
+// relation (when given) accepts a region's head too and receives its inequality (0 for "0=").
 int Get_FormulaInfo_Inpl(const char* edit_letter, char* formula_line, char* operand_label,
                          double* min_value, double* max_value, int* step_numb, char* dpnd_label,
-                         double* min_dpnd, double* max_dpnd, int* step_num_dpnd);
+                         double* min_dpnd, double* max_dpnd, int* step_num_dpnd,
+                         int* relation = nullptr);
 
 // Register a new formula at the end of g_mathlist. 1 when one was appended. A variable
 // that does not occur in the formula is dropped, in the element and in the caller's
@@ -151,4 +156,4 @@ int FnReg_Polar(const char* formula_line, char* operand_label, double* min_value
                 int* step_numb);
 int FnReg_Inplicit(const char* formula_line, char* operand_label, double* min_value,
                    double* max_value, int* step_numb, char* dpnd_label, double* min_dpnd,
-                   double* max_dpnd, int* step_num_dpnd);
+                   double* max_dpnd, int* step_num_dpnd, int relation = 0);

@@ -512,8 +512,60 @@ bool Grid_Ok(DialogControls* hdwnd, double min_value, double max_value, long div
     return true;
 }
 
-int Finish_Scan(DialogControls* hdwnd, int found) {
-    if (found == 0) {
+// A region's grid as the scan's rows come: the answer at each point and, where neighbouring
+// answers differ, where the formula's values, taken as linear between them, cross 0.
+class RegionRows {
+public:
+    explicit RegionRows(RegionGrid* region) : region_(region) {
+        if (region_ != nullptr) region_->holds.clear();
+    }
+    void Row(const double* values, size_t count) {
+        if (region_ == nullptr) return;
+        const int relation = region_->relation;
+        holds_.resize(count);
+        for (size_t i = 0; i < count; ++i) holds_[i] = Region_Holds(relation, values[i]) ? 1 : 0;
+        region_->holds.insert(region_->holds.end(), holds_.begin(), holds_.end());
+        for (size_t i = 1; i < count; ++i) {
+            if (holds_[i] != holds_[i - 1]) along_x_.push_back(Fraction(values[i - 1], values[i]));
+        }
+        if (previous_.size() == count) {
+            for (size_t i = 0; i < count; ++i) {
+                if (holds_[i] != previous_holds_[i]) {
+                    along_y_.push_back(Fraction(previous_[i], values[i]));
+                }
+            }
+        }
+        previous_.assign(values, values + count);
+        previous_holds_.swap(holds_);
+    }
+    void Finish() {
+        if (region_ == nullptr) return;
+        region_->crossings = std::move(along_x_);
+        region_->crossings.insert(region_->crossings.end(), along_y_.begin(), along_y_.end());
+    }
+
+private:
+    // Where between the values a and b the line through them is 0, as 0 ... 255; the middle
+    // when either is not a number.
+    static uint8_t Fraction(double a, double b) {
+        double t = 0.5;
+        if (std::isfinite(a) && std::isfinite(b) && a != b) t = a / (a - b);
+        if (!(t >= 0.0)) t = 0.0;
+        if (t > 1.0) t = 1.0;
+        return static_cast<uint8_t>(std::lround(t * 255.0));
+    }
+    RegionGrid* region_;
+    std::vector<double> previous_;
+    std::vector<char> holds_, previous_holds_;  // the answers of this row and the last
+    std::vector<uint8_t> along_x_, along_y_;
+};
+
+// A region that holds somewhere is drawn even without a point of its boundary (it may hold
+// everywhere).
+int Finish_Scan(DialogControls* hdwnd, int found, const RegionGrid* region = nullptr) {
+    const bool shaded = region != nullptr && std::find(region->holds.begin(), region->holds.end(),
+                                                       true) != region->holds.end();
+    if (found == 0 && !shaded) {
         Show(hdwnd, "式を満たす点が一つもありません。", "No Graph");
         return 0;
     }
@@ -525,7 +577,8 @@ int Finish_Scan(DialogControls* hdwnd, int found) {
 // progress asked, row after row in order on this thread.
 int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
                 const BlockFormula& formula, SamplingProgress& progress, long nx, long ny,
-                double x_min, double dx, double y_min, double dy, double* x_cell, double* y_cell) {
+                double x_min, double dx, double y_min, double dy, double* x_cell, double* y_cell,
+                RegionGrid* region, RegionRows* region_rows) {
     const double total = (static_cast<double>(nx) + 1.0) * (static_cast<double>(ny) + 1.0);
     const auto row_points = static_cast<size_t>(nx) + 1;
     std::vector<double> xs(row_points);
@@ -536,6 +589,7 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
     struct Found {
         std::vector<double> points;
         std::vector<size_t> row_ends;
+        std::vector<double> values;  // a region's values, row after row
     };
     std::vector<Found> found(chunks);
     auto rows = [&](size_t c) {
@@ -554,6 +608,9 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
                 // Stopped: the report refuses this chunk.
                 if (!formula.Run(inputs, values.data(), row_points, &progress)) break;
                 double previous = 0.0;
+                if (region != nullptr) {
+                    out.values.insert(out.values.end(), values.begin(), values.end());
+                }
                 for (size_t i = 0; i < row_points; ++i) {
                     if (Accepted(values[i], previous)) {
                         out.points.push_back(xs[i]);
@@ -589,14 +646,19 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
                     ++*calcpnt_number;
                 }
             }
+            for (size_t at_row = 0; at_row < out.values.size(); at_row += row_points) {
+                region_rows->Row(out.values.data() + at_row, row_points);
+            }
             std::vector<double>().swap(out.points);  // stored now: free the chunk's copy
+            std::vector<double>().swap(out.values);
             return true;
         },
         Waiting(progress, &formula));
     if (!ok) return 0;
     *x_cell = xs.back();
     *y_cell = static_cast<double>(ny) * dy + y_min;
-    return Finish_Scan(hdwnd, *calcpnt_number);
+    region_rows->Finish();
+    return Finish_Scan(hdwnd, *calcpnt_number, region);
 }
 
 // A root along one variable becomes a line of points across the plot: the n + 1 grid
@@ -604,13 +666,14 @@ int Grid_Blocks(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_nu
 // so a scan whose lines would exceed the point limit is refused before anything is stored.
 int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
               MathForm* the_target, UsrFuncArray& ufunc_list, const char* name, double min_value,
-              double max_value, long n, bool vertical) {
+              double max_value, long n, bool vertical, RegionGrid* region) {
     *calcpnt_number = 0;
     if (!Grid_Ok(hdwnd, min_value, max_value, n)) return 0;
     const double step = (max_value - min_value) / static_cast<double>(n);
     double* cell = Cell(the_target, name);
     double previous = 0.0;
     std::vector<double> roots;
+    std::vector<double> line_values;  // a region's values along the variable
     SamplingProgress progress;
     BlockFormula formula(the_target->the_formtop, {cell});
     if (In_Blocks(formula)) {
@@ -644,6 +707,7 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
                 }
                 for (long i = begin; i < end; ++i) {
                     const double value = values[static_cast<size_t>(i)];
+                    if (region != nullptr) line_values.push_back(value);
                     if (Accepted(value, previous)) roots.push_back(ats[static_cast<size_t>(i)]);
                     previous = value;
                 }
@@ -661,6 +725,7 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
             if (!Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list, &value)) {
                 return 0;
             }
+            if (region != nullptr) line_values.push_back(value);
             if (Accepted(value, previous)) roots.push_back(at);
             previous = value;
         }
@@ -678,13 +743,29 @@ int Line_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_numb
             ++*calcpnt_number;
         }
     }
-    return Finish_Scan(hdwnd, *calcpnt_number);
+    if (region != nullptr) {
+        // The answers along the variable repeated across the plot, over the same grid values
+        // as the boundary's line: the variable's own range both ways.
+        region->x_min = region->y_min = min_value;
+        region->x_max = region->y_max = max_value;
+        region->nx = region->ny = static_cast<int32_t>(n);
+        RegionRows rows(region);
+        std::vector<double> row(static_cast<size_t>(n) + 1);
+        for (long j = 0; j <= n; ++j) {
+            for (long i = 0; i <= n; ++i) {
+                row[static_cast<size_t>(i)] = line_values[static_cast<size_t>(vertical ? i : j)];
+            }
+            rows.Row(row.data(), row.size());
+        }
+        rows.Finish();
+    }
+    return Finish_Scan(hdwnd, *calcpnt_number, region);
 }
 
-}  // namespace
-
-int InplCalc_BothInfrm(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
-                       MathForm* the_target, UsrFuncArray& ufunc_list) {
+// The scan of InplCalc_BothInfrm; a region (when given) also receives the answer of its
+// inequality at every grid point.
+int Grid_Scan(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
+              MathForm* the_target, UsrFuncArray& ufunc_list, RegionGrid* region) {
     *calcpnt_number = 0;
     const long nx = the_target->stepnumber_g;
     const long ny = the_target->stepnumber_dpnd;
@@ -698,6 +779,16 @@ int InplCalc_BothInfrm(DialogControls* hdwnd, AnyNumArray& calc_values, int* cal
     }
     const double dx = (the_target->var_max - the_target->var_min) / static_cast<double>(nx);
     const double dy = (the_target->vardpnd_max - the_target->vardpnd_min) / static_cast<double>(ny);
+    if (region != nullptr) {
+        region->x_min = the_target->var_min;
+        region->x_max = the_target->var_max;
+        region->nx = static_cast<int32_t>(nx);
+        region->y_min = the_target->vardpnd_min;
+        region->y_max = the_target->vardpnd_max;
+        region->ny = static_cast<int32_t>(ny);
+        region->holds.reserve((static_cast<size_t>(nx) + 1) * (static_cast<size_t>(ny) + 1));
+    }
+    RegionRows rows(region);
     double* x_cell = Cell(the_target, the_target->var);
     double* y_cell = Cell(the_target, the_target->vardpnd);
     SamplingProgress progress;
@@ -705,10 +796,13 @@ int InplCalc_BothInfrm(DialogControls* hdwnd, AnyNumArray& calc_values, int* cal
     BlockFormula formula(the_target->the_formtop, {x_cell, y_cell});
     if (In_Blocks(formula)) {
         return Grid_Blocks(hdwnd, calc_values, calcpnt_number, formula, progress, nx, ny,
-                           the_target->var_min, dx, the_target->vardpnd_min, dy, x_cell, y_cell);
+                           the_target->var_min, dx, the_target->vardpnd_min, dy, x_cell, y_cell,
+                           region, &rows);
     }
+    std::vector<double> row_values;
     for (long j = 0; j <= ny; ++j) {
         double previous = 0.0;
+        row_values.clear();
         const double y = static_cast<double>(j) * dy + the_target->vardpnd_min;
         *y_cell = y;
         for (long i = 0; i <= nx; ++i) {
@@ -720,27 +814,38 @@ int InplCalc_BothInfrm(DialogControls* hdwnd, AnyNumArray& calc_values, int* cal
             if (!Evaluate(hdwnd, the_target, the_target->the_formtop, ufunc_list, &value)) {
                 return 0;
             }
+            if (region != nullptr) row_values.push_back(value);
             if (Accepted(value, previous)) {
                 calc_values.Append(ElmDblArray(x, y));
                 ++*calcpnt_number;
             }
             previous = value;
         }
+        rows.Row(row_values.data(), row_values.size());
     }
-    return Finish_Scan(hdwnd, *calcpnt_number);
+    rows.Finish();
+    return Finish_Scan(hdwnd, *calcpnt_number, region);
+}
+
+}  // namespace
+
+int InplCalc_BothInfrm(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
+                       MathForm* the_target, UsrFuncArray& ufunc_list) {
+    return Grid_Scan(hdwnd, calc_values, calcpnt_number, the_target, ufunc_list, nullptr);
 }
 
 int InplCalc_IndpdInfrm(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
                         MathForm* the_target, UsrFuncArray& ufunc_list) {
     return Line_Scan(hdwnd, calc_values, calcpnt_number, the_target, ufunc_list, the_target->var,
-                     the_target->var_min, the_target->var_max, the_target->stepnumber_g, true);
+                     the_target->var_min, the_target->var_max, the_target->stepnumber_g, true,
+                     nullptr);
 }
 
 int InplCalc_DpdInfrm(DialogControls* hdwnd, AnyNumArray& calc_values, int* calcpnt_number,
                       MathForm* the_target, UsrFuncArray& ufunc_list) {
     return Line_Scan(hdwnd, calc_values, calcpnt_number, the_target, ufunc_list,
                      the_target->vardpnd, the_target->vardpnd_min, the_target->vardpnd_max,
-                     the_target->stepnumber_dpnd, false);
+                     the_target->stepnumber_dpnd, false, nullptr);
 }
 
 int ShowResult_Graph_Inpl(DialogControls* hdwnd, MathForm* the_target, const char* grp_name,
@@ -752,18 +857,29 @@ int ShowResult_Graph_Inpl(DialogControls* hdwnd, MathForm* the_target, const cha
     const bool has_y =
         the_target->vardpnd[0] != '\0' && the_target->DoVariExist(the_target->vardpnd);
     int found = 0;
+    // A region's scan is the curve's, answering its inequality at every grid point besides.
+    RegionGrid region;
+    region.relation = the_target->relation;
+    RegionGrid* shape = region.IsRegion() ? &region : nullptr;
     if (has_x && has_y) {
-        found = InplCalc_BothInfrm(hdwnd, points, &count, the_target, ufunc_list);
+        found = Grid_Scan(hdwnd, points, &count, the_target, ufunc_list, shape);
     } else if (has_x) {
-        found = InplCalc_IndpdInfrm(hdwnd, points, &count, the_target, ufunc_list);
+        found = Line_Scan(hdwnd, points, &count, the_target, ufunc_list, the_target->var,
+                          the_target->var_min, the_target->var_max, the_target->stepnumber_g, true,
+                          shape);
     } else if (has_y) {
-        found = InplCalc_DpdInfrm(hdwnd, points, &count, the_target, ufunc_list);
+        found = Line_Scan(hdwnd, points, &count, the_target, ufunc_list, the_target->vardpnd,
+                          the_target->vardpnd_min, the_target->vardpnd_max,
+                          the_target->stepnumber_dpnd, false, shape);
     }
     if (found == 0) return 0;
-    LargeVector<double> x(static_cast<size_t>(count));
-    LargeVector<double> y(static_cast<size_t>(count));
+    // A region without a boundary point: one gap point, since a series has at least one.
+    const bool no_boundary = count == 0;
+    LargeVector<double> x(static_cast<size_t>(no_boundary ? 1 : count), NAN);
+    LargeVector<double> y(static_cast<size_t>(no_boundary ? 1 : count), NAN);
     points.PutArrayCont(x.data(), y.data(), count);
-    MakeOneGrpDateObj(&grp, x.data(), y.data(), count, grp_name);
+    MakeOneGrpDateObj(&grp, x.data(), y.data(), no_boundary ? 1 : count, grp_name);
+    if (shape != nullptr) grp[0].SetRegion(std::move(region));
     // Scan order is not curve order: markers only, no connecting line.
     const int markers_only = -1;
     ArrayCls<int> mrk_kind(1, &markers_only);

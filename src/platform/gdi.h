@@ -3,6 +3,8 @@
 // are opaque here; the Qt implementation lives in platform/qt.
 #pragma once
 
+#include <vector>
+
 #include "platform/choosers.h"
 #include "platform/win_types.h"
 #include "platform/window.h"
@@ -140,6 +142,11 @@ int GapPolyline(HDC hdc, const tagPOINT* points, int count);
 // polygon, closed from its last point to its first. Shading that leaves what it covers seen.
 int TranslucentPolygons(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
                         const tagRECT& clip);
+// The same polygons filled as one shape: where they overlap or meet, each pixel is covered
+// once (cells of a region side by side leave no seam and no darker edge). Each shape of within
+// (polygons as above) cuts what is filled to itself.
+int TranslucentUnion(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
+                     const tagRECT& clip, const std::vector<std::vector<tagPOINT>>& within = {});
 // The ellipses one Ellipse call per box would draw, with one painter for all of them (and,
 // on a picture, each box once when fill and outline share one colour).
 int Ellipses(HDC hdc, const tagRECT* boxes, int count);

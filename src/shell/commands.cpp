@@ -267,6 +267,14 @@ int Angle(const CommandCall& c) {
     return 1;
 }
 
+int RegionCommon(const CommandCall& c) {
+    if (c.graph == nullptr || !c.graph->SetRegionCommonOnly(!c.graph->RegionCommonOnly())) {
+        return 1;
+    }
+    if (c.host != nullptr) c.host->InvalidateAll();
+    return 1;
+}
+
 int About(const CommandCall& c) {
     MessageBoxA(c.owner, About_Text().c_str(), "About this software", MB_OK);
     return 1;
@@ -321,6 +329,7 @@ const std::vector<CommandRow>& Command_Table() {
         {kCmdDefineFunctions, "関数の定義(&F)…", 0, false, false, R::Always, 0, DefineFunctions},
         {kCmdAngleDegree, "角度: 度(&D)", 0, false, true, R::Always, 0, Angle},
         {kCmdAngleRadian, "角度: ラジアン(&R)", 0, false, true, R::Always, 0, Angle},
+        {kCmdRegionCommon, "共通部分のみ(&K)", 0, false, true, R::GraphShown, 0, RegionCommon},
         {kCmdZoomWholeSheet, "用紙全体を表示(&W)", 0, false, false, R::Always, 0, FitZoom,
          E::ReadOnly},
         {kCmdZoomSheetWidth, "用紙の幅に合わせる(&B)", 0, false, false, R::Always, 0, FitZoom,
@@ -482,7 +491,8 @@ const MenuResource& Title_Menu_Resource() {
                              {Item(kCmdZoom), Item(kCmdZoomWholeSheet), Item(kCmdZoomSheetWidth),
                               Item(kCmdZoomActualSize), Menu_Separator(), Item(kCmdFormulaInput),
                               Item(kCmdParameterPanel), Menu_Separator(), Item(kCmdDefineFunctions),
-                              Item(kCmdAngleDegree), Item(kCmdAngleRadian)}),
+                              Item(kCmdAngleDegree), Item(kCmdAngleRadian), Menu_Separator(),
+                              Item(kCmdRegionCommon)}),
                 Menu_Submenu("グラフ操作(&G)", std::move(graph_menu)),
                 Menu_Submenu("解析(&A)", Analysis_Items(true)),
                 Menu_Submenu("ヘルプ(&H)", {Item(kCmdManual), Item(kCmdAbout)}),
@@ -572,6 +582,7 @@ void Update_MenuState(GraphOnWin* graph, MenuHandle* menu, bool can_undo, bool c
     }
     menu->CheckMenuItem(kCmdAngleDegree, Angle_Unit() == AngleUnit::Degree);
     menu->CheckMenuItem(kCmdAngleRadian, Angle_Unit() == AngleUnit::Radian);
+    menu->CheckMenuItem(kCmdRegionCommon, graph != nullptr && graph->RegionCommonOnly());
 }
 
 bool Command_Available(int id) {

@@ -51,6 +51,9 @@ enum CommandId : int {
     kCmdDefineFunctions = 510,
     kCmdAngleDegree = 515,
     kCmdAngleRadian = 516,
+    // Added by this program: 共通部分のみ, the regions of a document shaded only where all of
+    // them hold (a checked item).
+    kCmdRegionCommon = 518,
     kCmdTitleFont = 1000,
     kCmdTitleText = 1050,
     kCmdAxisTicks = 1100,

@@ -52,6 +52,7 @@ bool UndoHistory::Snapshot(GraphOnWin* graph, State* state) {
         ok = graph->DocumentBytes(&state->document, true);
         ok = ok && graph->ViewState(&state->view);
         if (ok) state->errors = graph->SeriesErrors();
+        if (ok) state->regions = graph->SeriesRegions();
         state->axes = graph->AxisScaleState();
         state->carried = graph->carried_extension;
         state->math = UserMath_Bytes(Current_UserMath());
@@ -86,7 +87,8 @@ bool UndoHistory::Restore(GraphOnWin* graph, const State& state, LONG h_shift, L
     // The scales before the view: the grid lines follow the ticks they make.
     const bool restored = replaced && graph->RestoreAxisScale(state.axes, h_shift, v_shift) &&
                           graph->RestoreViewState(state.view, h_shift, v_shift) &&
-                          graph->RestoreSeriesErrors(state.errors);
+                          graph->RestoreSeriesErrors(state.errors) &&
+                          graph->RestoreSeriesRegions(state.regions);
     for (MathForm* form = g_mathlist.the_first; form != nullptr; form = form->the_next) {
         if (form->id != state.parameter_formula || state.parameter_formula == 0) continue;
         if (!form->var_array(state.parameter_name.c_str())) continue;
@@ -214,6 +216,7 @@ size_t UndoHistory::Fingerprint(const State& state) {
     mix(hash(state.axes));
     mix(hash(state.carried));
     mix(hash(state.math));
+    mix(hash(state.regions));
     mix(std::hash<uint64_t>{}(state.formulas.first_own));
     mix(state.formulas.file_had_list ? 1 : 0);
     return value;

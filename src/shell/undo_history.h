@@ -26,6 +26,7 @@ public:
         std::string document;  // empty for a paper without a graph
         std::string view;      // GraphOnWin::ViewState
         std::string errors;    // GraphOnWin::SeriesErrors
+        std::string regions;   // GraphOnWin::SeriesRegions (with 共通部分のみ)
         std::string axes;      // GraphOnWin::AxisScaleState
         std::string carried;   // GraphOnWin::carried_extension
         std::string math;      // the user's functions and unit of angles (UserMath_Bytes)
@@ -48,10 +49,12 @@ public:
         SliderRange parameter_range;
         bool operator==(const State& other) const {
             return document == other.document && view == other.view && axes == other.axes &&
-                   carried == other.carried && formulas == other.formulas && math == other.math;
+                   carried == other.carried && formulas == other.formulas && math == other.math &&
+                   regions == other.regions;
         }
         size_t Size() const {
-            return document.size() + view.size() + axes.size() + carried.size() + math.size();
+            return document.size() + view.size() + axes.size() + carried.size() + math.size() +
+                   regions.size();
         }
     };
 

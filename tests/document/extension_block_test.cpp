@@ -560,3 +560,73 @@ TEST(ExtensionBlock, NewFormulasGetIdsTheFileCanHold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A region section over series 0: the switches, then one region of an nx by ny grid whose
+// answers are bits, and its crossings.
+std::string Region_Section(uint32_t switches, int32_t index, int32_t relation, int32_t nx,
+                           int32_t ny, const std::string& bits, const std::string& crossings) {
+    std::string bytes;
+    Put(&bytes, switches, 4);
+    Put(&bytes, static_cast<uint32_t>(index), 4);
+    Put(&bytes, static_cast<uint32_t>(relation), 4);
+    Put_Double(&bytes, -1.0);
+    Put_Double(&bytes, 1.0);
+    Put(&bytes, static_cast<uint32_t>(nx), 4);
+    Put_Double(&bytes, -2.0);
+    Put_Double(&bytes, 2.0);
+    Put(&bytes, static_cast<uint32_t>(ny), 4);
+    bytes += bits;
+    Put(&bytes, crossings.size(), 4);
+    return bytes + crossings;
+}
+
+}  // namespace
+
+// A region's shape comes back only whole and within the document: anything else costs only
+// the shading (the boundary's points are the records'), with one message; what came back is
+// written again byte for byte.
+TEST(ExtensionBlock, RegionsComeBackWholeOrNotAtAll) {
+    const support::TempDir dir("regions");
+    const std::string saved = dir / "saved.dat";
+    ASSERT_EQ(session_run::Run({"--plot", "explicit:sin(x):x(-5,5)[50]", "--save", saved}, nullptr)
+                  .status,
+              0);
+    const std::string whole = Read_All(saved);
+    const std::string records = whole.substr(0, whole.find("PlotariX"));
+    // A 2 by 2 grid holding at its first row only (bits 0 ... 2): three edges along y cross,
+    // none along x.
+    const std::string row0 = std::string(1, '\x07') + std::string(1, '\0');
+    const std::string three = "\x10\x80\xf0";
+    const struct {
+        const char* what;
+        std::string section;
+        bool restored;
+    } rows[] = {
+        {"a whole region, only the common part", Region_Section(1, 0, 3, 2, 2, row0, three), true},
+        {"crossings at the middles", Region_Section(0, 0, 1, 2, 2, row0, ""), true},
+        {"no division", Region_Section(0, 0, 1, 0, 2, std::string(1, '\x07'), ""), false},
+        {"answers cut short", Region_Section(0, 0, 1, 2, 2, row0.substr(0, 1), ""), false},
+        {"no such series", Region_Section(0, 5, 1, 2, 2, row0, ""), false},
+        {"an unknown switch", Region_Section(2, 0, 1, 2, 2, row0, ""), false},
+        {"an unknown inequality", Region_Section(0, 0, 7, 2, 2, row0, ""), false},
+        {"a crossing too few", Region_Section(0, 0, 1, 2, 2, row0, three.substr(1)), false},
+    };
+    for (const auto& row : rows) {
+        const std::string path = dir / "hand-made.dat";
+        Write_All(path, records + Block({{kRegionSection, row.section}}));
+        std::string kept;
+        const std::string err = session_run::Run({"--open", path}, [&](GraphOnWin& graph) {
+                                    kept = graph.SeriesRegions();
+                                }).err;
+        if (row.restored) {
+            EXPECT_EQ(err, "") << row.what;
+            EXPECT_EQ(kept, row.section) << row.what;
+        } else {
+            EXPECT_NE(err.find("領域の情報が壊れている"), std::string::npos) << row.what << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << row.what << ": " << err;
+            EXPECT_EQ(kept, "") << row.what;
+        }
+    }
+}

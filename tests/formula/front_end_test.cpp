@@ -208,6 +208,56 @@ TEST_F(FrontEnd, ImplicitLines) {
         ExpectDialogBoxes();
     }
 }
+// A region's head in place of "0=": the inequality it states and the formula after it; any
+// other head keeps the message of a wrong head, and a caller that knows no regions keeps
+// refusing every head but "0=".
+TEST_F(FrontEnd, RegionHeads) {
+    const char kWrongHead[] = "no formula: 先頭が0=で始まっていません。";
+    const struct {
+        const char* line;
+        int result;    // with the relation asked for
+        int relation;  // what the head states
+        const char* formula;
+        bool curve_reader_refuses;  // without the relation asked for
+    } rows[] = {
+        {"0<x^2+y^2-1:x(-2,2):y(-2,2)", 1, 1, "x^2+y^2-1", true},
+        {"0>x-y", 0, 2, "x-y", true},
+        {" 0 < = x : x(0,1)", 0, 3, "x", true},
+        {"0>=-y", 0, 4, "-y", true},
+        {"0=x<y", 0, 0, "x<y", false},
+        {"0=>x", 0, 0, ">x", false},
+        {"0=<x", 0, 0, "<x", false},
+        {"1<x", -4, 0, "", true},
+        {"0<", -1, 1, "", true},
+        {"<0x", -4, 0, "", true},
+        {"00<x", -4, 0, "", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.line);
+        sink_.Clear();
+        char formula[256] = "old", range[256] = "old", dependent[256] = "old";
+        int relation = -7;
+        EXPECT_EQ(EditLetter_Analysis_Inpl(row.line, formula, range, dependent, &relation),
+                  row.result);
+        EXPECT_EQ(relation, row.relation);
+        if (row.result >= 0) {
+            EXPECT_STREQ(formula, row.formula);
+        }
+        if (row.result == -4) {
+            EXPECT_EQ(Messages(), Lines{kWrongHead});
+        }
+        if (row.result >= 0) {
+            EXPECT_EQ(Messages(), Lines{});
+        }
+        sink_.Clear();
+        const int curve = EditLetter_Analysis_Inpl(row.line, formula, range, dependent);
+        EXPECT_EQ(curve == -4, row.curve_reader_refuses);
+        if (row.curve_reader_refuses) {
+            EXPECT_EQ(Messages(), Lines{kWrongHead});
+        }
+        ExpectDialogBoxes();
+    }
+}
 TEST_F(FrontEnd, RangePartsAndTheirFailures) {
     const std::string unreadable = "変数範囲解析失敗: 変数、範囲の与え方が間違っています";
     const struct {

@@ -516,6 +516,7 @@ TEST(Menus, EveryCommandKeepsItsNumberAndTheTitleMenuHoldsThemAll) {
         {kCmdCopy, 320},
         {kCmdPaste, 330},           {kCmdFormulaInput, 500},    {kCmdParameterPanel, 505},
         {kCmdDefineFunctions, 510}, {kCmdAngleDegree, 515},     {kCmdAngleRadian, 516},
+        {kCmdRegionCommon, 518},
         {kCmdTitleFont, 1000},
         {kCmdTitleText, 1050},      {kCmdAxisTicks, 1100},      {kCmdGrid, 1150},
         {kCmdNumbersFont, 1200},    {kCmdNumberStyle, 1250},    {kCmdLegend, 1300},

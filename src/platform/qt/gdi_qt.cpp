@@ -17,6 +17,8 @@
 #include "platform/qt/gdi_qt_internal.h"
 #include "platform/qt/qt_gdi.h"
 
+#include <QPainterPath>
+
 namespace {
 Pen stock_pens[3];       // white, black, null
 Brush stock_brushes[3];  // white, black, null
@@ -684,6 +686,60 @@ int GapPolyline(HDC hdc, const tagPOINT* points, int count) {
         if (!pen_down || painter.ok()) hdc->position = to;
         pen_down = true;
     }
+    return 1;
+}
+
+namespace {
+
+// Polygons each ending at a point with a gap coordinate (and at the end) as one shape, the
+// union of them by nonzero winding (polygons of one orientation add up).
+QPainterPath Union_Path(const tagPOINT* points, int count) {
+    QPainterPath shape;
+    shape.setFillRule(Qt::WindingFill);
+    QPolygonF polygon;
+    const auto add_polygon = [&] {
+        if (polygon.size() >= 3) {
+            polygon << polygon.front();
+            shape.addPolygon(polygon);
+        }
+        polygon.clear();
+    };
+    for (int i = 0; i < count; ++i) {
+        if (points[i].x == GAP_VALUE || points[i].y == GAP_VALUE) {
+            add_polygon();
+        } else {
+            polygon << QPointF(points[i].x, points[i].y);
+        }
+    }
+    add_polygon();
+    return shape;
+}
+
+}  // namespace
+
+int TranslucentUnion(HDC hdc, const tagPOINT* points, int count, COLORREF color, int alpha,
+                     const tagRECT& clip, const std::vector<std::vector<tagPOINT>>& within) {
+    if (!hdc || !points) return 0;
+    size_t bytes = sizeof(tagPOINT) * size_t(count);
+    for (const auto& shape : within) bytes += sizeof(tagPOINT) * shape.size();
+    if (count > 0 && Will_Keep(hdc, bytes)) {
+        Keep(hdc, 0, bytes,
+             [copy = std::vector<tagPOINT>(points, points + count), color, alpha, clip,
+              within](HDC again) {
+                 TranslucentUnion(again, copy.data(), static_cast<int>(copy.size()), color, alpha,
+                                  clip, within);
+             });
+    }
+    DcPainter painter(hdc);
+    if (!painter.ok()) return 0;
+    QColor fill = Qt_Color(color);
+    fill.setAlpha(std::clamp(alpha, 0, 255));
+    painter->setClipRect(Qt_Rect(clip), Qt::IntersectClip);
+    for (const auto& other : within) {
+        painter->setClipPath(Union_Path(other.data(), static_cast<int>(other.size())),
+                             Qt::IntersectClip);
+    }
+    painter->fillPath(Union_Path(points, count), fill);
     return 1;
 }
 
