@@ -286,14 +286,14 @@ int GraphLine::PrintCircle(HDC hdc_to_printer, PointDate* points) {
 int GraphLine::PrintLine(HDC hdc_to_printer, const tagRECT* gview_onprt, const double* strat_point,
                          const double* trfc_point, const std::vector<const RegionGrid*>& common) {
     if (useabl_flag != 1) return 0;
+    const PrinterPlace how{gview_onprt,
+                           strat_point,
+                           trfc_point,
+                           horiaxis_num >= 0 && horiaxis_num < 4 ? horiaxis_num : 1,
+                           veraxis_num >= 0 && veraxis_num < 4 ? veraxis_num : 0,
+                           log_x,
+                           log_y};
     if (date_on_graph.Region().IsRegion()) {
-        const PrinterPlace how{gview_onprt,
-                               strat_point,
-                               trfc_point,
-                               horiaxis_num >= 0 && horiaxis_num < 4 ? horiaxis_num : 1,
-                               veraxis_num >= 0 && veraxis_num < 4 ? veraxis_num : 0,
-                               log_x,
-                               log_y};
         Paint_Region(
             hdc_to_printer, date_on_graph.Region(), Place_OnPrinter, &how, color_set.PutRGBdata(),
             Screen_ToPrinter(line_prop.PutWindow(), hdc_to_printer, line_prop.PutLineSize(), true),
@@ -304,13 +304,6 @@ int GraphLine::PrintLine(HDC hdc_to_printer, const tagRECT* gview_onprt, const d
     if (!TransDataOnPnt(&points, gview_onprt, strat_point, trfc_point)) return 0;
     const LONG marker = line_prop.PutMarker();
     if (date_on_graph.HasErrors()) {
-        const PrinterPlace how{gview_onprt,
-                               strat_point,
-                               trfc_point,
-                               horiaxis_num >= 0 && horiaxis_num < 4 ? horiaxis_num : 1,
-                               veraxis_num >= 0 && veraxis_num < 4 ? veraxis_num : 0,
-                               log_x,
-                               log_y};
         HWND window = line_prop.PutWindow();
         DrawErrorBars(hdc_to_printer, Place_OnPrinter, &how,
                       Screen_ToPrinter(window, hdc_to_printer, 1, true),
