@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -62,9 +63,11 @@ bool Factor(std::size_t points, std::size_t p, const RowMaker<T>& make_row,
         weighed_row(i);
         for (std::size_t j = 0; j < p; ++j) norm[j] += row[j] * row[j];
     }
+    std::vector<T> inverse_norm(p);
     for (std::size_t j = 0; j < p; ++j) {
         if (norm[j] == 0) return false;
         norm[j] = sqrt(norm[j]);
+        inverse_norm[j] = T(1) / norm[j];
     }
     const auto size = static_cast<Eigen::Index>(p);
     Matrix r = Matrix::Zero(size, size);
@@ -79,7 +82,7 @@ bool Factor(std::size_t points, std::size_t p, const RowMaker<T>& make_row,
             weighed_row(first + k);
             const auto at = static_cast<Eigen::Index>(p + k);
             for (std::size_t j = 0; j < p; ++j) {
-                stack(at, static_cast<Eigen::Index>(j)) = row[j] / norm[j];
+                stack(at, static_cast<Eigen::Index>(j)) = row[j] * inverse_norm[j];
             }
             rhs(at) = dy == nullptr ? T(y[first + k]) : T(y[first + k]) / T((*dy)[first + k]);
         }
@@ -237,7 +240,7 @@ constexpr std::size_t REFINED_ROWS = 20000;
 // doubles cannot tell the columns apart (the 50-digit factorisation decides then).
 bool Factor_Refined(const std::vector<double>& x, const std::vector<double>& y,
                     const std::vector<double>* dy, std::size_t p, double centre, double scale,
-                    Factored<Real>* out) {
+                    Factored<Real>* out, std::vector<long double>* t_of) {
     const RowMaker<double> make_row = [&](std::size_t point, double* row) {
         const double t = (x[point] - centre) / scale;
         row[0] = 1.0;
@@ -304,6 +307,7 @@ bool Factor_Refined(const std::vector<double>& x, const std::vector<double>& y,
             out->inverse_gram(i, j) = Real(f.inverse_gram(i, j));
     }
     out->condition = f.condition;
+    *t_of = std::move(t);
     return true;
 }
 
@@ -349,7 +353,9 @@ bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y
     };
     const bool many = x.size() > REFINED_ROWS;
     Factored<Real> f;
-    if (!(many && Factor_Refined(x, y, errors, p, centre, scale, &f)) &&
+    // Each point's t, as the refinement worked it out (the statistics read it again).
+    std::vector<long double> t_of;
+    if (!(many && Factor_Refined(x, y, errors, p, centre, scale, &f, &t_of)) &&
         !Factor<Real>(x.size(), p, make_row, y, errors, 1e-40, &f)) {
         return false;
     }
@@ -399,7 +405,9 @@ bool Solve_Polynomial(const std::vector<double>& x, const std::vector<double>& y
         Residuals<long double> residuals{errors};
         for (std::size_t i = 0; i < x.size(); ++i) {
             const long double t =
-                (static_cast<long double>(x[i]) - static_cast<long double>(centre)) / scale;
+                i < t_of.size()
+                    ? t_of[i]
+                    : (static_cast<long double>(x[i]) - static_cast<long double>(centre)) / scale;
             long double fitted = solution->centred[p - 1];
             long double solved = exact[p - 1];
             for (std::size_t k = p - 1; k-- > 0;) {

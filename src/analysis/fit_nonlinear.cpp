@@ -116,7 +116,7 @@ template <class T>
 using Column = Eigen::Matrix<T, Eigen::Dynamic, 1>;
 
 // J'J, J'r and r'r at beta, with r = y - f; false where the model or a derivative has no
-// value at some point.
+// value at some point, or as soon as r'r passes give_up_above.
 template <class T>
 struct Normal {
     Square<T> gram;
@@ -126,7 +126,8 @@ struct Normal {
 
 template <class T>
 bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                const std::vector<double>* dy, const std::vector<double>& beta, Normal<T>* out) {
+                const std::vector<double>* dy, const std::vector<double>& beta, Normal<T>* out,
+                double give_up_above = INFINITY) {
     const std::size_t p = beta.size();
     const auto size = static_cast<Eigen::Index>(p);
     out->gram = Square<T>::Zero(size, size);
@@ -155,6 +156,8 @@ bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector
             }
         }
         out->rss += T(dot(values.data(), values.data(), n));
+        // A trial whose sum already passes the one it must beat is refused as it stands.
+        if (out->rss > give_up_above) return false;
         for (std::size_t j = 0; j < p; ++j) {
             const double* column = jacobian.data() + j * n;
             const auto row = static_cast<Eigen::Index>(j);
@@ -170,9 +173,11 @@ bool Accumulate(FitModel& model, const std::vector<double>& x, const std::vector
 }
 
 // The residual sum of squares at beta (weighted when dy is given) summed block by block as
-// Accumulate sums it, or +inf where the model has no value.
+// Accumulate sums it, or +inf where the model has no value or as soon as the sum passes
+// give_up_above.
 double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vector<double>& y,
-                 const std::vector<double>* dy, const std::vector<double>& beta) {
+                 const std::vector<double>* dy, const std::vector<double>& beta,
+                 double give_up_above = INFINITY) {
     std::vector<double> values(BLOCK_POINTS);
     long double sum = 0.0L;
     for (std::size_t start = 0; start < x.size(); start += BLOCK_POINTS) {
@@ -183,6 +188,7 @@ double Block_Rss(FitModel& model, const std::vector<double>& x, const std::vecto
             values[i] = Weighed(y[start + i] - values[i], dy, start + i);
         }
         sum += Block_Dot(values.data(), values.data(), n);
+        if (sum > give_up_above) return INFINITY;
     }
     return std::isfinite(sum) ? static_cast<double>(sum) : INFINITY;
 }
@@ -231,10 +237,10 @@ bool Marquardt(FitModel& model, const std::vector<double>& x, const std::vector<
         bool summed = false;
         double trial_rss = INFINITY;
         if (hopeful) {
-            summed = Accumulate(model, x, y, dy, trial, &moved);
+            summed = Accumulate(model, x, y, dy, trial, &moved, *rss);
             if (summed && std::isfinite(moved.rss)) trial_rss = static_cast<double>(moved.rss);
         } else {
-            trial_rss = Block_Rss(model, x, y, dy, trial);
+            trial_rss = Block_Rss(model, x, y, dy, trial, *rss);
         }
         const double gain = (*rss - trial_rss) / predicted;
         hopeful = trial_rss < *rss && gain > 0.0;
