@@ -208,5 +208,10 @@ private:
     bool results_placed_ = false;  // the results were shown at that width
 };
 
+// A path as the recent list keeps it: the text itself when it is UTF-8, otherwise a file URL
+// whose escapes keep every byte (a name from an old archive in another encoding); and back.
+QString Recent_Entry(const std::string& path);
+std::string Recent_Path(const QString& entry);
+
 // The program's icon "PRICON": a small graph on a sheet.
 QIcon Program_Icon();
